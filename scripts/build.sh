@@ -1,0 +1,9 @@
+#!/bin/bash
+# Configures and builds r36plus into build/ (or the folder given as $1) with warnings as
+# errors. Extra arguments go to CMake.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build}
+shift || true
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DR36_WERROR=ON "$@" >/dev/null
+ninja -C "$build_dir" --quiet

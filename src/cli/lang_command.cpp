@@ -1,0 +1,109 @@
+#include "cli/lang_command.h"
+
+#include <charconv>
+#include <iostream>
+#include <string>
+
+#include "app/folders.h"
+#include "app/languages.h"
+#include "app/main_settings.h"
+#include "base/utf.h"
+#include "cli/cli_output.h"
+
+namespace r36::cli {
+
+namespace {
+
+constexpr std::string_view kLangHelp =
+    "Usage: r36ctl lang <command>\n"
+    "\n"
+    "Commands:\n"
+    "  text N [--lang CODE]  print text N of a language table\n"
+    "  list                  list the languages with their codes and names\n";
+
+constexpr std::string_view kTextHelp =
+    "Usage: r36ctl lang text N [--lang en|zh-cn|zh-tw|ja|de]\n"
+    "\n"
+    "Prints text N (0-326) of the language table. Without --lang, the table is the one\n"
+    "the program shows: the language saved in config_main.ini, else the system language.\n"
+    "An index outside the table prints \"[???]\" or \"[N]\", as the program would.\n";
+
+constexpr std::string_view kListHelp =
+    "Usage: r36ctl lang list\n"
+    "\n"
+    "Lists the five languages: code, language code, and the language's own name.\n";
+
+// The table chosen as the program would choose it at start.
+void SelectAsProgram(Languages& languages) {
+  const std::string configFolder = ConfigFolder(SystemFolderEnvironment());
+  const int index = configFolder.empty() ? LANGUAGE_FOLLOW_SYSTEM : ReadLanguageIndex(configFolder);
+  languages.Select(index, SystemDefaultLanguage());
+}
+
+int RunText(std::span<const std::string_view> args) {
+  std::string_view number;
+  std::string_view code;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (IsHelp(args[i])) {
+      std::cout << kTextHelp;
+      return EXIT_OK;
+    }
+    if (args[i] == "--lang") {
+      if (i + 1 == args.size()) return UsageError("lang text: --lang needs a language code (en, zh-cn, zh-tw, ja, de)");
+      code = args[++i];
+    } else if (number.empty()) {
+      number = args[i];
+    } else {
+      return UsageError("lang text: unexpected argument '" + std::string(args[i]) + "'");
+    }
+  }
+  if (number.empty()) return UsageError("lang text: missing the text number N");
+  int index = 0;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), index);
+  if (ec != std::errc() || end != number.data() + number.size())
+    return UsageError("lang text: '" + std::string(number) + "' is not a number");
+
+  Languages languages;
+  languages.SetUp();
+  const LanguageTable* table = nullptr;
+  if (code.empty()) {
+    SelectAsProgram(languages);
+    table = languages.Current();
+  } else {
+    // Any of the five tables can be shown here, also the two the program never offers.
+    table = languages.FindByCode(code);
+    if (table == nullptr)
+      return UsageError("lang text: unknown language '" + std::string(code) + "' (en, zh-cn, zh-tw, ja, de)");
+  }
+  std::cout << Utf16ToUtf8(TableText(table, index)) << "\n";
+  return EXIT_OK;
+}
+
+int RunList(std::span<const std::string_view> args) {
+  if (!args.empty() && IsHelp(args[0])) {
+    std::cout << kListHelp;
+    return EXIT_OK;
+  }
+  if (!args.empty()) return UsageError("lang list: unexpected argument '" + std::string(args[0]) + "'");
+  Languages languages;
+  for (const auto& table : languages.Tables()) {
+    std::string code(table.Code);
+    code.resize(7, ' ');
+    std::cout << code << Utf16ToUtf8(table.Rows[ROW_OWN_NAME]) << "\n";
+  }
+  return EXIT_OK;
+}
+
+}  // namespace
+
+int RunLangCommand(std::span<const std::string_view> args) {
+  if (args.empty() || IsHelp(args[0])) {
+    std::cout << kLangHelp;
+    return args.empty() ? EXIT_USAGE : EXIT_OK;
+  }
+  if (args[0] == "text") return RunText(args.subspan(1));
+  if (args[0] == "list") return RunList(args.subspan(1));
+  return UsageError("lang: unknown command '" + std::string(args[0]) + "' (try 'r36ctl lang --help')");
+}
+
+}  // namespace r36::cli
