@@ -27,6 +27,13 @@ TEST(IniFile, NamesMatchWithoutCaseAndValuesStandAsWritten) {
   EXPECT_TRUE(ini.HasSection("buttonpos"));
 }
 
+TEST(IniFile, ReadsFilesWrittenOnWindows) {
+  // Byte-order mark and CR LF line ends, as an editor on Windows writes them.
+  const IniFile ini = IniFile::FromText("\xEF\xBB\xBF[Setting]\r\nLanguage=1\r\nName=Profil \xC3\xA9\r\n");
+  EXPECT_EQ(ini.ReadInteger("Setting", "Language", -1), 1);
+  EXPECT_EQ(ini.ReadString("Setting", "Name", ""), "Profil \xC3\xA9");
+}
+
 TEST(IniFile, KeysAndSectionsComeInFileOrder) {
   const IniFile ini = IniFile::FromText(kSkin);
   EXPECT_EQ(ini.Keys("ButtonPos"), (std::vector<std::string>{"Zeta", "alpha", "Mid"}));

@@ -2,20 +2,6 @@
 
 namespace r36 {
 
-TimerId SimHost::startTimer(std::uint32_t intervalMs, std::function<void()> fn) {
-  return queue_.StartTimer(now_, intervalMs, std::move(fn));
-}
-
-WatchId SimHost::watchFd(int fd, std::function<void()> onReadable) {
-  return queue_.Watch(fd, std::move(onReadable));
-}
-
-bool SimHost::RunReady() {
-  bool ran = queue_.HasWatches() && queue_.PollWatches(0);
-  ran = queue_.RunReady(now_, [this] { return now_; }) || ran;
-  return ran;
-}
-
 void SimHost::processEvents(std::uint32_t maxWaitMs) {
   if (RunReady() || maxWaitMs == 0) return;
   const std::uint64_t limit = now_ + maxWaitMs;
