@@ -97,9 +97,13 @@ int RunList(std::span<const std::string_view> args) {
 }  // namespace
 
 int RunLangCommand(std::span<const std::string_view> args) {
-  if (args.empty() || IsHelp(args[0])) {
+  if (args.empty()) {
+    std::cerr << kLangHelp;
+    return EXIT_USAGE;
+  }
+  if (IsHelp(args[0])) {
     std::cout << kLangHelp;
-    return args.empty() ? EXIT_USAGE : EXIT_OK;
+    return EXIT_OK;
   }
   if (args[0] == "text") return RunText(args.subspan(1));
   if (args[0] == "list") return RunList(args.subspan(1));

@@ -46,6 +46,9 @@ check 0 "Usage: r36ctl lang text" lang text --help
 check 0 "Usage: r36ctl lang list" lang list --help
 check 0 "zh-cn  中文(简体)" lang list
 check 2 "unknown command 'frobnicate'" frobnicate
+check 2 "Usage: r36ctl <command>"
+check 2 "Usage: r36ctl lang" lang
+check 2 "'99999999999' is not a number" lang text 99999999999
 check 2 "lang: unknown command 'speak'" lang speak
 check 2 "'12x' is not a number" lang text 12x
 check 2 "missing the text number" lang text
