@@ -6,4 +6,9 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 shift || true
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DR36_WERROR=ON "$@" >/dev/null
-ninja -C "$build_dir" --quiet
+# Compiler messages show only when there are any; an up-to-date build says nothing.
+if ! output=$(ninja -C "$build_dir" --quiet 2>&1); then
+  echo "$output" >&2
+  exit 1
+fi
+if [ -n "$output" ]; then grep -v '^ninja: no work to do' <<<"$output" || true; fi
