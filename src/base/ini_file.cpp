@@ -24,10 +24,12 @@ std::vector<std::string> InLoadOrder(CSimpleIniA::TNamesDepend names) {
 }  // namespace
 
 struct IniFile::Impl {
-  CSimpleIniA ini{true /* UTF-8 */, false /* multi-key */, false /* multi-line */};
+  // Multi-key mode keeps repeated keys so that the first one is read, as Windows reads
+  // INI files; writes replace every copy of the key.
+  CSimpleIniA ini{true /* UTF-8 */, true /* multi-key */, false /* multi-line */};
 };
 
-IniFile::IniFile() : impl_(std::make_unique<Impl>()) {}
+IniFile::IniFile() : impl_(std::make_unique<Impl>()) { impl_->ini.SetSpaces(false); }
 IniFile::~IniFile() = default;
 IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile& IniFile::operator=(IniFile&&) noexcept = default;
@@ -80,7 +82,8 @@ bool IniFile::HasSection(std::string_view section) const {
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  impl_->ini.SetValue(std::string(section).c_str(), std::string(key).c_str(), std::string(value).c_str());
+  impl_->ini.SetValue(std::string(section).c_str(), std::string(key).c_str(), std::string(value).c_str(), nullptr,
+                      true /* replace */);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

@@ -1,7 +1,8 @@
 #pragma once
 // INI files as the program's settings and skins use them: section and key names match
 // without regard to case, values are taken as they stand (only surrounding blanks are
-// dropped), and keys keep their file order.
+// dropped), and keys keep their file order. A key or section that appears twice is read
+// from its first appearance.
 
 #include <filesystem>
 #include <memory>

@@ -27,6 +27,17 @@ TEST(IniFile, NamesMatchWithoutCaseAndValuesStandAsWritten) {
   EXPECT_TRUE(ini.HasSection("buttonpos"));
 }
 
+TEST(IniFile, RepeatedKeysAndSectionsReadTheFirstAndWriteReplacesAll) {
+  IniFile ini = IniFile::FromText("[S]\nk=first\nK=second\ny=2\n[s]\nk=third\nx=1\n");
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "first");
+  EXPECT_EQ(ini.Keys("S"), (std::vector<std::string>{"k", "y", "x"}));
+  ini.WriteString("s", "K", "new");
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "new");
+  EXPECT_EQ(ini.ToText().find("first"), std::string::npos);
+  EXPECT_EQ(ini.ToText().find("third"), std::string::npos);
+  EXPECT_NE(ini.ToText().find("K=new\n"), std::string::npos) << "written without blanks around '='";
+}
+
 TEST(IniFile, ReadsFilesWrittenOnWindows) {
   // Byte-order mark and CR LF line ends, as an editor on Windows writes them.
   const IniFile ini = IniFile::FromText("\xEF\xBB\xBF[Setting]\r\nLanguage=1\r\nName=Profil \xC3\xA9\r\n");
