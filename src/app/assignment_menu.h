@@ -1,0 +1,51 @@
+#pragma once
+// The key-assignment menu as data: its item tree in menu order, each item's component
+// name, caption text, catalogue entry and whether the window's resources hide it, plus
+// the rules that show or hide items for a device and that recognise a function block.
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "device/function_entry.h"
+
+namespace r36 {
+
+struct AssignmentMenuItem {
+  std::string_view Name;  // component name, e.g. "VolInc"
+  int TextId;             // caption: language text id
+  int Entry;              // catalogue entry, -1 for items that open a sub-menu
+  bool Hidden;            // hidden in the resources
+  std::vector<AssignmentMenuItem> Children;
+};
+
+// The top-level items in menu order.
+const std::vector<AssignmentMenuItem>& AssignmentMenu();
+
+// The item with this component name, searched depth first; null when there is none.
+const AssignmentMenuItem* FindMenuItem(std::string_view name);
+
+// What the current device offers; decides which items the menu shows.
+struct DeviceCapabilities {
+  bool IsMouse = false;
+  bool HasDpi = false;
+  bool HasReportRate = false;
+  bool HasShift = false;
+  bool HasWheelMode = false;
+};
+
+bool MenuItemVisible(const AssignmentMenuItem& item, const DeviceCapabilities& device);
+
+// Setup-dialog mode of the items that complete their function in the setup dialog:
+// "HotKey" 0, "MouseBtnRepeat" 1, "KeyboardRepeat" 2, "MacroManagement" 3,
+// "MacroSelect" 4; nullopt for every other item.
+std::optional<int> SetupModeOfItem(std::string_view name);
+
+// Recognises a function block read back with `FunctionId` 0 among the menu's entries
+// (depth first in menu order, hidden items included) and writes the entry's id into it;
+// a block that matches nothing becomes "Button off". Returns false when the block's id
+// was already set (nothing to do).
+bool IdentifyFunction(FunctionView function);
+
+}  // namespace r36

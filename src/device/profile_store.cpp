@@ -1,0 +1,223 @@
+#include "device/profile_store.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "base/binary_file.h"
+#include "base/ini_file.h"
+
+namespace r36 {
+
+namespace {
+
+constexpr std::string_view kSection = "Setting";
+constexpr std::string_view kActiveProfileKey = "ActiveProfile";
+
+bool IsProfileIndex(int index) {
+  return index >= 0 && index < PROFILE_COUNT;
+}
+
+// A decimal integer naming a profile, nothing else ("02" counts, "0x2" and "2.0" do not).
+std::optional<int> ParseProfileIndex(std::string_view text) {
+  int value = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+  if (ec != std::errc() || end != text.data() + text.size() || !IsProfileIndex(value)) return std::nullopt;
+  return value;
+}
+
+// The path as the file system would find it: absolute, with "." and ".." and symbolic
+// links of the existing part resolved.
+std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+  if (ec) resolved = std::filesystem::absolute(path, ec).lexically_normal();
+  return resolved;
+}
+
+void AppendMessage(std::string& all, const std::string& message) {
+  if (!all.empty()) all += "; ";
+  all += message;
+}
+
+Status FromMessages(const std::string& messages) {
+  if (messages.empty()) return {};
+  return Error{messages};
+}
+
+}  // namespace
+
+Result<ProfileData> ReadProfileFile(const std::filesystem::path& path) {
+  auto bytes = ReadWholeFile(path, PROFILE_SIZE);
+  if (!bytes) {
+    // A file that is too long is refused before it is read; say how long it is.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size != PROFILE_SIZE)
+      return Error{path.string() + " is " + std::to_string(size) + " bytes, expected " + std::to_string(PROFILE_SIZE)};
+    return Error{bytes.ErrorText()};
+  }
+  auto profile = ParseProfileData(bytes.Value());
+  if (!profile) return Error{path.string() + " " + profile.ErrorText()};
+  return profile;
+}
+
+ProfileStore::ProfileStore(std::filesystem::path configFolder) : configFolder_(std::move(configFolder)) {
+  ResetProfile(-1);
+}
+
+ProfileData* ProfileStore::Profile(int index) {
+  if (index < 0) index = CurrentProfile;
+  return IsProfileIndex(index) ? &Profiles[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const ProfileData* ProfileStore::Profile(int index) const {
+  if (index < 0) index = CurrentProfile;
+  return IsProfileIndex(index) ? &Profiles[static_cast<std::size_t>(index)] : nullptr;
+}
+
+Status ProfileStore::LoadActiveProfile() {
+  ActiveProfile = 0;
+  const std::filesystem::path iniPath = configFolder_ / PROFILE_SETTINGS_FILE;
+  std::error_code ec;
+  if (!std::filesystem::exists(iniPath, ec)) return {};
+  const auto ini = IniFile::Load(iniPath);
+  if (!ini) return Error{ini.ErrorText()};
+  const std::optional<std::string> value = ini.Value().ReadString(kSection, kActiveProfileKey);
+  if (!value || value->empty()) return WriteIniValue(iniPath, kSection, kActiveProfileKey, "0");
+  const std::optional<int> index = ParseProfileIndex(*value);
+  if (!index)
+    return Error{iniPath.string() + ": ActiveProfile \"" + *value + "\" is not a profile number 0-4; 0 is used"};
+  ActiveProfile = *index;
+  return {};
+}
+
+Status ProfileStore::SaveActiveProfile(int index) {
+  if (index < 0) index = CurrentProfile;
+  if (!IsProfileIndex(index)) return {};
+  ActiveProfile = index;
+  if (Status folder = CreateConfigFolder(); !folder) return folder;
+  return WriteIniValue(configFolder_ / PROFILE_SETTINGS_FILE, kSection, kActiveProfileKey, std::to_string(index));
+}
+
+Status ProfileStore::LoadProfiles(int index) {
+  if (index >= PROFILE_COUNT) return {};
+  if (index >= 0) return LoadProfile(index);
+  std::string messages;
+  for (int i = 0; i < PROFILE_COUNT; ++i)
+    if (Status status = LoadProfile(i); !status) AppendMessage(messages, status.ErrorText());
+  return FromMessages(messages);
+}
+
+Status ProfileStore::LoadProfile(int index) {
+  const std::filesystem::path path = ProfileFileName(index);
+  std::error_code ec;
+  const bool firstStart = !std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+  auto profile = ReadProfileFile(path);
+  if (profile) {
+    Profiles[static_cast<std::size_t>(index)] = profile.Value();
+    return {};
+  }
+  ResetProfile(index);
+  const Status saved = SaveProfile(index);
+  if (firstStart) return saved;
+  std::string message = profile.ErrorText() + "; replaced by the default profile";
+  if (!saved) message += ", which could not be written: " + saved.ErrorText();
+  return Error{message};
+}
+
+Status ProfileStore::SaveProfiles(int index) {
+  if (index >= PROFILE_COUNT) return {};
+  if (index >= 0) return SaveProfile(index);
+  if (Status folder = CreateConfigFolder(); !folder) return folder;
+  std::string messages;
+  for (int i = 0; i < PROFILE_COUNT; ++i)
+    if (Status status = SaveProfile(i); !status) AppendMessage(messages, status.ErrorText());
+  return FromMessages(messages);
+}
+
+Status ProfileStore::SaveProfile(int index) {
+  if (Status folder = CreateConfigFolder(); !folder) return folder;
+  ProfileData& profile = Profiles[static_cast<std::size_t>(index)];
+  profile.SealChecksum();
+  return WriteFileAtomic(ProfileFileName(index), profile.Bytes);
+}
+
+void ProfileStore::ResetProfile(int index) {
+  if (index >= PROFILE_COUNT) return;
+  for (int i = 0; i < PROFILE_COUNT; ++i)
+    if (index < 0 || i == index) Profiles[static_cast<std::size_t>(i)] = ProfileData::Default(i);
+}
+
+void ProfileStore::RebuildImagesAndChecksums() {
+  for (ProfileData& profile : Profiles) profile.RebuildImagesAndChecksums();
+}
+
+Status ProfileStore::ExportProfile(int profile, const std::filesystem::path& path) {
+  ProfileData* data = Profile(profile);
+  if (data == nullptr) return Error{"there is no profile " + std::to_string(profile + 1) + " to export"};
+  data->SealChecksum();
+  return WriteFileAtomic(path, data->Bytes);
+}
+
+Status ProfileStore::ImportProfile(int profile, const std::filesystem::path& path) {
+  ProfileData* data = Profile(profile);
+  if (data == nullptr) return Error{"there is no profile " + std::to_string(profile + 1) + " to import into"};
+  auto imported = ReadProfileFile(path);
+  if (!imported) return Error{imported.ErrorText()};
+  *data = imported.Value();
+  return {};
+}
+
+std::filesystem::path ProfileStore::ProfileFileName(int index) const {
+  if (!IsProfileIndex(index)) return configFolder_;
+  return configFolder_ / ("Default" + std::to_string(index + 1) + PROFILE_FILE_EXTENSION);
+}
+
+bool ProfileStore::IsPathFree(const std::filesystem::path& path) const {
+  const std::filesystem::path target = ResolvedPath(path);
+  for (int i = 0; i < PROFILE_COUNT; ++i) {
+    const std::filesystem::path profileFile = ProfileFileName(i);
+    if (target == ResolvedPath(profileFile)) return false;
+    // Another name for the same file (a hard link).
+    std::error_code ec;
+    if (std::filesystem::equivalent(path, profileFile, ec)) return false;
+  }
+  return true;
+}
+
+void ProfileStore::SetAutoSwitch(int profile, bool on) {
+  if (IsProfileIndex(profile)) Profiles[static_cast<std::size_t>(profile)].SetAutoSwitchOff(!on);
+}
+
+bool ProfileStore::AutoSwitchEnabled(int profile) const {
+  if (!IsProfileIndex(profile)) return false;
+  const ProfileData& data = Profiles[static_cast<std::size_t>(profile)];
+  return !data.AutoSwitchOff() && data.HasProgramPath();
+}
+
+bool ProfileStore::HasProgramPath(int profile) const {
+  return IsProfileIndex(profile) && Profiles[static_cast<std::size_t>(profile)].HasProgramPath();
+}
+
+Status ProfileStore::DeleteSettingsFiles() {
+  std::string messages;
+  auto remove = [&](const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) AppendMessage(messages, "cannot delete " + path.string() + ": " + ec.message());
+  };
+  remove(configFolder_ / PROFILE_SETTINGS_FILE);
+  for (int i = 0; i < PROFILE_COUNT; ++i) remove(ProfileFileName(i));
+  return FromMessages(messages);
+}
+
+Status ProfileStore::CreateConfigFolder() const {
+  std::error_code ec;
+  std::filesystem::create_directories(configFolder_, ec);
+  if (ec) return Error{"cannot create the folder " + configFolder_.string() + ": " + ec.message()};
+  return {};
+}
+
+}  // namespace r36

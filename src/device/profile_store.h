@@ -1,0 +1,97 @@
+#pragma once
+// The keyboard's five profiles as the program keeps them: one table in memory, one file
+// per profile in the configuration folder ("Default1.R36".."Default5.R36", each exactly
+// one ProfileData), and "config_R36.ini" [Setting] ActiveProfile, the profile the
+// keyboard runs.
+//
+// Profile arguments: 0..4 name a profile; where said, a negative one means
+// `CurrentProfile` (the profile shown) or all five. Operations that meet damaged or
+// unreadable files still do what the program needs (a damaged profile file is replaced
+// by the default), and report what they met in the returned Status, naming the file.
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+#include "base/result.h"
+#include "device/profile_data.h"
+
+namespace r36 {
+
+inline constexpr const char* PROFILE_SETTINGS_FILE = "config_R36.ini";
+inline constexpr const char* PROFILE_FILE_EXTENSION = ".R36";
+
+class ProfileStore {
+ public:
+  explicit ProfileStore(std::filesystem::path configFolder);
+
+  std::array<ProfileData, PROFILE_COUNT> Profiles;
+  // The profile the keyboard runs, as stored in "config_R36.ini".
+  int ActiveProfile = 0;
+  // The profile shown and edited; chosen by the device.
+  int CurrentProfile = 0;
+
+  const std::filesystem::path& ConfigFolder() const { return configFolder_; }
+
+  // Profile 0..4, or the current one for a negative index; null otherwise.
+  ProfileData* Profile(int index);
+  const ProfileData* Profile(int index) const;
+
+  // Reads "config_R36.ini" into `ActiveProfile`. No file: 0. A missing or empty key:
+  // 0, written into the file. A value other than a decimal 0..4: 0, and an error that
+  // quotes it.
+  Status LoadActiveProfile();
+  // Negative: the current profile. Sets `ActiveProfile` and stores it; an index above
+  // 4 does nothing.
+  Status SaveActiveProfile(int index);
+
+  // Negative: all five; above 4: nothing. A missing file is a first start: the default
+  // profile is written. A damaged file (wrong size, checksum) is replaced by the default
+  // profile, which is written at once, and named in the error.
+  // The keyboard mirror is primed by the caller afterwards, from
+  // Profile(ActiveProfile)->SettingsBytes() and KeyImageBytes().
+  Status LoadProfiles(int index);
+  // Negative: all five; above 4: nothing. Creates the folder when missing, reseals each
+  // profile's checksum and writes its file. A file that cannot be written does not stop
+  // the others; the error names it.
+  Status SaveProfiles(int index);
+  // Negative: all five; above 4: nothing. In memory only.
+  void ResetProfile(int index);
+  // The work done before the keyboard is written: every profile's header checksum, key
+  // images and profile checksum.
+  void RebuildImagesAndChecksums();
+
+  // Negative: the current profile. Reseals its checksum and writes it to `path`.
+  Status ExportProfile(int profile, const std::filesystem::path& path);
+  // Negative: the current profile. Copies a valid file over the profile, in memory only;
+  // a damaged or unreadable file leaves the profile unchanged and the error says why.
+  Status ImportProfile(int profile, const std::filesystem::path& path);
+
+  // The file of profile 0..4; the configuration folder for any other index.
+  std::filesystem::path ProfileFileName(int index) const;
+  // False when `path` is one of the five profile files, however it is spelt.
+  bool IsPathFree(const std::filesystem::path& path) const;
+
+  // on = false sets the auto-switch-off flag, on = true clears it. Profiles 0..4 only.
+  void SetAutoSwitch(int profile, bool on);
+  // False for a profile that is out of automatic switching or has no program path, and
+  // for indices outside 0..4.
+  bool AutoSwitchEnabled(int profile) const;
+  bool HasProgramPath(int profile) const;
+
+  // Removes "config_R36.ini" and the five profile files; files already gone are fine.
+  Status DeleteSettingsFiles();
+
+ private:
+  Status CreateConfigFolder() const;
+  Status LoadProfile(int index);
+  Status SaveProfile(int index);
+
+  std::filesystem::path configFolder_;
+};
+
+// The whole-file read of a profile: the file's size and checksum are checked and an error
+// names the file ("… is 11790 bytes, expected 11789").
+Result<ProfileData> ReadProfileFile(const std::filesystem::path& path);
+
+}  // namespace r36
