@@ -4,9 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/folders.h"
 #include "app/languages.h"
-#include "app/main_settings.h"
 #include "base/utf.h"
 #include "cli/cli_output.h"
 
@@ -33,14 +31,7 @@ constexpr std::string_view kListHelp =
     "\n"
     "Lists the five languages: code, language code, and the language's own name.\n";
 
-// The table chosen as the program would choose it at start.
-void SelectAsProgram(Languages& languages) {
-  const std::string configFolder = ConfigFolder(SystemFolderEnvironment());
-  const int index = configFolder.empty() ? LANGUAGE_FOLLOW_SYSTEM : ReadLanguageIndex(configFolder);
-  languages.Select(index, SystemDefaultLanguage());
-}
-
-int RunText(std::span<const std::string_view> args) {
+int RunText(const CliContext& context, std::span<const std::string_view> args) {
   std::string_view number;
   std::string_view code;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -63,15 +54,11 @@ int RunText(std::span<const std::string_view> args) {
   if (ec != std::errc() || end != number.data() + number.size())
     return UsageError("lang text: '" + std::string(number) + "' is not a number");
 
-  Languages languages;
-  languages.SetUp();
-  const LanguageTable* table = nullptr;
-  if (code.empty()) {
-    SelectAsProgram(languages);
-    table = languages.Current();
-  } else {
+  // Without --lang: the table the program would choose at start.
+  const LanguageTable* table = context.Texts->Current();
+  if (!code.empty()) {
     // Any of the five tables can be shown here, also the two the program never offers.
-    table = languages.FindByCode(code);
+    table = context.Texts->FindByCode(code);
     if (table == nullptr)
       return UsageError("lang text: unknown language '" + std::string(code) + "' (en, zh-cn, zh-tw, ja, de)");
   }
@@ -96,16 +83,10 @@ int RunList(std::span<const std::string_view> args) {
 
 }  // namespace
 
-int RunLangCommand(std::span<const std::string_view> args) {
-  if (args.empty()) {
-    std::cerr << kLangHelp;
-    return EXIT_USAGE;
-  }
-  if (IsHelp(args[0])) {
-    std::cout << kLangHelp;
-    return EXIT_OK;
-  }
-  if (args[0] == "text") return RunText(args.subspan(1));
+int RunLangCommand(const CliContext& context, std::span<const std::string_view> args) {
+  // Only a leading --help is the group's; "lang text --help" is the subcommand's.
+  if (args.empty() || IsHelp(args[0])) return *AnswerHelp(args.first(args.empty() ? 0 : 1), kLangHelp);
+  if (args[0] == "text") return RunText(context, args.subspan(1));
   if (args[0] == "list") return RunList(args.subspan(1));
   return UsageError("lang: unknown command '" + std::string(args[0]) + "' (try 'r36ctl lang --help')");
 }

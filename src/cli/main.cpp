@@ -6,42 +6,61 @@
 #include <vector>
 
 #include "base/system_helpers.h"
+#include "cli/cli_context.h"
 #include "cli/cli_output.h"
+#include "cli/files_command.h"
+#include "cli/key_command.h"
 #include "cli/lang_command.h"
+#include "cli/macro_command.h"
+#include "cli/profile_command.h"
 
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: r36ctl <command> [arguments]\n"
+    "Usage: r36ctl <command> [arguments] [--config-dir DIR] [--json]\n"
     "\n"
     "Configures the R36 Plus keyboard and its files from the command line.\n"
     "\n"
     "Commands:\n"
+    "  profile   the five profiles: list, show, export, import, reset, rename, link, ...\n"
+    "  key       the functions of the macro keys P1-P4: show, assign\n"
+    "  macro     the stored macros: list, show, new, export, import, rename, delete\n"
+    "  files     check the stored files\n"
     "  lang      language tables: print a text, list the languages\n"
     "\n"
     "Options:\n"
-    "  --version  print the version\n"
-    "  --help     print this help; every command takes --help too\n";
+    "  --config-dir DIR  work on the files in DIR instead of the program's configuration folder\n"
+    "  --json            print the same facts as JSON\n"
+    "  --version         print the version\n"
+    "  --help            print this help; every command takes --help too\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace r36::cli;
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cerr << kHelp;
     return EXIT_USAGE;
   }
-  const std::string_view command = args[0];
-  const std::span<const std::string_view> rest(args.data() + 1, args.size() - 1);
-  if (IsHelp(command)) {
+  if (IsHelp(args[0])) {
     std::cout << kHelp;
     return EXIT_OK;
   }
-  if (command == "--version") {
+  if (args[0] == "--version") {
     std::cout << "r36ctl " << r36::GetFileVersionText() << "\n";
     return EXIT_OK;
   }
-  if (command == "lang") return RunLangCommand(rest);
+  auto context = MakeContext(args);
+  if (!context) return UsageError(context.ErrorText());
+  if (args.empty()) return UsageError("missing command (try 'r36ctl --help')");
+  const std::string_view command = args[0];
+  const std::span<const std::string_view> rest(args.data() + 1, args.size() - 1);
+  const CliContext& ctx = *context.Value();
+  if (command == "lang") return RunLangCommand(ctx, rest);
+  if (command == "profile") return RunProfileCommand(ctx, rest);
+  if (command == "key") return RunKeyCommand(ctx, rest);
+  if (command == "macro") return RunMacroCommand(ctx, rest);
+  if (command == "files") return RunFilesCommand(ctx, rest);
   return UsageError("unknown command '" + std::string(command) + "' (try 'r36ctl --help')");
 }

@@ -1,0 +1,45 @@
+#include "cli/cli_context.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "app/folders.h"
+#include "app/main_settings.h"
+
+namespace r36::cli {
+
+CliContext::~CliContext() { SetActiveLanguages(nullptr); }
+
+Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& args) {
+  auto context = std::make_unique<CliContext>();
+  std::vector<std::string_view> rest;
+  std::string_view configDir;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--json") {
+      context->Json = true;
+    } else if (args[i] == "--config-dir") {
+      if (i + 1 == args.size() || args[i + 1].empty()) return Error{"--config-dir needs a folder"};
+      configDir = args[++i];
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  args = rest;
+  context->ConfigFolder = configDir.empty() ? std::filesystem::path(ConfigFolder(SystemFolderEnvironment()))
+                                            : std::filesystem::path(configDir);
+  if (context->ConfigFolder.empty()) return Error{"no configuration folder (set HOME or use --config-dir)"};
+  context->Texts = std::make_unique<Languages>();
+  context->Texts->SetUp();
+  context->Texts->Select(ReadLanguageIndex(context->ConfigFolder), SystemDefaultLanguage());
+  SetActiveLanguages(context->Texts.get());
+  return context;
+}
+
+std::optional<int> ParseNumber(std::string_view text, int min, int max) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return std::nullopt;
+  return value;
+}
+
+}  // namespace r36::cli

@@ -1,0 +1,38 @@
+#pragma once
+// What every r36ctl command works with: the configuration folder, the output form and
+// the language of the texts it prints.
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/languages.h"
+#include "base/result.h"
+#include "skin/key_names.h"
+
+namespace r36::cli {
+
+struct CliContext {
+  std::filesystem::path ConfigFolder;
+  bool Json = false;
+  std::unique_ptr<Languages> Texts;  // active while the context lives
+  KeyNames Keys;
+
+  CliContext() = default;
+  ~CliContext();
+  CliContext(const CliContext&) = delete;
+  CliContext& operator=(const CliContext&) = delete;
+};
+
+// Takes the options every command understands out of args: --json and --config-dir DIR.
+// Without --config-dir the program's configuration folder is used. Sets up the language
+// the program would show.
+Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& args);
+
+// Parses a number from the command line within [min, max].
+std::optional<int> ParseNumber(std::string_view text, int min, int max);
+
+}  // namespace r36::cli

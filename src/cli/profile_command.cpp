@@ -1,0 +1,207 @@
+#include "cli/profile_command.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "base/utf.h"
+#include "cli/cli_output.h"
+#include "cli/cli_storage.h"
+#include "cli/json_writer.h"
+#include "device/default_assignments.h"
+#include "macro/key_labels.h"
+#include "macro/macro_store.h"
+#include "macro/macro_transfer.h"
+
+namespace r36::cli {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: r36ctl profile <command> [--config-dir DIR] [--json]\n"
+    "\n"
+    "The five profiles of the keyboard, numbered 1-5, as kept in the configuration folder.\n"
+    "\n"
+    "Commands:\n"
+    "  list                     number, name, linked program, automatic switching, active marker\n"
+    "  show N                   name, the labels of keys P1-P4, G mode\n"
+    "  export N FILE            write profile N to FILE (a .R36 file)\n"
+    "  import N FILE            read FILE into profile N; a damaged file is refused\n"
+    "  reset N                  give profile N its factory settings\n"
+    "  rename N NAME            name profile N (at most 20 characters)\n"
+    "  link N PATH              link profile N to a program for automatic switching (\"\" unlinks)\n"
+    "  autoswitch N on|off      let profile N take part in automatic switching or not\n"
+    "  active [N]               show, or set, the profile the keyboard runs\n";
+
+std::string Text(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+std::u16string Label(const ProfileData& profile, int button, const CliContext& context) {
+  return ButtonLabel(profile.KeyRecord(button), profile.LaunchPath(button), profile.SendText(button), context.Keys);
+}
+
+int List(const CliContext& context) {
+  const ProfileStore store = ReadProfiles(context);
+  if (context.Json) {
+    JsonWriter json;
+    json.BeginObject().Key("profiles").BeginArray();
+    for (int i = 0; i < PROFILE_COUNT; ++i) {
+      const ProfileData& p = store.Profiles[static_cast<std::size_t>(i)];
+      json.BeginObject()
+          .Key("number").Number(i + 1)
+          .Key("name").String(p.Name())
+          .Key("program").String(p.ProgramPath())
+          .Key("autoswitch").Bool(store.AutoSwitchEnabled(i))
+          .Key("active").Bool(i == store.ActiveProfile)
+          .EndObject();
+    }
+    std::cout << json.EndArray().EndObject().Text() << "\n";
+    return EXIT_OK;
+  }
+  std::cout << "   NO  NAME                  AUTO  PROGRAM\n";
+  for (int i = 0; i < PROFILE_COUNT; ++i) {
+    const ProfileData& p = store.Profiles[static_cast<std::size_t>(i)];
+    std::string name = Text(p.Name());
+    std::cout << (i == store.ActiveProfile ? " * " : "   ") << i + 1 << "   " << name
+              << std::string(name.size() < 22 ? 22 - name.size() : 1, ' ') << (store.AutoSwitchEnabled(i) ? "on    " : "off   ")
+              << Text(p.ProgramPath()) << "\n";
+  }
+  return EXIT_OK;
+}
+
+int Show(const CliContext& context, int index) {
+  const ProfileStore store = ReadProfiles(context);
+  const ProfileData& p = store.Profiles[static_cast<std::size_t>(index)];
+  if (context.Json) {
+    JsonWriter json;
+    json.BeginObject().Key("number").Number(index + 1).Key("name").String(p.Name());
+    json.Key("program").String(p.ProgramPath()).Key("autoswitch").Bool(store.AutoSwitchEnabled(index));
+    json.Key("active").Bool(index == store.ActiveProfile).Key("gmode").Bool(p.GMode());
+    json.Key("keys").BeginArray();
+    for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) json.String(Label(p, b, context));
+    std::cout << json.EndArray().EndObject().Text() << "\n";
+    return EXIT_OK;
+  }
+  std::cout << "Profile " << index + 1 << ": " << Text(p.Name()) << (index == store.ActiveProfile ? " (active)" : "")
+            << "\n";
+  for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) std::cout << "  P" << b + 1 << "  " << Text(Label(p, b, context)) << "\n";
+  std::cout << "  G mode: " << (p.GMode() ? "on (Windows key locked)" : "off") << "\n";
+  if (p.HasProgramPath()) std::cout << "  Linked program: " << Text(p.ProgramPath()) << "\n";
+  return EXIT_OK;
+}
+
+int Failed(const Status& status) {
+  if (status.Ok()) return EXIT_OK;
+  return UsageError(status.ErrorText());
+}
+
+int Export(const CliContext& context, int index, const std::filesystem::path& file) {
+  ProfileStore store = ReadProfiles(context);
+  if (!store.IsPathFree(file))
+    return UsageError("profile export: " + file.string() + " is one of the program's own profile files");
+  return Failed(store.ExportProfile(index, file));
+}
+
+// Takes the macros of an imported profile into the macro store, as the program does.
+Status MergeMacros(const CliContext& context, ProfileData& profile) {
+  MacroStore macros;
+  for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
+    KeyAssignmentRecord record = profile.KeyRecord(b);
+    if (record.Function().Kind() != KIND_MACRO) continue;
+    const Status merged = MergeProfileMacro(record, macros, context.ConfigFolder);
+    if (!merged.Ok()) return merged;
+    profile.SetKeyRecord(b, record);
+  }
+  return {};
+}
+
+int Import(const CliContext& context, int index, const std::filesystem::path& file) {
+  // Check the file before anything else is touched.
+  const auto checked = ReadProfileFile(file);
+  if (!checked) return UsageError("profile import: " + checked.ErrorText());
+  auto store = LoadProfilesForChange(context);
+  if (!store) return UsageError(store.ErrorText());
+  if (const Status imported = store.Value().ImportProfile(index, file); !imported.Ok())
+    return UsageError(imported.ErrorText());
+  if (const Status merged = MergeMacros(context, store.Value().Profiles[static_cast<std::size_t>(index)]); !merged.Ok())
+    return UsageError(merged.ErrorText());
+  return Failed(store.Value().SaveProfiles(index));
+}
+
+// Loads the profiles, applies `change` to profile `index` and saves that profile.
+template <class Change>
+int ChangeProfile(const CliContext& context, int index, Change change) {
+  auto store = LoadProfilesForChange(context);
+  if (!store) return UsageError(store.ErrorText());
+  change(store.Value(), store.Value().Profiles[static_cast<std::size_t>(index)]);
+  return Failed(store.Value().SaveProfiles(index));
+}
+
+int Active(const CliContext& context, std::span<const std::string_view> args) {
+  if (args.empty()) {
+    const ProfileStore store = ReadProfiles(context);
+    if (context.Json)
+      std::cout << JsonWriter().BeginObject().Key("active").Number(store.ActiveProfile + 1).EndObject().Text() << "\n";
+    else
+      std::cout << store.ActiveProfile + 1 << "\n";
+    return EXIT_OK;
+  }
+  const auto index = ParseProfileNumber(args[0]);
+  if (!index) return UsageError("profile active: '" + std::string(args[0]) + "' is not a profile number 1-5");
+  ProfileStore store(context.ConfigFolder);
+  return Failed(store.SaveActiveProfile(*index));
+}
+
+int NeedArguments(std::string_view command, std::size_t count, std::size_t wanted) {
+  if (count < wanted) return UsageError("profile " + std::string(command) + ": missing arguments (try 'r36ctl profile --help')");
+  if (count > wanted) return UsageError("profile " + std::string(command) + ": too many arguments");
+  return EXIT_OK;
+}
+
+}  // namespace
+
+int RunProfileCommand(const CliContext& context, std::span<const std::string_view> args) {
+  if (const auto answered = AnswerHelp(args, kHelp)) return *answered;
+  const std::string_view command = args[0];
+  const auto rest = args.subspan(1);
+  if (command == "list") {
+    if (const int rc = NeedArguments(command, rest.size(), 0)) return rc;
+    return List(context);
+  }
+  if (command == "active") return rest.size() > 1 ? NeedArguments(command, rest.size(), 1) : Active(context, rest);
+
+  struct Shape {
+    std::string_view Name;
+    std::size_t Arguments;
+  };
+  constexpr Shape kShapes[] = {{"show", 1},   {"export", 2}, {"import", 2},    {"reset", 1},
+                               {"rename", 2}, {"link", 2},   {"autoswitch", 2}};
+  const auto shape = std::ranges::find(kShapes, command, &Shape::Name);
+  if (shape == std::end(kShapes))
+    return UsageError("profile: unknown command '" + std::string(command) + "' (try 'r36ctl profile --help')");
+  if (const int rc = NeedArguments(command, rest.size(), shape->Arguments)) return rc;
+  const auto index = ParseProfileNumber(rest[0]);
+  if (!index) return UsageError("profile " + std::string(command) + ": '" + std::string(rest[0]) + "' is not a profile number 1-5");
+
+  if (command == "show") return Show(context, *index);
+  if (command == "export") return Export(context, *index, std::filesystem::path(rest[1]));
+  if (command == "import") return Import(context, *index, std::filesystem::path(rest[1]));
+  if (command == "reset")
+    return ChangeProfile(context, *index, [&](ProfileStore& store, ProfileData&) { store.ResetProfile(*index); });
+  if (command == "rename") {
+    const std::u16string name = Utf8ToUtf16(rest[1]);
+    if (name.empty()) return UsageError("profile rename: the name is empty");
+    if (name.size() > PROFILE_NAME_MAX_CHARS) return UsageError("profile rename: the name is longer than 20 characters");
+    return ChangeProfile(context, *index, [&](ProfileStore&, ProfileData& p) { p.SetName(name); });
+  }
+  if (command == "link") {
+    const std::u16string path =
+        rest[1].empty() ? std::u16string() : Utf8ToUtf16(std::filesystem::absolute(std::filesystem::path(rest[1])).string());
+    if (path.size() > 520) return UsageError("profile link: the path is longer than 520 characters");
+    return ChangeProfile(context, *index, [&](ProfileStore&, ProfileData& p) { p.SetProgramPath(path); });
+  }
+  // autoswitch
+  if (rest[1] != "on" && rest[1] != "off") return UsageError("profile autoswitch: say 'on' or 'off'");
+  return ChangeProfile(context, *index,
+                       [&](ProfileStore& store, ProfileData&) { store.SetAutoSwitch(*index, rest[1] == "on"); });
+}
+
+}  // namespace r36::cli

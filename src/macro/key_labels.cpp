@@ -1,0 +1,74 @@
+#include "macro/key_labels.h"
+
+#include <array>
+
+#include "app/languages.h"
+#include "macro/macro_encodings.h"
+
+namespace r36 {
+
+namespace {
+
+constexpr int TEXT_LAUNCH_PROGRAM = 76;
+constexpr int TEXT_ASSIGN_STRING = 101;
+constexpr int TEXT_LB_CLICK = 102;
+constexpr int TEXT_RB_CLICK = 103;
+constexpr int TEXT_MB_CLICK = 104;
+
+std::u16string CombinationText(const KeyAssignmentRecord& record, const KeyNames& keyNames) {
+  static constexpr std::array<std::u16string_view, 4> kModifierNames = {u"Ctrl", u"Shift", u"Alt", u"Win"};
+  const KeyCombinationChoices choices = ReadKeyCombination(record, keyNames);
+  std::u16string text;
+  const auto append = [&text](std::u16string_view part) {
+    if (!text.empty()) text += u'+';
+    text += part;
+  };
+  if (!choices.None)
+    for (std::size_t i = 0; i < kModifierNames.size(); ++i)
+      if (choices.Modifiers[i]) append(kModifierNames[i]);
+  if (!choices.KeyText.empty()) append(choices.KeyText);
+  return text;
+}
+
+std::u16string MouseButtonText(const KeyAssignmentRecord& record) {
+  switch (ReadMouseFire(record).Button) {
+    case MOUSE_RIGHT: return GetText(TEXT_RB_CLICK);
+    case MOUSE_MIDDLE: return GetText(TEXT_MB_CLICK);
+    default: return GetText(TEXT_LB_CLICK);
+  }
+}
+
+}  // namespace
+
+std::u16string_view FileNamePart(std::u16string_view path) {
+  const std::size_t separator = path.find_last_of(u"/\\");
+  return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
+}
+
+std::u16string AssignmentText(int mode, const KeyAssignmentRecord& record, const KeyNames& keyNames) {
+  switch (mode) {
+    case 0: return CombinationText(record, keyNames);
+    case 1: return MouseButtonText(record);
+    case 2: return ReadKeyFire(record, keyNames).KeyText;
+    default: return record.Name();
+  }
+}
+
+std::u16string ButtonLabel(const KeyAssignmentRecord& record, std::u16string_view launchPath,
+                           std::u16string_view sendText, const KeyNames& keyNames) {
+  const ConstFunctionView function = record.Function();
+  switch (function.Kind()) {
+    case KIND_MOUSE_FIRE: return AssignmentText(1, record, keyNames);
+    case KIND_COMBINATION: return AssignmentText(0, record, keyNames);
+    case KIND_KEY_FIRE: return AssignmentText(2, record, keyNames);
+    case KIND_MACRO: return AssignmentText(4, record, keyNames);
+    default: break;
+  }
+  if (function.FunctionId() == TEXT_LAUNCH_PROGRAM)
+    return launchPath.empty() ? GetText(TEXT_LAUNCH_PROGRAM) : std::u16string(FileNamePart(launchPath));
+  if (function.FunctionId() == TEXT_ASSIGN_STRING)
+    return sendText.empty() ? GetText(TEXT_ASSIGN_STRING) : std::u16string(sendText);
+  return GetText(function.FunctionId());
+}
+
+}  // namespace r36

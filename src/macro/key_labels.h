@@ -1,0 +1,26 @@
+#pragma once
+// The texts that label a key on the device page, in the tray and on the command line.
+
+#include <string>
+#include <string_view>
+
+#include "device/key_assignment_record.h"
+
+namespace r36 {
+
+class KeyNames;
+
+// The setup dialog's label of a record in `mode`: 0 the chosen modifiers and the key
+// joined with "+", 1 the mouse button's menu text, 2 the key's name, 3 and 4 the name.
+std::u16string AssignmentText(int mode, const KeyAssignmentRecord& record, const KeyNames& keyNames);
+
+// The label of a macro button: the setup dialog's label for fire, combination and macro
+// functions; the program's file name or the text for launch program and send string (the
+// menu caption while they are empty); otherwise the function's name.
+std::u16string ButtonLabel(const KeyAssignmentRecord& record, std::u16string_view launchPath,
+                           std::u16string_view sendText, const KeyNames& keyNames);
+
+// The last component of a path written with "/" or "\" separators.
+std::u16string_view FileNamePart(std::u16string_view path);
+
+}  // namespace r36
