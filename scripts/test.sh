@@ -1,6 +1,7 @@
 #!/bin/bash
 # Sets up a fresh Debian machine (as root), builds r36plus and runs every test: the whole
-# suite, then the core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# suite, a short run of every fuzz target, then the core tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -11,6 +12,9 @@ echo "== build"
 bash scripts/build.sh build
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== fuzz targets, short runs"
+bash scripts/fuzz-smoke.sh
 
 echo "== build with sanitizers"
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DR36_SANITIZE=ON -DR36_BUILD_BENCH=OFF
