@@ -17,6 +17,12 @@ Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& a
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--json") {
       context->Json = true;
+    } else if (args[i] == "--virtual") {
+      context->VirtualState = std::filesystem::path();
+    } else if (args[i].starts_with("--virtual=")) {
+      const std::string_view file = args[i].substr(std::string_view("--virtual=").size());
+      if (file.empty()) return Error{"--virtual= needs a state file"};
+      context->VirtualState = std::filesystem::path(file);
     } else if (args[i] == "--config-dir") {
       if (i + 1 == args.size() || args[i + 1].empty()) return Error{"--config-dir needs a folder"};
       configDir = args[++i];

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ namespace r36::cli {
 struct CliContext {
   std::filesystem::path ConfigFolder;
   bool Json = false;
+  // --virtual[=STATEFILE]: use the virtual keyboard; an empty path means the default file.
+  std::optional<std::filesystem::path> VirtualState;
   std::unique_ptr<Languages> Texts;  // active while the context lives
   KeyNames Keys;
 
@@ -27,7 +30,8 @@ struct CliContext {
   CliContext& operator=(const CliContext&) = delete;
 };
 
-// Takes the options every command understands out of args: --json and --config-dir DIR.
+// Takes the options every command understands out of args: --json, --config-dir DIR and
+// --virtual[=STATEFILE].
 // Without --config-dir the program's configuration folder is used. Sets up the language
 // the program would show.
 Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& args);

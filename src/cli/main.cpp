@@ -8,6 +8,7 @@
 #include "base/system_helpers.h"
 #include "cli/cli_context.h"
 #include "cli/cli_output.h"
+#include "cli/device_command.h"
 #include "cli/files_command.h"
 #include "cli/key_command.h"
 #include "cli/lang_command.h"
@@ -27,9 +28,12 @@ constexpr std::string_view kHelp =
     "  macro     the stored macros: list, show, new, export, import, rename, delete\n"
     "  files     check the stored files\n"
     "  lang      language tables: print a text, list the languages\n"
+    "  devices, info, sync, apply, gmode, reset-profile, watch\n"
+    "            the keyboard itself (see 'r36ctl info --help')\n"
     "\n"
     "Options:\n"
     "  --config-dir DIR  work on the files in DIR instead of the program's configuration folder\n"
+    "  --virtual[=FILE]  use the virtual keyboard, its memory kept in FILE\n"
     "  --json            print the same facts as JSON\n"
     "  --version         print the version\n"
     "  --help            print this help; every command takes --help too\n";
@@ -62,5 +66,6 @@ int main(int argc, char** argv) {
   if (command == "key") return RunKeyCommand(ctx, rest);
   if (command == "macro") return RunMacroCommand(ctx, rest);
   if (command == "files") return RunFilesCommand(ctx, rest);
+  if (IsDeviceCommand(command)) return RunDeviceCommand(ctx, command, rest);
   return UsageError("unknown command '" + std::string(command) + "' (try 'r36ctl --help')");
 }

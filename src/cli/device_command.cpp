@@ -1,0 +1,283 @@
+#include "cli/device_command.h"
+
+#include <csignal>
+#include <iostream>
+#include <unistd.h>
+
+#include "base/text_helpers.h"
+#include "base/utf.h"
+#include "base/waits.h"
+#include "cli/cli_output.h"
+#include "cli/cli_storage.h"
+#include "cli/device_session.h"
+#include "cli/json_writer.h"
+#include "device/default_assignments.h"
+#include "macro/key_labels.h"
+
+namespace r36::cli {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: r36ctl [--virtual[=STATEFILE]] <command> [--config-dir DIR] [--json]\n"
+    "\n"
+    "Commands that talk to the keyboard:\n"
+    "  devices                  the keyboards found: ids, firmware version, usable, bootloader\n"
+    "  info                     firmware, active profile, G mode and key labels as read from the keyboard\n"
+    "  sync                     connect as the program does: read back, adopt, rewrite when repaired\n"
+    "  apply [--profile N]      write profile N (default: the active one) to the keyboard and make it active\n"
+    "  gmode on|off             lock or free the Windows key (current profile), written at once\n"
+    "  reset-profile            give the current profile the keyboard's factory settings\n"
+    "  watch                    print what the keyboard reports by itself until Ctrl-C; with --virtual,\n"
+    "                           lines on standard input make the virtual keyboard report:\n"
+    "                           'key CODE' (a program-executed key, CODE 0-255), 'gmode on|off',\n"
+    "                           'data' (its data changed), 'unplug', 'plug', 'quit'\n"
+    "\n"
+    "--virtual uses the virtual keyboard, whose memory is kept in STATEFILE (default:\n"
+    "virtual-keyboard.bin in the configuration folder). Without it r36ctl needs the HID backend\n"
+    "for real keyboards, which is not available yet.\n";
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int) { g_stop = 1; }
+
+int Fail(std::string_view message) { return UsageError(message); }
+
+std::string FirmwareText(int version) {
+  if (version < 0) return "none";
+  if (version == 0) return "bootloader";
+  return Utf16ToUtf8(VersionText(static_cast<std::uint16_t>(version)));
+}
+
+int Finish(DeviceSession& session, int rc) {
+  const Status saved = session.Close();
+  if (!saved.Ok()) return Fail(saved.ErrorText());
+  return rc;
+}
+
+void PrintLabels(const CliContext& context, TClassDeviceR36& keyboard, int profile, JsonWriter* json) {
+  const ProfileData& data = *keyboard.Profiles().Profile(profile);
+  if (json) json->Key("keys").BeginArray();
+  for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
+    const std::u16string label = ButtonLabel(data.KeyRecord(b), data.LaunchPath(b), data.SendText(b), context.Keys);
+    if (json)
+      json->String(label);
+    else
+      std::cout << "  P" << b + 1 << "  " << Utf16ToUtf8(label) << "\n";
+  }
+  if (json) json->EndArray();
+}
+
+int Devices(const CliContext& context, DeviceSession& session) {
+  session.Connect();
+  TClassDeviceR36& keyboard = session.Keyboard();
+  const bool present = keyboard.IsAlive();
+  const bool bootloader = present && keyboard.FirmwareVersion == 0;
+  const HidAttributes ids = present ? keyboard.Device->Attributes() : HidAttributes{};
+  if (context.Json) {
+    JsonWriter json;
+    json.BeginObject().Key("devices").BeginArray();
+    if (present)
+      json.BeginObject()
+          .Key("name").String(keyboard.DisplayName())
+          .Key("vendor").Number(ids.VendorId)
+          .Key("product").Number(ids.ProductId)
+          .Key("firmware").String(FirmwareText(keyboard.FirmwareVersion))
+          .Key("usable").Bool(keyboard.Usable)
+          .Key("bootloader").Bool(bootloader)
+          .EndObject();
+    std::cout << json.EndArray().EndObject().Text() << "\n";
+  } else if (!present) {
+    std::cout << "No keyboard found.\n";
+  } else {
+    char idText[16];
+    std::snprintf(idText, sizeof idText, "%04x:%04x", ids.VendorId, ids.ProductId);
+    std::cout << Utf16ToUtf8(keyboard.DisplayName()) << "  " << idText << "  firmware "
+              << FirmwareText(keyboard.FirmwareVersion) << "  " << (keyboard.Usable ? "usable" : "not usable")
+              << (bootloader ? "  bootloader" : "") << "  " << Utf16ToUtf8(keyboard.ProductName) << "\n";
+  }
+  return Finish(session, EXIT_OK);
+}
+
+// Connects and makes sure the keyboard can take commands.
+bool ConnectUsable(DeviceSession& session) {
+  if (!session.Connect()) {
+    std::cerr << "r36ctl: no keyboard found\n";
+    return false;
+  }
+  if (!session.Keyboard().Usable) {
+    std::cerr << "r36ctl: the keyboard's firmware " << FirmwareText(session.Keyboard().FirmwareVersion)
+              << " is not supported; update the firmware\n";
+    return false;
+  }
+  return true;
+}
+
+int Info(const CliContext& context, DeviceSession& session) {
+  if (!ConnectUsable(session)) return Finish(session, EXIT_USAGE);
+  TClassDeviceR36& keyboard = session.Keyboard();
+  const int active = keyboard.ActiveProfile;
+  const bool gmode = keyboard.Profiles().Profile(active)->GMode();
+  if (context.Json) {
+    JsonWriter json;
+    json.BeginObject()
+        .Key("firmware").String(FirmwareText(keyboard.FirmwareVersion))
+        .Key("activeProfile").Number(active + 1)
+        .Key("gmode").Bool(gmode);
+    PrintLabels(context, keyboard, active, &json);
+    std::cout << json.EndObject().Text() << "\n";
+  } else {
+    std::cout << "Firmware " << FirmwareText(keyboard.FirmwareVersion) << ", active profile " << active + 1 << " ("
+              << Utf16ToUtf8(keyboard.Profiles().Profile(active)->Name()) << "), G mode " << (gmode ? "on" : "off")
+              << "\n";
+    PrintLabels(context, keyboard, active, nullptr);
+  }
+  return Finish(session, EXIT_OK);
+}
+
+int Sync(DeviceSession& session) {
+  if (!ConnectUsable(session)) return Finish(session, EXIT_USAGE);
+  std::cout << "Synchronised with the keyboard.\n";
+  return Finish(session, EXIT_OK);
+}
+
+int Apply(const CliContext& context, DeviceSession& session, std::span<const std::string_view> args) {
+  std::optional<int> profile;
+  if (args.size() == 2 && args[0] == "--profile") {
+    profile = ParseProfileNumber(args[1]);
+    if (!profile) return Fail("apply: '" + std::string(args[1]) + "' is not a profile number 1-5");
+  } else if (!args.empty()) {
+    return Fail("apply: unexpected argument '" + std::string(args[0]) + "'");
+  }
+  // The profiles as edited on disk; connecting adopts the keyboard's data first, as the
+  // program does when it starts, and the edits are applied over it afterwards.
+  const ProfileStore edited = ReadProfiles(context);
+  if (!ConnectUsable(session)) return Finish(session, EXIT_USAGE);
+  TClassDeviceR36& keyboard = session.Keyboard();
+  keyboard.Profiles().Profiles = edited.Profiles;
+  // Selecting the profile writes its settings header, as choosing it in the window does;
+  // Apply then writes the key images that differ and saves the profiles.
+  keyboard.SelectProfile(profile.value_or(keyboard.ActiveProfile));
+  keyboard.ApplySettings(true);
+  return Finish(session, EXIT_OK);
+}
+
+int GMode(DeviceSession& session, std::span<const std::string_view> args) {
+  if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return Fail("gmode: say 'on' or 'off'");
+  if (!ConnectUsable(session)) return Finish(session, EXIT_USAGE);
+  TClassDeviceR36& keyboard = session.Keyboard();
+  keyboard.SetGMode(args[0] == "on");
+  const Status saved = keyboard.Profiles().SaveProfiles(keyboard.CurrentProfile);
+  if (!saved.Ok()) return Fail(saved.ErrorText());
+  return Finish(session, EXIT_OK);
+}
+
+int ResetProfile(DeviceSession& session) {
+  if (!ConnectUsable(session)) return Finish(session, EXIT_USAGE);
+  session.Keyboard().RestoreDefaults();
+  return Finish(session, EXIT_OK);
+}
+
+std::string ReportText(std::span<const std::uint8_t> data) {
+  switch (data.empty() ? 0 : data[0]) {
+    case SYNC: return std::string("settings changed: G mode ") + (data[1] != 0 ? "on" : "off");
+    case R36_REPORT_DATA_CHANGED: return "stored data changed";
+    default: return {};
+  }
+}
+
+// Lines on standard input that make the virtual keyboard report by itself.
+void VirtualInput(DeviceSession& session, const std::string& line) {
+  SimHidDevice& device = *session.VirtualDevice();
+  VirtualR36& keyboard = session.VirtualKeyboard();
+  const auto send = [&](const auto& report) { session.Controller().SendInput(device, R36_COMMAND_REPORT_ID, report); };
+  if (line.starts_with("key ")) {
+    const auto code = ParseNumber(std::string_view(line).substr(4), 0, 255);
+    if (code) send(keyboard.HostActionReport(static_cast<std::uint8_t>(*code)));
+  } else if (line == "gmode on" || line == "gmode off") {
+    // As the keyboard does when its G-mode key is pressed: the setting and its checksum change.
+    keyboard.Memory()[0] = line == "gmode on" ? 1 : 0;
+    SealSettingsHeader(keyboard.Memory().first<SETTINGS_HEADER_SIZE>());
+    send(keyboard.SettingsReport());
+  } else if (line == "data") {
+    send(keyboard.DataChangedReport());
+  } else if (line == "unplug") {
+    session.Controller().Unplug(device);
+  } else if (line == "plug") {
+    session.Controller().PlugBackIn(device);
+  } else if (line == "quit") {
+    g_stop = 1;
+  } else if (!line.empty()) {
+    std::cerr << "r36ctl: watch: unknown input '" << line << "'\n";
+  }
+}
+
+int Watch(DeviceSession& session) {
+  // Replies to the program's own commands arrive while a transaction runs; only what the
+  // keyboard sends by itself is shown.
+  session.OnReport = [&session](std::uint8_t, std::span<const std::uint8_t> data) {
+    if (session.Keyboard().Busy) return;
+    if (const std::string text = ReportText(data); !text.empty()) std::cout << text << "\n" << std::flush;
+  };
+  session.OnHostAction = [](std::uint32_t wParam) {
+    std::cout << "key with a program-executed function: code " << (wParam & 0xFF) << "\n" << std::flush;
+  };
+  session.OnDeviceChanged = [](int result) {
+    if (result > 0) std::cout << "keyboard arrived\n" << std::flush;
+    if (result < 0) std::cout << "keyboard removed\n" << std::flush;
+  };
+  if (!session.Connect()) std::cout << "waiting for a keyboard\n" << std::flush;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  // Lines on standard input are taken one at a time, each followed by a short pause, so
+  // that what a line makes the keyboard send is shown before the next line acts.
+  std::string pending;
+  const WatchId input = session.Loop().watchFd(STDIN_FILENO, [&] {
+    char buffer[256];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {  // input closed: keep watching the keyboard
+      session.Loop().unwatchFd(input);
+      return;
+    }
+    pending.append(buffer, static_cast<std::size_t>(n));
+  });
+  while (!g_stop) {
+    session.Loop().processEvents(100);
+    const std::size_t end = pending.find('\n');
+    if (end == std::string::npos) continue;
+    VirtualInput(session, pending.substr(0, end));
+    pending.erase(0, end + 1);
+    WaitWithMessages(session.Loop(), 20);
+  }
+  std::cout << "stopped\n";
+  return Finish(session, EXIT_OK);
+}
+
+}  // namespace
+
+bool IsDeviceCommand(std::string_view command) {
+  for (std::string_view name : {"devices", "info", "sync", "apply", "gmode", "reset-profile", "watch"})
+    if (command == name) return true;
+  return false;
+}
+
+int RunDeviceCommand(const CliContext& context, std::string_view command, std::span<const std::string_view> args) {
+  if (std::ranges::any_of(args, IsHelp)) {
+    std::cout << kHelp;
+    return EXIT_OK;
+  }
+  const bool takesArguments = command == "apply" || command == "gmode";
+  if (!takesArguments && !args.empty()) return Fail(std::string(command) + ": unexpected argument '" + std::string(args[0]) + "'");
+  auto session = DeviceSession::Open(context);
+  if (!session) return Fail(session.ErrorText());
+  DeviceSession& s = *session.Value();
+  if (command == "devices") return Devices(context, s);
+  if (command == "info") return Info(context, s);
+  if (command == "sync") return Sync(s);
+  if (command == "apply") return Apply(context, s, args);
+  if (command == "gmode") return GMode(s, args);
+  if (command == "reset-profile") return ResetProfile(s);
+  return Watch(s);
+}
+
+}  // namespace r36::cli

@@ -1,0 +1,70 @@
+#pragma once
+// The keyboard for one r36ctl run: the event loop, the HID controller, the R36 device
+// object and the simple main-window services a command line needs. With --virtual the
+// keyboard is the virtual one, whose memory lives in a state file between runs.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "base/result.h"
+#include "cli/cli_context.h"
+#include "device/keyboard_r36.h"
+#include "device/main_window_services.h"
+#include "emulator/virtual_r36.h"
+#include "platform/linux/poll_host.h"
+#include "platform/sim/sim_hid_controller.h"
+
+namespace r36::cli {
+
+class DeviceSession : public MainWindowServices {
+ public:
+  // Opens the keyboard: the virtual one with its state file, or an error while no real
+  // HID backend exists.
+  static Result<std::unique_ptr<DeviceSession>> Open(const CliContext& context);
+  ~DeviceSession() override;
+
+  // Finds the keyboard and runs the connection work (read back, adopt, rewrite when
+  // repaired). False when no keyboard is there.
+  bool Connect();
+  // Keeps the virtual keyboard's memory for the next run.
+  Status Close();
+
+  PollHost& Loop() { return host_; }
+  TClassDeviceR36& Keyboard() { return *keyboard_; }
+  SimHidController& Controller() { return controller_; }
+  VirtualR36& VirtualKeyboard() { return *virtual_; }
+  SimHidDevice* VirtualDevice() { return virtualDevice_; }
+  const std::filesystem::path& StateFile() const { return stateFile_; }
+
+  // Called for every report the keyboard sends and every arrival or removal.
+  std::function<void(std::uint8_t reportId, std::span<const std::uint8_t> data)> OnReport;
+  std::function<void(int refreshResult)> OnDeviceChanged;
+  std::function<void(std::uint32_t wParam)> OnHostAction;
+
+  // MainWindowServices.
+  void SetUiEnabled(bool enabled) override;
+  void PostHostAction(std::uint32_t wParam) override;
+  bool FirmwareUpdateRunning() const override { return false; }
+  const TClassDevice* FirmwareUpdateTarget() const override { return nullptr; }
+  bool FlashingRuns() const override { return false; }
+  bool MainWindowVisible() const override { return false; }
+  int DeviceIndex(const TClassDevice* device) const override { return device == keyboard_.get() ? 0 : -1; }
+
+ private:
+  DeviceSession(const CliContext& context, std::filesystem::path stateFile, VirtualR36 keyboard);
+
+  PollHost host_;
+  SimHidController controller_;
+  std::filesystem::path stateFile_;
+  std::unique_ptr<VirtualR36> virtual_;
+  SimHidDevice* virtualDevice_ = nullptr;
+  std::unique_ptr<TClassDeviceR36> keyboard_;
+  int uiDisableDepth_ = 0;
+};
+
+// The state file of --virtual: the one given, else "virtual-keyboard.bin" in the config folder.
+std::filesystem::path VirtualStateFile(const CliContext& context);
+
+}  // namespace r36::cli

@@ -1,0 +1,245 @@
+#include "device/class_device.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "base/utf.h"
+
+namespace r36 {
+
+namespace {
+
+// Tab label and caption text ids of the three pages a device has unless it says otherwise.
+constexpr std::array<PageTabEntry, 3> BASE_PAGE_TABLE = {{{87, 87}, {88, 88}, {89, 89}}};
+
+// Folds the capital letters of Basic Latin, Latin-1, Greek and Cyrillic to lower case;
+// other units stay as they are.
+char16_t FoldCase(char16_t unit) {
+  if (unit >= u'A' && unit <= u'Z') return static_cast<char16_t>(unit + 0x20);
+  if (unit >= 0x00C0 && unit <= 0x00DE && unit != 0x00D7) return static_cast<char16_t>(unit + 0x20);
+  if (unit >= 0x0391 && unit <= 0x03AB && unit != 0x03A2) return static_cast<char16_t>(unit + 0x20);
+  if (unit >= 0x0410 && unit <= 0x042F) return static_cast<char16_t>(unit + 0x20);
+  if (unit >= 0x0400 && unit <= 0x040F) return static_cast<char16_t>(unit + 0x50);
+  return unit;
+}
+
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TClassDevice::TClassDevice(Host& host, HidController& controller, MainWindowServices& window, std::uint16_t vendorId,
+                           std::uint16_t productId)
+    : LastIoTick(host.tickMs()),
+      VendorId(vendorId),
+      ProductId(productId),
+      host_(host),
+      controller_(controller),
+      window_(window) {}
+
+// The HID device is not checked in here: the controller owns it.
+TClassDevice::~TClassDevice() {
+  DestroyPages();
+  FirmwareLines.clear();
+}
+
+// --- Virtual operations: the behaviour of a device that adds nothing -------------------
+
+void TClassDevice::OnDisconnected() {}
+void TClassDevice::OnConnected() {}
+bool TClassDevice::OnInputReport(std::uint8_t, std::span<const std::uint8_t>) {
+  return false;
+}
+
+void TClassDevice::LoadBuiltInFirmware() {
+  BuiltInFirmwareVersion = -1;
+  BuiltInFirmwareName.clear();
+  BuiltInFirmwareImage = nullptr;
+  BuiltInFirmwareSize = 0;
+}
+
+std::uint8_t TClassDevice::BootEnterReportId() {
+  return 0;
+}
+std::uint8_t TClassDevice::BootPacketReportId() {
+  return 0;
+}
+std::uint8_t TClassDevice::TickReportId() {
+  return 0;
+}
+bool TClassDevice::IsMyDevice(HidDevice&) {
+  return false;
+}
+int TClassDevice::FilterProfileIndex(int index) {
+  return index;
+}
+void TClassDevice::OnProfileSelected(int) {}
+int TClassDevice::FilterPageIndex(int index) {
+  return index;
+}
+void TClassDevice::OnPageShown(int) {}
+
+void TClassDevice::OnWindowShown(bool) {
+  if (IsAlive() || DemoMode) SelectProfile(ActiveProfile);
+}
+
+void TClassDevice::ReloadSettings(bool) {}
+
+void TClassDevice::ApplySettings(bool confirm) {
+  if (confirm) SavedProfile = CurrentProfile;
+}
+
+void TClassDevice::RestoreDefaults() {}
+bool TClassDevice::IsPathFree(const std::filesystem::path&) {
+  return true;
+}
+bool TClassDevice::ImportExportProfile(bool, int, const std::filesystem::path&) {
+  return false;
+}
+std::optional<KeyAssignmentRecord> TClassDevice::KeyRecord(int, int) {
+  return std::nullopt;
+}
+bool TClassDevice::SetKeyRecord(int, int, const KeyAssignmentRecord&) {
+  return false;
+}
+
+std::optional<ButtonTextSpan> TClassDevice::LaunchPath(int, int* buttonOut, int) {
+  if (buttonOut != nullptr) *buttonOut = -1;
+  return std::nullopt;
+}
+
+std::optional<ButtonTextSpan> TClassDevice::SendText(int, int* buttonOut, int) {
+  if (buttonOut != nullptr) *buttonOut = -1;
+  return std::nullopt;
+}
+
+ProfileData* TClassDevice::ProfileRecord(int) {
+  return nullptr;
+}
+std::span<const PageTabEntry> TClassDevice::PageTable() {
+  return BASE_PAGE_TABLE;
+}
+
+int TClassDevice::MatchProgram(int profile, std::u16string_view programPath) {
+  if (!HasProgramPath(profile)) return -1;
+  const ProfileData* record = ProfileRecord(profile);
+  if (record == nullptr || !EqualIgnoringCase(record->ProgramPath(), programPath)) return -1;
+  return SavedProfile;
+}
+
+bool TClassDevice::HasProgramPath(int profile) {
+  const ProfileData* record = ProfileRecord(profile);
+  if (record == nullptr) return false;
+  const std::u16string path = record->ProgramPath();
+  if (path.empty()) return false;
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::path(Utf16ToUtf8(path)), error);
+}
+
+int TClassDevice::CreatePages(const std::filesystem::path&, int, int) {
+  DestroyPages();
+  ShownPage = 0;
+  return 1;
+}
+
+// Fonts are applied to existing pages only; the base class builds none.
+void TClassDevice::SetPageFont(const std::u16string&, std::uint8_t) {}
+
+void TClassDevice::ApplyLanguage() {}
+void TClassDevice::OnExternalNotify() {}
+void TClassDevice::ApplyLightSyncFrame(const LightSyncSettings*, int, int) {}
+void TClassDevice::Slot32() {}
+bool TClassDevice::SupportsLightSync() {
+  return true;
+}
+bool TClassDevice::IsMouse() {
+  return true;
+}
+bool TClassDevice::HasDpi() {
+  return true;
+}
+bool TClassDevice::HasReportRate() {
+  return true;
+}
+bool TClassDevice::HasShift() {
+  return false;
+}
+bool TClassDevice::HasWheelMode() {
+  return false;
+}
+std::u16string TClassDevice::FirmwareFileCaption() {
+  return u"Hex file";
+}
+
+bool TClassDevice::IsSupportedId(std::uint16_t vendorId, std::uint16_t productId) {
+  return vendorId == VendorId && productId == ProductId;
+}
+
+bool TClassDevice::WantsRawInput() {
+  return false;
+}
+std::uint8_t TClassDevice::RawInputReportId() {
+  return 0;
+}
+
+// --- Profiles and pages ------------------------------------------------------------------
+
+int TClassDevice::SelectProfile(int index) {
+  index = FilterProfileIndex(index);
+  if (index >= 0 && index < PROFILE_COUNT) {
+    CurrentProfile = index;
+    OnProfileSelected(index);
+  }
+  return index;
+}
+
+void TClassDevice::ShowPage(int index) {
+  index = FilterPageIndex(index);
+  if (index < 0) return;
+  RequestedPage = index;
+  if (index >= DEVICE_PAGE_COUNT || Pages[static_cast<std::size_t>(index)] == nullptr) return;
+  ShownPage = index;
+  OnPageShown(index);
+}
+
+// Pages are built and released by the skin engine; the device only forgets them here.
+void TClassDevice::DestroyPages() {
+  Pages.fill(nullptr);
+}
+
+int TClassDevice::PageTabId(int index) {
+  const std::span<const PageTabEntry> table = PageTable();
+  if (index < 0 || static_cast<std::size_t>(index) >= table.size()) return -1;
+  return table[static_cast<std::size_t>(index)].TabTextId;
+}
+
+int TClassDevice::PageCaptionId(int index) {
+  const std::span<const PageTabEntry> table = PageTable();
+  if (index < 0 || static_cast<std::size_t>(index) >= table.size()) return -1;
+  return table[static_cast<std::size_t>(index)].CaptionTextId;
+}
+
+// --- Presence ----------------------------------------------------------------------------
+
+bool TClassDevice::IsAlive() const {
+  return IsHidAlive(Device);
+}
+
+bool TClassDevice::IsAvailable(bool requireInitialised) const {
+  const bool updateRunning = window_.FirmwareUpdateRunning();
+  const bool underUpdate = updateRunning && window_.FirmwareUpdateTarget() == this;
+  if (!underUpdate && !DemoMode && !IsAlive()) return false;
+  if (requireInitialised && !updateRunning) return Initialised;
+  return true;
+}
+
+bool TClassDevice::UnderFlashing() const {
+  return window_.FirmwareUpdateTarget() == this && window_.FlashingRuns();
+}
+
+}  // namespace r36

@@ -1,0 +1,36 @@
+#pragma once
+// What device objects need from the main window: the user-interface lock around long
+// operations, the host-action message, the state of a firmware update and the device
+// table position. The tray application implements it with its window; r36ctl and the
+// tests implement it simply.
+
+#include <cstdint>
+
+namespace r36 {
+
+class TClassDevice;
+
+// WM_USER + 114: a key with a program-executed function was pressed.
+inline constexpr std::uint32_t MSG_HOST_ACTION = 0x0472;
+
+class MainWindowServices {
+ public:
+  virtual ~MainWindowServices() = default;
+
+  // Nesting: only the outermost pair disables and re-enables the window.
+  virtual void SetUiEnabled(bool enabled) = 0;
+  // Posts MSG_HOST_ACTION with wParam = the low byte of the key's event word + 256 x the
+  // device's table index; it is handled after the caller returns.
+  virtual void PostHostAction(std::uint32_t wParam) = 0;
+  // A firmware update runs (header writes and re-reads wait for it).
+  virtual bool FirmwareUpdateRunning() const = 0;
+  // The device being updated, null when none.
+  virtual const TClassDevice* FirmwareUpdateTarget() const = 0;
+  // The update has reached the flashing stage (the target then takes no commands).
+  virtual bool FlashingRuns() const = 0;
+  virtual bool MainWindowVisible() const = 0;
+  // Position of the device in the device table, -1 when it is not in it.
+  virtual int DeviceIndex(const TClassDevice* device) const = 0;
+};
+
+}  // namespace r36

@@ -1,0 +1,83 @@
+#include "platform/sim/sim_hid_device.h"
+
+#include "base/le_image.h"
+#include "device/usb_ids.h"
+#include "platform/sim/sim_hid_controller.h"
+
+namespace r36 {
+
+namespace {
+
+constexpr std::uint16_t kR36Usage = 0xFF19;
+constexpr std::uint16_t kBootUsage3 = 0xFE08;
+constexpr std::uint16_t kBootUsage4 = 0xFE09;
+constexpr std::uint16_t kBootFeatureLength = 135;
+constexpr std::uint8_t kBootTargetFeatureId = 6;
+constexpr std::size_t kBootTargetFeatureSize = 5;
+
+}  // namespace
+
+SimHidDevice::SimHidDevice(SimHidController& controller, SimDeviceSpec spec)
+    : controller_(controller), spec_(std::move(spec)) {}
+
+std::optional<std::vector<std::uint8_t>> SimHidDevice::DeclaredReportIds(HidReportType type) const {
+  switch (type) {
+    case HidReportType::Input:
+      return spec_.InputIds;
+    case HidReportType::Output:
+      return spec_.OutputIds;
+    case HidReportType::Feature:
+      return spec_.FeatureIds;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> SimHidDevice::StringDescriptor(int index) {
+  if (!PluggedIn() || !spec_.OnStringDescriptor) return std::nullopt;
+  return spec_.OnStringDescriptor(index);
+}
+
+int SimHidDevice::Write(std::span<const std::uint8_t> report) {
+  return controller_.Write(*this, report);
+}
+
+bool SimHidDevice::GetFeature(std::span<std::uint8_t> buffer) {
+  return controller_.GetFeature(*this, buffer);
+}
+
+bool SimHidDevice::SetFeature(std::span<const std::uint8_t> buffer) {
+  return controller_.SetFeature(*this, buffer);
+}
+
+SimDeviceSpec VirtualR36Spec(VirtualR36& keyboard) {
+  SimDeviceSpec spec;
+  spec.Attributes = HidAttributes{R36_VID, R36_PID, keyboard.FirmwareVersion};
+  spec.Caps = HidCaps{kR36Usage, kR36Usage, 64, 64, 20};
+  spec.InputIds = {9};
+  spec.OutputIds = {9};
+  spec.FeatureIds = {20};
+  spec.ProductName = u"R36 Plus (virtual)";
+  spec.OnOutput = [&keyboard](std::span<const std::uint8_t> report) { return keyboard.HandleOutput(report); };
+  spec.ReplyReportId = 9;
+  spec.OnGetFeature = [&keyboard](std::span<std::uint8_t> buffer) { return keyboard.GetFeature(buffer); };
+  return spec;
+}
+
+SimDeviceSpec BootloaderSpec(int variant, std::uint16_t targetProductId, std::uint16_t targetVendorId) {
+  SimDeviceSpec spec;
+  spec.ProductName = u"Bootloader";
+  if (variant != 3 && variant != 4) return spec;
+  const std::uint16_t usage = variant == 3 ? kBootUsage3 : kBootUsage4;
+  spec.Attributes = HidAttributes{BOOT_VID, variant == 3 ? BOOT_PID_3 : BOOT_PID_4, 0};
+  spec.Caps = HidCaps{usage, usage, 0, 0, kBootFeatureLength};
+  spec.FeatureIds = {5, kBootTargetFeatureId};
+  spec.OnGetFeature = [targetProductId, targetVendorId](std::span<std::uint8_t> buffer) {
+    if (buffer.size() < kBootTargetFeatureSize || buffer[0] != kBootTargetFeatureId) return false;
+    PutU16(buffer, 1, targetProductId);
+    PutU16(buffer, 3, targetVendorId);
+    return true;
+  };
+  return spec;
+}
+
+}  // namespace r36
