@@ -46,10 +46,12 @@ bool TClassDevice::StillCurrent(int generation) const {
 }
 
 bool TClassDevice::Pace(int generation) {
-  WaitUntil(
-      host_, [&] { return host_.tickMs() - LastIoTick >= TRANSFER_PACING_MS || !StillCurrent(generation); },
-      TRANSFER_PACING_MS);
-  return StillCurrent(generation);
+  // The wait lasts only what is left of the pacing time since the last transfer, so the
+  // next transfer goes out as soon as it may.
+  const std::uint32_t since = host_.tickMs() - LastIoTick;
+  if (since < TRANSFER_PACING_MS)
+    WaitUntil(host_, [&] { return !StillCurrent(generation); }, TRANSFER_PACING_MS - since);
+  return !host_.terminating() && StillCurrent(generation);
 }
 
 bool TClassDevice::WaitWhileAlive(const std::function<bool()>& done, std::uint32_t timeoutMs) {
