@@ -28,10 +28,14 @@ expect 0 "P1  www Home" info
 # Edit files, apply, and read the keyboard back into fresh profile files.
 expect 0 "" key assign 1 VolInc
 expect 0 "" key assign 4 combo:Ctrl+Alt+Delete
+"$R36CTL" --config-dir "$cfg" macro new Greet 'H click' '30 ms' 'I click' >/dev/null
+expect 0 "" key assign 3 macro:Greet --repeat 2
 expect 0 "" apply
 expect 0 "P4  Ctrl+Alt+Delete" info
 rm "$cfg"/Default*.R36
 expect 0 "P1  Volume +" info
+# The macro read back from the keyboard is recognised in the store by its events.
+expect 0 "P3  Greet" info
 
 # Another profile becomes the active one on the keyboard.
 expect 0 "" key assign 2 Mute --profile 3
