@@ -8,6 +8,7 @@ packages=(
   libsimpleini-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  libudev-dev umockdev libumockdev-dev
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "cli/device_session.h"
 #include "cli/json_writer.h"
 #include "device/default_assignments.h"
+#include "device/usb_ids.h"
 #include "macro/key_labels.h"
 
 namespace r36::cli {
@@ -34,8 +35,8 @@ constexpr std::string_view kHelp =
     "                           'data' (its data changed), 'unplug', 'plug', 'quit'\n"
     "\n"
     "--virtual uses the virtual keyboard, whose memory is kept in STATEFILE (default:\n"
-    "virtual-keyboard.bin in the configuration folder). Without it r36ctl needs the HID backend\n"
-    "for real keyboards, which is not available yet.\n";
+    "virtual-keyboard.bin in the configuration folder). Without it r36ctl uses the keyboards on\n"
+    "this machine's hidraw nodes ('r36ctl hid list' shows them and whether you may open them).\n";
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -68,6 +69,19 @@ void PrintLabels(const CliContext& context, TClassDeviceR36& keyboard, int profi
   if (json) json->EndArray();
 }
 
+// Keyboards (or their bootloaders) that are there but may not be opened by this user.
+void PrintInaccessibleKeyboards(DeviceSession& session) {
+  for (const auto& node : session.Nodes()) {
+    const bool ours = node.Attributes.VendorId == R36_VID && node.Attributes.ProductId == R36_PID;
+    const bool boot = node.Attributes.VendorId == BOOT_VID &&
+                      (node.Attributes.ProductId == BOOT_PID_2 || node.Attributes.ProductId == BOOT_PID_3 ||
+                       node.Attributes.ProductId == BOOT_PID_4);
+    if ((ours || boot) && node.OpenErrno != 0)
+      std::cout << (ours ? "R36 keyboard" : "R36 bootloader") << " at " << node.Node << ": "
+                << DescribeAccess(node.OpenErrno) << "\n";
+  }
+}
+
 int Devices(const CliContext& context, DeviceSession& session) {
   session.Connect();
   TClassDeviceR36& keyboard = session.Keyboard();
@@ -89,6 +103,7 @@ int Devices(const CliContext& context, DeviceSession& session) {
     std::cout << json.EndArray().EndObject().Text() << "\n";
   } else if (!present) {
     std::cout << "No keyboard found.\n";
+    PrintInaccessibleKeyboards(session);
   } else {
     char idText[16];
     std::snprintf(idText, sizeof idText, "%04x:%04x", ids.VendorId, ids.ProductId);
@@ -190,7 +205,7 @@ std::string ReportText(std::span<const std::uint8_t> data) {
 void VirtualInput(DeviceSession& session, const std::string& line) {
   SimHidDevice& device = *session.VirtualDevice();
   VirtualR36& keyboard = session.VirtualKeyboard();
-  const auto send = [&](const auto& report) { session.Controller().SendInput(device, R36_COMMAND_REPORT_ID, report); };
+  const auto send = [&](const auto& report) { session.Simulation().SendInput(device, R36_COMMAND_REPORT_ID, report); };
   if (line.starts_with("key ")) {
     const auto code = ParseNumber(std::string_view(line).substr(4), 0, 255);
     if (code) send(keyboard.HostActionReport(static_cast<std::uint8_t>(*code)));
@@ -202,9 +217,9 @@ void VirtualInput(DeviceSession& session, const std::string& line) {
   } else if (line == "data") {
     send(keyboard.DataChangedReport());
   } else if (line == "unplug") {
-    session.Controller().Unplug(device);
+    session.Simulation().Unplug(device);
   } else if (line == "plug") {
-    session.Controller().PlugBackIn(device);
+    session.Simulation().PlugBackIn(device);
   } else if (line == "quit") {
     g_stop = 1;
   } else if (!line.empty()) {
@@ -229,6 +244,11 @@ int Watch(DeviceSession& session) {
   if (!session.Connect()) std::cout << "waiting for a keyboard\n" << std::flush;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  if (!session.IsVirtual()) {
+    while (!g_stop) session.Loop().processEvents(100);
+    std::cout << "stopped\n";
+    return Finish(session, EXIT_OK);
+  }
   // Lines on standard input are taken one at a time, each followed by a short pause, so
   // that what a line makes the keyboard send is shown before the next line acts.
   std::string pending;

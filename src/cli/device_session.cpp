@@ -18,42 +18,56 @@ std::filesystem::path VirtualStateFile(const CliContext& context) {
 }
 
 Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const CliContext& context) {
-  if (!context.VirtualState)
-    return Error{"no HID backend for real keyboards is available yet; use --virtual for the virtual keyboard"};
-  const std::filesystem::path stateFile = VirtualStateFile(context);
-  VirtualR36 keyboard;
-  std::error_code ec;
-  if (std::filesystem::exists(stateFile, ec)) {
-    auto loaded = VirtualR36::LoadState(stateFile);
-    if (!loaded) return Error{loaded.ErrorText()};
-    keyboard = loaded.Value();
+  std::unique_ptr<DeviceSession> session(new DeviceSession());
+  if (!context.VirtualState) {
+    auto controller = std::make_unique<HidrawController>(session->host_);
+    session->hidraw_ = controller.get();
+    session->Attach(context, std::move(controller));
+    return session;
   }
-  return std::unique_ptr<DeviceSession>(new DeviceSession(context, stateFile, keyboard));
+  session->stateFile_ = VirtualStateFile(context);
+  session->virtual_ = std::make_unique<VirtualR36>();
+  std::error_code ec;
+  if (std::filesystem::exists(session->stateFile_, ec)) {
+    auto loaded = VirtualR36::LoadState(session->stateFile_);
+    if (!loaded) return Error{loaded.ErrorText()};
+    *session->virtual_ = loaded.Value();
+  }
+  auto controller = std::make_unique<SimHidController>(session->host_);
+  session->sim_ = controller.get();
+  session->virtualDevice_ = &session->sim_->Plug(VirtualR36Spec(*session->virtual_));
+  session->Attach(context, std::move(controller));
+  return session;
 }
 
-DeviceSession::DeviceSession(const CliContext& context, std::filesystem::path stateFile, VirtualR36 keyboard)
-    : controller_(host_), stateFile_(std::move(stateFile)), virtual_(std::make_unique<VirtualR36>(keyboard)) {
-  keyboard_ = std::make_unique<TClassDeviceR36>(host_, controller_, *this, context.ConfigFolder);
-  controller_.OnDeviceData = [this](HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
+void DeviceSession::Attach(const CliContext& context, std::unique_ptr<HidController> controller) {
+  controller_ = std::move(controller);
+  keyboard_ = std::make_unique<TClassDeviceR36>(host_, *controller_, *this, context.ConfigFolder);
+  controller_->OnDeviceData = [this](HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
     if (OnReport) OnReport(reportId, data);
     keyboard_->HandleInputReport(device, reportId, data);
   };
-  controller_.OnDeviceChange = [this] {
+  controller_->OnDeviceChange = [this] {
     const int result = keyboard_->Refresh();
     if (OnDeviceChanged) OnDeviceChanged(result);
   };
-  virtualDevice_ = &controller_.Plug(VirtualR36Spec(*virtual_));
 }
 
-DeviceSession::~DeviceSession() = default;
+DeviceSession::~DeviceSession() {
+  // The device object goes first: it holds a device of the controller.
+  keyboard_.reset();
+}
+
+std::vector<HidNodeInfo> DeviceSession::Nodes() const { return hidraw_ ? hidraw_->Nodes() : std::vector<HidNodeInfo>(); }
 
 bool DeviceSession::Connect() {
-  controller_.DeviceChange();
+  controller_->DeviceChange();
   WaitUntil(host_, [this] { return keyboard_->Refreshed; }, kSettleMs);
   return keyboard_->IsAlive();
 }
 
 Status DeviceSession::Close() {
+  if (!virtual_) return {};
   std::error_code ec;
   std::filesystem::create_directories(stateFile_.parent_path(), ec);
   return virtual_->SaveState(stateFile_);

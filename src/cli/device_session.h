@@ -1,7 +1,8 @@
 #pragma once
 // The keyboard for one r36ctl run: the event loop, the HID controller, the R36 device
 // object and the simple main-window services a command line needs. With --virtual the
-// keyboard is the virtual one, whose memory lives in a state file between runs.
+// keyboard is the virtual one, whose memory lives in a state file between runs; otherwise
+// the keyboards on the hidraw nodes of this machine.
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "device/keyboard_r36.h"
 #include "device/main_window_services.h"
 #include "emulator/virtual_r36.h"
+#include "platform/linux/hidraw_controller.h"
 #include "platform/linux/poll_host.h"
 #include "platform/sim/sim_hid_controller.h"
 
@@ -20,8 +22,7 @@ namespace r36::cli {
 
 class DeviceSession : public MainWindowServices {
  public:
-  // Opens the keyboard: the virtual one with its state file, or an error while no real
-  // HID backend exists.
+  // Opens the virtual keyboard with its state file, or the hidraw backend.
   static Result<std::unique_ptr<DeviceSession>> Open(const CliContext& context);
   ~DeviceSession() override;
 
@@ -33,10 +34,13 @@ class DeviceSession : public MainWindowServices {
 
   PollHost& Loop() { return host_; }
   TClassDeviceR36& Keyboard() { return *keyboard_; }
-  SimHidController& Controller() { return controller_; }
+  bool IsVirtual() const { return sim_ != nullptr; }
+  // The virtual keyboard and its simulated controller; only with --virtual.
+  SimHidController& Simulation() { return *sim_; }
   VirtualR36& VirtualKeyboard() { return *virtual_; }
   SimHidDevice* VirtualDevice() { return virtualDevice_; }
-  const std::filesystem::path& StateFile() const { return stateFile_; }
+  // The hidraw nodes; empty with --virtual.
+  std::vector<HidNodeInfo> Nodes() const;
 
   // Called for every report the keyboard sends and every arrival or removal.
   std::function<void(std::uint8_t reportId, std::span<const std::uint8_t> data)> OnReport;
@@ -53,10 +57,13 @@ class DeviceSession : public MainWindowServices {
   int DeviceIndex(const TClassDevice* device) const override { return device == keyboard_.get() ? 0 : -1; }
 
  private:
-  DeviceSession(const CliContext& context, std::filesystem::path stateFile, VirtualR36 keyboard);
+  DeviceSession() = default;
+  void Attach(const CliContext& context, std::unique_ptr<HidController> controller);
 
   PollHost host_;
-  SimHidController controller_;
+  std::unique_ptr<HidController> controller_;
+  SimHidController* sim_ = nullptr;
+  HidrawController* hidraw_ = nullptr;
   std::filesystem::path stateFile_;
   std::unique_ptr<VirtualR36> virtual_;
   SimHidDevice* virtualDevice_ = nullptr;

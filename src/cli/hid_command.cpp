@@ -8,6 +8,8 @@
 #include "cli/cli_output.h"
 #include "cli/json_writer.h"
 #include "device/hid_report_descriptor.h"
+#include "platform/linux/hidraw_controller.h"
+#include "platform/linux/poll_host.h"
 
 namespace r36::cli {
 
@@ -17,9 +19,13 @@ namespace {
 constexpr std::size_t MAX_DESCRIPTOR_FILE = 64 * 1024;
 
 constexpr std::string_view kHelp =
-    "Usage: r36ctl hid describe FILE [--json]\n"
+    "Usage: r36ctl hid list [--json]\n"
+    "       r36ctl hid describe FILE [--json]\n"
     "\n"
-    "Reads a HID report descriptor (the raw bytes, as in\n"
+    "list: every HID collection on this machine's hidraw nodes: node, ids, usage page and\n"
+    "usage, report lengths and ids, and whether you may open the node (and how to fix it).\n"
+    "\n"
+    "describe: reads a HID report descriptor (the raw bytes, as in\n"
     "/sys/class/hidraw/hidrawN/device/report_descriptor) and prints each top-level\n"
     "application collection: usage page, usage, and per report type (input, output,\n"
     "feature) the report length in bytes with the report id byte, and the report ids.\n";
@@ -48,10 +54,17 @@ void PrintJson(const std::vector<HidCollectionCaps>& collections) {
 
 }  // namespace
 
+namespace {
+
+int RunHidList(const CliContext& context, std::span<const std::string_view> args) {
+  if (args.size() != 1) return UsageError("hid list: unexpected argument '" + std::string(args[1]) + "'");
+  PollHost host;
+  const HidrawController controller(host);
+  std::cout << DescribeNodes(controller.Nodes(), context.Json);
+  return EXIT_OK;
+}
+
 int RunHidDescribe(const CliContext& context, std::span<const std::string_view> args) {
-  if (const auto answered = AnswerHelp(args, kHelp)) return *answered;
-  if (args[0] != "describe")
-    return UsageError("hid: unknown command '" + std::string(args[0]) + "' (try 'r36ctl hid --help')");
   if (args.size() != 2) return UsageError("hid describe: expected one FILE (try 'r36ctl hid --help')");
   const std::filesystem::path path(args[1]);
   const auto bytes = ReadWholeFile(path, MAX_DESCRIPTOR_FILE);
@@ -67,6 +80,15 @@ int RunHidDescribe(const CliContext& context, std::span<const std::string_view> 
     for (const HidCollectionCaps& caps : collections.Value()) std::cout << DescribeCollection(caps) << "\n";
   }
   return EXIT_OK;
+}
+
+}  // namespace
+
+int RunHidCommand(const CliContext& context, std::span<const std::string_view> args) {
+  if (const auto answered = AnswerHelp(args, kHelp)) return *answered;
+  if (args[0] == "list") return RunHidList(context, args);
+  if (args[0] == "describe") return RunHidDescribe(context, args);
+  return UsageError("hid: unknown command '" + std::string(args[0]) + "' (try 'r36ctl hid --help')");
 }
 
 }  // namespace r36::cli

@@ -7,8 +7,8 @@
 
 namespace r36::cli {
 
-// r36ctl hid describe FILE: the top-level application collections of a HID report
+// r36ctl hid list | describe FILE: the HID collections of this machine, or of a report
 // descriptor file. `args` is what follows "hid" on the command line.
-int RunHidDescribe(const CliContext& context, std::span<const std::string_view> args);
+int RunHidCommand(const CliContext& context, std::span<const std::string_view> args);
 
 }  // namespace r36::cli

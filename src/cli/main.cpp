@@ -29,7 +29,7 @@ constexpr std::string_view kHelp =
     "  macro     the stored macros: list, show, new, export, import, rename, delete\n"
     "  files     check the stored files\n"
     "  lang      language tables: print a text, list the languages\n"
-    "  hid       HID diagnostics: describe a report descriptor file\n"
+    "  hid       HID diagnostics: list the HID collections, describe a report descriptor file\n"
     "  devices, info, sync, apply, gmode, reset-profile, watch\n"
     "            the keyboard itself (see 'r36ctl info --help')\n"
     "\n"
@@ -69,6 +69,6 @@ int main(int argc, char** argv) {
   if (command == "macro") return RunMacroCommand(ctx, rest);
   if (command == "files") return RunFilesCommand(ctx, rest);
   if (IsDeviceCommand(command)) return RunDeviceCommand(ctx, command, rest);
-  if (command == "hid") return RunHidDescribe(ctx, rest);
+  if (command == "hid") return RunHidCommand(ctx, rest);
   return UsageError("unknown command '" + std::string(command) + "' (try 'r36ctl --help')");
 }

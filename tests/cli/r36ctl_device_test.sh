@@ -65,8 +65,9 @@ done
 expect 2 "say 'on' or 'off'" gmode maybe
 expect 2 "'9' is not a profile number 1-5" apply --profile 9
 expect 2 "unexpected argument 'x'" info x
+# Without --virtual the hidraw backend looks for a real keyboard (there is none here).
 out=$("$R36CTL" --config-dir "$cfg" info 2>&1); rc=$?
-[ $rc -eq 2 ] && [[ "$out" == *"use --virtual"* ]] && passed=$((passed + 1)) || fail "without --virtual: $rc $out"
+[ $rc -eq 2 ] && [[ "$out" == *"no keyboard found"* ]] && passed=$((passed + 1)) || fail "without --virtual: $rc $out"
 printf 'junk' >"$work/bad.bin"
 out=$("$R36CTL" --config-dir "$cfg" --virtual="$work/bad.bin" info 2>&1); rc=$?
 [ $rc -eq 2 ] && [[ "$out" == *"bad.bin"* ]] && passed=$((passed + 1)) || fail "damaged state file: $rc $out"
