@@ -1,0 +1,271 @@
+// The R36 device object on the hidraw backend, end to end (run under umockdev-wrapper):
+// umockdev emulates the keyboard's USB device and hidraw node, and the virtual keyboard
+// answers what the program writes to the node and its feature report ioctl. The device
+// object finds the keyboard through libudev, talks to it through the node's fd in the
+// PollHost loop and notices its removal through udev.
+
+#include <gtest/gtest.h>
+#include <linux/hidraw.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+
+#include "app/function_catalogue.h"
+#include "base/waits.h"
+#include "device/key_image.h"
+#include "device/keyboard_r36.h"
+#include "device/r36_fixture.h"
+#include "device/settings_header.h"
+#include "device/usb_ids.h"
+#include "emulator/virtual_r36.h"
+#include "hidraw_testbed.h"
+#include "platform/linux/hidraw_controller.h"
+#include "platform/linux/poll_host.h"
+#include "support/temp_folder.h"
+
+namespace r36 {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The keyboard's vendor collection: usage page and usage 0xFF19, input and output report 9
+// of 63 data bytes, feature report 20 of 19 bytes.
+const Bytes R36_DESCRIPTOR = {0x06, 0x19, 0xFF, 0x0A, 0x19, 0xFF, 0xA1, 0x01, 0x85, 0x09, 0x15, 0x00,
+                              0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x3F, 0x09, 0x01, 0x81, 0x02, 0x09,
+                              0x01, 0x91, 0x02, 0x85, 0x14, 0x95, 0x13, 0x09, 0x02, 0xB1, 0x02, 0xC0};
+
+const test::UsbDeviceSpec R36_USB{"1-1", 2, R36_VID, R36_PID, 0x0020, "R36 Plus"};
+const std::string NODE = "/dev/hidraw0";
+
+constexpr std::uint32_t WAIT_MS = 5000;
+constexpr std::size_t REPORT_SIZE = VIRTUAL_R36_OUTPUT_SIZE;
+
+// The virtual keyboard behind the device side of a node. A thread of its own reads the
+// output reports the program writes (the node is a stream there, so they are cut into
+// 64-byte reports) and writes each reply back as input report 9; umockdev's worker thread
+// asks it for feature reports. One mutex guards the keyboard and the device side's writes.
+class EmulatedR36 {
+ public:
+  explicit EmulatedR36(int deviceFd) : fd_(deviceFd), stop_(::eventfd(0, EFD_CLOEXEC)) {}
+  ~EmulatedR36() {
+    Stop();
+    ::close(stop_);
+  }
+  EmulatedR36(const EmulatedR36&) = delete;
+  EmulatedR36& operator=(const EmulatedR36&) = delete;
+
+  void Start() { thread_ = std::thread([this] { Run(); }); }
+
+  // The keyboard unplugged: no more answers.
+  void Stop() {
+    if (!thread_.joinable()) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(stop_, &one, sizeof one);
+    thread_.join();
+  }
+
+  template <class F>
+  auto With(F f) {
+    std::lock_guard lock(mutex_);
+    return f(keyboard_);
+  }
+
+  // A report the keyboard sends by itself.
+  void Send(const VirtualR36Reply& data) {
+    std::lock_guard lock(mutex_);
+    SendLocked(data);
+  }
+
+  int OutputReports() const { return outputs_; }
+  int FeatureReads() const { return featureReads_; }
+  // READ commands for the settings header's addresses.
+  int HeaderReadCommands() const { return headerReadCommands_; }
+
+  // The node's ioctls: feature report reads go to the keyboard, anything else is refused.
+  int Ioctl(unsigned long request, UMockdevIoctlData* argument, int& error) {
+    const std::size_t length = _IOC_SIZE(request);
+    if (request != static_cast<unsigned long>(HIDIOCGFEATURE(length)) || length == 0) {
+      error = ENOTTY;
+      return -1;
+    }
+    GError* gerror = nullptr;
+    UMockdevIoctlData* buffer = umockdev_ioctl_data_resolve(argument, 0, length, &gerror);
+    if (buffer == nullptr) {
+      if (gerror != nullptr) g_error_free(gerror);
+      error = EFAULT;
+      return -1;
+    }
+    std::lock_guard lock(mutex_);
+    ++featureReads_;
+    if (!keyboard_.GetFeature(std::span(buffer->data, length))) {
+      error = EPIPE;
+      return -1;
+    }
+    return static_cast<int>(length);
+  }
+
+ private:
+  void Run() {
+    Bytes pending;
+    for (;;) {
+      pollfd fds[2] = {{fd_, POLLIN, 0}, {stop_, POLLIN, 0}};
+      if (::poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (fds[1].revents != 0 || (fds[0].revents & POLLNVAL) != 0) return;
+      std::uint8_t chunk[256];
+      const ssize_t n = (fds[0].revents & POLLIN) != 0 ? ::read(fd_, chunk, sizeof chunk) : -1;
+      if (n <= 0) {
+        // The program has no open file on the node: wait for it or for the stop.
+        ::poll(&fds[1], 1, 5);
+        continue;
+      }
+      pending.insert(pending.end(), chunk, chunk + n);
+      while (pending.size() >= REPORT_SIZE) {
+        const Bytes report(pending.begin(), pending.begin() + REPORT_SIZE);
+        pending.erase(pending.begin(), pending.begin() + REPORT_SIZE);
+        std::lock_guard lock(mutex_);
+        ++outputs_;
+        if (report[1] == READ && (report[2] | report[3] << 8) < static_cast<int>(SETTINGS_HEADER_SIZE))
+          ++headerReadCommands_;
+        if (const auto reply = keyboard_.HandleOutput(report)) SendLocked(*reply);
+      }
+    }
+  }
+
+  void SendLocked(const VirtualR36Reply& data) {
+    Bytes report(1, R36_COMMAND_REPORT_ID);
+    report.insert(report.end(), data.begin(), data.end());
+    [[maybe_unused]] const ssize_t n = ::write(fd_, report.data(), report.size());
+  }
+
+  const int fd_;
+  const int stop_;
+  std::mutex mutex_;
+  VirtualR36 keyboard_;
+  std::atomic<int> outputs_ = 0;
+  std::atomic<int> featureReads_ = 0;
+  std::atomic<int> headerReadCommands_ = 0;
+  std::thread thread_;
+};
+
+class HidrawR36 : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(umockdev_in_mock_environment()) << "run this test under umockdev-wrapper";
+    nodePath_ = bed_.AddHidraw(bed_.AddUsbDevice(R36_USB), R36_USB, 0, "hidraw0", R36_DESCRIPTOR);
+    keyboard_ = std::make_unique<EmulatedR36>(bed_.Device(NODE));
+    bed_.HandleIoctls(NODE, [this](unsigned long request, UMockdevIoctlData* argument, int& error) {
+      return keyboard_->Ioctl(request, argument, error);
+    });
+  }
+
+  void TearDown() override {
+    r36_.reset();
+    controller_.reset();
+    if (keyboard_) keyboard_->Stop();
+  }
+
+  // Starts the keyboard and the program, and lets the device object find the keyboard.
+  void Connect() {
+    keyboard_->Start();
+    controller_ = std::make_unique<HidrawController>(host_);
+    r36_ = std::make_unique<TClassDeviceR36>(host_, *controller_, window_, config_.Path());
+    controller_->OnDeviceData = [this](HidDevice& device, std::uint8_t id, std::span<const std::uint8_t> data) {
+      r36_->HandleInputReport(device, id, data);
+    };
+    controller_->OnDeviceChange = [this] {
+      lastRefresh_ = r36_->Refresh();
+      ++refreshes_;
+    };
+    controller_->DeviceChange();
+    ASSERT_TRUE(Wait([this] { return refreshes_ > 0; })) << "Refresh never ran";
+  }
+
+  bool Wait(const std::function<bool()>& done) { return WaitUntil(host_, done, WAIT_MS) == WaitResult::Done; }
+
+  KeyImage KeyboardImage(int button) {
+    return keyboard_->With([button](VirtualR36& keyboard) {
+      KeyImage image;
+      std::copy_n(keyboard.Memory().begin() + 0x300 + 256 * button, image.size(), image.begin());
+      return image;
+    });
+  }
+
+  ProfileData& Active() { return *r36_->Profiles().Profile(r36_->ActiveProfile); }
+
+  test::HidrawTestbed bed_;
+  std::string nodePath_;
+  PollHost host_;
+  std::unique_ptr<EmulatedR36> keyboard_;
+  test::TempFolder config_;
+  test::TestWindow window_;
+  std::unique_ptr<HidrawController> controller_;
+  std::unique_ptr<TClassDeviceR36> r36_;
+  int lastRefresh_ = 0;
+  int refreshes_ = 0;
+};
+
+TEST_F(HidrawR36, ConnectingAdoptsTheKeyboardsData) {
+  keyboard_->With([](VirtualR36& keyboard) {
+    const KeyImage image = BuildKeyImage(CatalogueEntry(21));  // Volume + on P2
+    std::ranges::copy(image, keyboard.Memory().begin() + 0x300 + 256 * 1);
+    keyboard.Memory()[0] = 1;  // G mode on
+    SealSettingsHeader(keyboard.Memory().first<SETTINGS_HEADER_SIZE>());
+    return 0;
+  });
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  ASSERT_EQ(lastRefresh_, 1);
+  EXPECT_TRUE(r36_->Usable);
+  EXPECT_TRUE(r36_->Initialised);
+  EXPECT_EQ(r36_->FirmwareVersion, 0x0020) << "bcdDevice of the USB device";
+  EXPECT_GT(keyboard_->OutputReports(), 0) << "the images were read through the node";
+  EXPECT_GT(keyboard_->FeatureReads(), 0);
+  EXPECT_EQ(keyboard_->HeaderReadCommands(), 0) << "the settings header came by feature report, not by READ";
+  EXPECT_EQ(Active().KeyRecord(1).FunctionCopy(), CatalogueEntry(21)) << "the keyboard's image was adopted";
+  EXPECT_TRUE(Active().GMode()) << "the keyboard's settings header was adopted";
+}
+
+TEST_F(HidrawR36, AppliedKeyReachesTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  ASSERT_EQ(lastRefresh_, 1);
+  const KeyImage untouched = KeyboardImage(1);
+  KeyAssignmentRecord record = *r36_->KeyRecord(2, -1);
+  record.SetFunction(CatalogueEntry(42));  // Calculator on P3
+  ASSERT_TRUE(r36_->SetKeyRecord(2, -1, record));
+  r36_->ApplySettings(true);
+  ASSERT_TRUE(Wait([&] { return KeyboardImage(2) == BuildKeyImage(CatalogueEntry(42)); }))
+      << "the changed image never reached the keyboard";
+  EXPECT_EQ(KeyboardImage(1), untouched);
+}
+
+TEST_F(HidrawR36, SpontaneousReportReachesTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  ASSERT_EQ(lastRefresh_, 1);
+  keyboard_->Send(keyboard_->With([](VirtualR36& keyboard) { return keyboard.HostActionReport(0x82); }));
+  ASSERT_TRUE(Wait([&] { return !window_.HostActions.empty(); }));
+  EXPECT_EQ(window_.HostActions, (std::vector<std::uint32_t>{0x82}));
+}
+
+TEST_F(HidrawR36, RemovalIsReportedAsTheKeyboardsLoss) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  ASSERT_EQ(lastRefresh_, 1);
+  // Unplugged: the keyboard stops answering and udev announces the node's removal.
+  keyboard_->Stop();
+  const int before = refreshes_;
+  bed_.Announce(nodePath_, "remove");
+  ASSERT_TRUE(Wait([&] { return refreshes_ > before; }));
+  EXPECT_EQ(lastRefresh_, -1);
+  EXPECT_FALSE(r36_->IsAvailable(false));
+}
+
+}  // namespace
+}  // namespace r36
