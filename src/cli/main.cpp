@@ -10,6 +10,7 @@
 #include "cli/cli_output.h"
 #include "cli/device_command.h"
 #include "cli/files_command.h"
+#include "cli/hex_command.h"
 #include "cli/hid_command.h"
 #include "cli/key_command.h"
 #include "cli/lang_command.h"
@@ -29,6 +30,7 @@ constexpr std::string_view kHelp =
     "  macro     the stored macros: list, show, new, export, import, rename, delete\n"
     "  files     check the stored files\n"
     "  lang      language tables: print a text, list the languages\n"
+    "  hex       Intel HEX firmware files: records, address range, image sum\n"
     "  hid       HID diagnostics: list the HID collections, describe a report descriptor file\n"
     "  devices, info, sync, apply, gmode, reset-profile, watch\n"
     "            the keyboard itself (see 'r36ctl info --help')\n"
@@ -70,5 +72,6 @@ int main(int argc, char** argv) {
   if (command == "files") return RunFilesCommand(ctx, rest);
   if (IsDeviceCommand(command)) return RunDeviceCommand(ctx, command, rest);
   if (command == "hid") return RunHidCommand(ctx, rest);
+  if (command == "hex") return RunHexCommand(ctx, rest);
   return UsageError("unknown command '" + std::string(command) + "' (try 'r36ctl --help')");
 }
