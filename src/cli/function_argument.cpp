@@ -55,7 +55,7 @@ Status AssignMenuItem(KeyAssignmentRecord& record, std::string_view name) {
   return {};
 }
 
-Status AssignCombination(KeyAssignmentRecord& record, std::string_view spec, const KeyNames& keyNames) {
+Status AssignCombination(KeyAssignmentRecord& record, std::string_view description, const KeyNames& keyNames) {
   static constexpr std::array<std::string_view, 4> kModifiers = {"Ctrl", "Shift", "Alt", "Win"};
   KeyCombinationChoices choices;
   bool anyModifier = false;
@@ -63,17 +63,17 @@ Status AssignCombination(KeyAssignmentRecord& record, std::string_view spec, con
     more = false;
     for (std::size_t i = 0; i < kModifiers.size(); ++i) {
       const std::string_view modifier = kModifiers[i];
-      const bool last = spec == modifier;
-      if (last || (spec.starts_with(modifier) && spec.size() > modifier.size() && spec[modifier.size()] == '+')) {
+      const bool last = description == modifier;
+      if (last || (description.starts_with(modifier) && description.size() > modifier.size() && description[modifier.size()] == '+')) {
         choices.Modifiers[i] = anyModifier = true;
-        spec.remove_prefix(last ? spec.size() : modifier.size() + 1);
+        description.remove_prefix(last ? description.size() : modifier.size() + 1);
         more = !last;
         break;
       }
     }
   }
-  if (!spec.empty()) {
-    const auto key = KeyPress(spec, keyNames);
+  if (!description.empty()) {
+    const auto key = KeyPress(description, keyNames);
     if (!key) return Refused(key.ErrorText());
     choices.KeyEvent = key.Value();
   }
@@ -84,10 +84,10 @@ Status AssignCombination(KeyAssignmentRecord& record, std::string_view spec, con
   return {};
 }
 
-Status AssignMouseFire(KeyAssignmentRecord& record, std::string_view spec) {
+Status AssignMouseFire(KeyAssignmentRecord& record, std::string_view description) {
   std::string_view button;
   MouseFireChoices choices;
-  if (!SplitSpeedTimes(spec, button, choices.Speed, choices.Times))
+  if (!SplitSpeedTimes(description, button, choices.Speed, choices.Times))
     return Refused("fire-mouse needs BUTTON:SPEED:TIMES with SPEED 1-255 and TIMES 0-255");
   if (button == "left") choices.Button = MOUSE_LEFT;
   else if (button == "right") choices.Button = MOUSE_RIGHT;
@@ -99,10 +99,10 @@ Status AssignMouseFire(KeyAssignmentRecord& record, std::string_view spec) {
   return {};
 }
 
-Status AssignKeyFire(KeyAssignmentRecord& record, std::string_view spec, const KeyNames& keyNames) {
+Status AssignKeyFire(KeyAssignmentRecord& record, std::string_view description, const KeyNames& keyNames) {
   std::string_view keyName;
   KeyFireChoices choices;
-  if (!SplitSpeedTimes(spec, keyName, choices.Speed, choices.Times))
+  if (!SplitSpeedTimes(description, keyName, choices.Speed, choices.Times))
     return Refused("fire-key needs KEY:SPEED:TIMES with SPEED 1-255 and TIMES 0-255");
   const auto key = KeyPress(keyName, keyNames);
   if (!key) return Refused(key.ErrorText());

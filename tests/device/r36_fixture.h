@@ -43,14 +43,14 @@ class R36Rig {
   // Plugs in the virtual keyboard (every command it receives is logged) and creates the
   // device object; Connect() makes it find the keyboard.
   void Plug() {
-    SimDeviceSpec spec = VirtualR36Spec(Keyboard);
-    auto inner = spec.OnOutput;
-    spec.OnOutput = [this, inner](std::span<const std::uint8_t> report) {
+    SimDeviceSpec description = VirtualR36Spec(Keyboard);
+    auto inner = description.OnOutput;
+    description.OnOutput = [this, inner](std::span<const std::uint8_t> report) {
       Sent.push_back({report[1], static_cast<std::uint16_t>(report[2] | (report[3] << 8)), report[4]});
       if (OnSent) OnSent(Sent.back());
       return inner(report);
     };
-    Device = &Controller.Plug(std::move(spec));
+    Device = &Controller.Plug(std::move(description));
     R36 = std::make_unique<TClassDeviceR36>(Host, Controller, Window, Config.Path());
     Controller.OnDeviceData = [this](HidDevice& device, std::uint8_t id, std::span<const std::uint8_t> data) {
       R36->HandleInputReport(device, id, data);

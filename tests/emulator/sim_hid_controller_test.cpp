@@ -219,9 +219,9 @@ TEST_F(SimHidControllerTest, WriteNeedsAPluggedInCheckedOutDeviceAndADeclaredId)
 }
 
 TEST_F(SimHidControllerTest, DeviceWithoutOutputHandlerFailsWrites) {
-  SimDeviceSpec spec = VirtualR36Spec(keyboard);
-  spec.OnOutput = nullptr;
-  SimHidDevice& device = controller.Plug(spec);
+  SimDeviceSpec description = VirtualR36Spec(keyboard);
+  description.OnOutput = nullptr;
+  SimHidDevice& device = controller.Plug(description);
   ASSERT_EQ(CheckOutKeyboard(), &device);
   EXPECT_EQ(device.Write(Request(0x01, 0, 0)), -1);
 }

@@ -27,8 +27,8 @@ SimHidController::~SimHidController() {
   for (const TimerId id : pending_) host_.stopTimer(id);
 }
 
-SimHidDevice& SimHidController::Plug(SimDeviceSpec spec) {
-  devices_.push_back(std::make_unique<SimHidDevice>(*this, std::move(spec)));
+SimHidDevice& SimHidController::Plug(SimDeviceSpec description) {
+  devices_.push_back(std::make_unique<SimHidDevice>(*this, std::move(description)));
   PostDeviceChange();
   return *devices_.back();
 }
@@ -99,10 +99,10 @@ bool SimHidController::BeginTransfer(SimHidDevice& device) {
 
 int SimHidController::Write(SimHidDevice& device, std::span<const std::uint8_t> report) {
   if (!BeginTransfer(device) || !device.checkedOut_) return -1;
-  const SimDeviceSpec& spec = device.spec_;
-  if (report.empty() || report.size() != spec.Caps.OutputReportByteLength) return -1;
-  if (!Declared(spec.OutputIds, report[0]) || !spec.OnOutput) return -1;
-  if (auto reply = spec.OnOutput(report)) ScheduleReply(device, *reply);
+  const SimDeviceSpec& description = device.spec_;
+  if (report.empty() || report.size() != description.Caps.OutputReportByteLength) return -1;
+  if (!Declared(description.OutputIds, report[0]) || !description.OnOutput) return -1;
+  if (auto reply = description.OnOutput(report)) ScheduleReply(device, *reply);
   return static_cast<int>(report.size());
 }
 

@@ -17,8 +17,8 @@ constexpr std::size_t kBootTargetFeatureSize = 5;
 
 }  // namespace
 
-SimHidDevice::SimHidDevice(SimHidController& controller, SimDeviceSpec spec)
-    : controller_(controller), spec_(std::move(spec)) {}
+SimHidDevice::SimHidDevice(SimHidController& controller, SimDeviceSpec description)
+    : controller_(controller), spec_(std::move(description)) {}
 
 std::optional<std::vector<std::uint8_t>> SimHidDevice::DeclaredReportIds(HidReportType type) const {
   switch (type) {
@@ -50,34 +50,34 @@ bool SimHidDevice::SetFeature(std::span<const std::uint8_t> buffer) {
 }
 
 SimDeviceSpec VirtualR36Spec(VirtualR36& keyboard) {
-  SimDeviceSpec spec;
-  spec.Attributes = HidAttributes{R36_VID, R36_PID, keyboard.FirmwareVersion};
-  spec.Caps = HidCaps{kR36Usage, kR36Usage, 64, 64, 20};
-  spec.InputIds = {9};
-  spec.OutputIds = {9};
-  spec.FeatureIds = {20};
-  spec.ProductName = u"R36 Plus (virtual)";
-  spec.OnOutput = [&keyboard](std::span<const std::uint8_t> report) { return keyboard.HandleOutput(report); };
-  spec.ReplyReportId = 9;
-  spec.OnGetFeature = [&keyboard](std::span<std::uint8_t> buffer) { return keyboard.GetFeature(buffer); };
-  return spec;
+  SimDeviceSpec description;
+  description.Attributes = HidAttributes{R36_VID, R36_PID, keyboard.FirmwareVersion};
+  description.Caps = HidCaps{kR36Usage, kR36Usage, 64, 64, 20};
+  description.InputIds = {9};
+  description.OutputIds = {9};
+  description.FeatureIds = {20};
+  description.ProductName = u"R36 Plus (virtual)";
+  description.OnOutput = [&keyboard](std::span<const std::uint8_t> report) { return keyboard.HandleOutput(report); };
+  description.ReplyReportId = 9;
+  description.OnGetFeature = [&keyboard](std::span<std::uint8_t> buffer) { return keyboard.GetFeature(buffer); };
+  return description;
 }
 
 SimDeviceSpec BootloaderSpec(int variant, std::uint16_t targetProductId, std::uint16_t targetVendorId) {
-  SimDeviceSpec spec;
-  spec.ProductName = u"Bootloader";
-  if (variant != 3 && variant != 4) return spec;
+  SimDeviceSpec description;
+  description.ProductName = u"Bootloader";
+  if (variant != 3 && variant != 4) return description;
   const std::uint16_t usage = variant == 3 ? kBootUsage3 : kBootUsage4;
-  spec.Attributes = HidAttributes{BOOT_VID, variant == 3 ? BOOT_PID_3 : BOOT_PID_4, 0};
-  spec.Caps = HidCaps{usage, usage, 0, 0, kBootFeatureLength};
-  spec.FeatureIds = {5, kBootTargetFeatureId};
-  spec.OnGetFeature = [targetProductId, targetVendorId](std::span<std::uint8_t> buffer) {
+  description.Attributes = HidAttributes{BOOT_VID, variant == 3 ? BOOT_PID_3 : BOOT_PID_4, 0};
+  description.Caps = HidCaps{usage, usage, 0, 0, kBootFeatureLength};
+  description.FeatureIds = {5, kBootTargetFeatureId};
+  description.OnGetFeature = [targetProductId, targetVendorId](std::span<std::uint8_t> buffer) {
     if (buffer.size() < kBootTargetFeatureSize || buffer[0] != kBootTargetFeatureId) return false;
     PutU16(buffer, 1, targetProductId);
     PutU16(buffer, 3, targetVendorId);
     return true;
   };
-  return spec;
+  return description;
 }
 
 }  // namespace r36

@@ -48,7 +48,7 @@ struct SimFaults {
 
 class SimHidDevice : public HidDevice {
  public:
-  SimHidDevice(SimHidController& controller, SimDeviceSpec spec);
+  SimHidDevice(SimHidController& controller, SimDeviceSpec description);
 
   bool PluggedIn() const override { return present_ && !stale_; }
   bool CheckedOut() const override { return checkedOut_; }
@@ -64,8 +64,8 @@ class SimHidDevice : public HidDevice {
 
   // The description can be changed between unplugging and plugging back in (for example
   // the firmware version after an update).
-  SimDeviceSpec& Spec() { return spec_; }
-  const SimDeviceSpec& Spec() const { return spec_; }
+  SimDeviceSpec& Description() { return spec_; }
+  const SimDeviceSpec& Description() const { return spec_; }
 
  private:
   friend class SimHidController;

@@ -49,29 +49,29 @@ void HidrawTestbed::Add(const std::string& description) {
   if (error != nullptr) g_error_free(error);
 }
 
-std::string HidrawTestbed::AddUsbDevice(const UsbDeviceSpec& spec) {
-  const int bus = BusOf(spec.Port);
-  const std::string path = "/devices/usb" + std::to_string(bus) + "/" + spec.Port;
+std::string HidrawTestbed::AddUsbDevice(const UsbDeviceSpec& description) {
+  const int bus = BusOf(description.Port);
+  const std::string path = "/devices/usb" + std::to_string(bus) + "/" + description.Port;
   char usbfs[32];
-  std::snprintf(usbfs, sizeof usbfs, "bus/usb/%03d/%03d", bus, spec.DeviceNumber);
+  std::snprintf(usbfs, sizeof usbfs, "bus/usb/%03d/%03d", bus, description.DeviceNumber);
   Add("P: " + path + "\nN: " + std::string(usbfs) + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DEVNAME=/dev/" +
-      usbfs + "\nA: idVendor=" + Hex(spec.VendorId, 4) + "\nA: idProduct=" + Hex(spec.ProductId, 4) +
-      "\nA: bcdDevice=" + Hex(spec.Bcd, 4) + "\nA: busnum=" + std::to_string(bus) + "\nA: devnum=" +
-      std::to_string(spec.DeviceNumber) + "\nA: manufacturer=r36plus tests\nA: product=" + spec.Product + "\n");
+      usbfs + "\nA: idVendor=" + Hex(description.VendorId, 4) + "\nA: idProduct=" + Hex(description.ProductId, 4) +
+      "\nA: bcdDevice=" + Hex(description.Bcd, 4) + "\nA: busnum=" + std::to_string(bus) + "\nA: devnum=" +
+      std::to_string(description.DeviceNumber) + "\nA: manufacturer=r36plus tests\nA: product=" + description.Product + "\n");
   return "/sys" + path;
 }
 
-std::string HidrawTestbed::AddHidraw(const std::string& usbPath, const UsbDeviceSpec& spec, int interface,
+std::string HidrawTestbed::AddHidraw(const std::string& usbPath, const UsbDeviceSpec& description, int interface,
                                      const std::string& node, const std::vector<std::uint8_t>& descriptor,
                                      bool withNode) {
   const std::string usb = usbPath.substr(4);  // without "/sys"
-  const std::string iface = usb + "/" + spec.Port + ":1." + std::to_string(interface);
-  const std::string hid = iface + "/0003:" + Hex(spec.VendorId, 4) + ":" + Hex(spec.ProductId, 4) + "." +
+  const std::string iface = usb + "/" + description.Port + ":1." + std::to_string(interface);
+  const std::string hid = iface + "/0003:" + Hex(description.VendorId, 4) + ":" + Hex(description.ProductId, 4) + "." +
                           Hex(static_cast<unsigned>(nextHid_++), 4);
   const std::string hidraw = hid + "/hidraw/" + node;
   Add("P: " + iface + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\n");
-  Add("P: " + hid + "\nE: SUBSYSTEM=hid\nE: HID_ID=0003:0000" + Hex(spec.VendorId, 4) + ":0000" +
-      Hex(spec.ProductId, 4) + "\nE: HID_NAME=r36plus tests " + spec.Product +
+  Add("P: " + hid + "\nE: SUBSYSTEM=hid\nE: HID_ID=0003:0000" + Hex(description.VendorId, 4) + ":0000" +
+      Hex(description.ProductId, 4) + "\nE: HID_NAME=r36plus tests " + description.Product +
       "\nH: report_descriptor=" + HexBytes(descriptor) + "\n");
   Add("P: " + hidraw + "\n" + (withNode ? "N: " + node + "\n" : "") + "E: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/" + node +
       "\n");
