@@ -2,25 +2,10 @@
 # r36ctl on real files in a temporary configuration folder: profiles, keys, macros and the
 # file check, including refusals that must leave every file as it was.
 set -u
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/expect_lib.sh"
 cfg=$work/config
 r36() { "$R36CTL" --config-dir "$cfg" "$@"; }
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
-# expect <exit> <text expected in stdout (and stderr for a non-zero exit)> <args...>
-expect() {
-  local want_rc=$1 want=$2
-  shift 2
-  local out rc
-  out=$(r36 "$@" 2>"$work/err"); rc=$?
-  [ "$want_rc" -ne 0 ] && out="$out $(<"$work/err")"
-  if [ "$rc" -eq "$want_rc" ] && [[ "$out" == *"$want"* ]]; then pass; else
-    fail "r36ctl $*: exit $rc (want $want_rc), output: $out $(<"$work/err")"; fi
-}
 snapshot() { (cd "$cfg" && md5sum ./* 2>/dev/null) >"$work/$1"; }
 unchanged() { if cmp -s "$work/$1" <(cd "$cfg" && md5sum ./* 2>/dev/null); then pass; else fail "files changed: $2"; fi; }
 
@@ -117,5 +102,4 @@ expect 1 'ActiveProfile \"9\"' files check --json
 unchanged before "after files check"
 expect 2 "remove it to start with an empty store" macro list
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

@@ -2,25 +2,9 @@
 # r36ctl hex info on real bootloader HEX files and on broken copies of them: the summary of a
 # good file, the file name's version and sum, and the line a bad file fails on.
 set -u
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/expect_lib.sh"
 fixtures=$(cd "$(dirname "$0")/../fixtures/hex" && pwd)
 r36() { "$R36CTL" --config-dir "$work/config" "$@"; }
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
-# expect <exit> <text expected in stdout (and stderr for a non-zero exit)> <args...>
-expect() {
-  local want_rc=$1 want=$2
-  shift 2
-  local out rc
-  out=$(r36 "$@" 2>"$work/err"); rc=$?
-  [ "$want_rc" -ne 0 ] && out="$out $(<"$work/err")"
-  if [ "$rc" -eq "$want_rc" ] && [[ "$out" == *"$want"* ]]; then pass; else
-    fail "r36ctl $*: exit $rc (want $want_rc), output: $out $(<"$work/err")"; fi
-}
 
 # Good files: counts, range and sum worked out separately from the files themselves.
 opti=$fixtures/optiboot_atmega328.hex
@@ -64,5 +48,4 @@ expect 2 "Usage: r36ctl hex info FILE" hex
 expect 2 "unknown command 'list'" hex list
 expect 2 "give exactly one FILE" hex info
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

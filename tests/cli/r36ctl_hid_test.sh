@@ -1,25 +1,9 @@
 #!/bin/bash
 # r36ctl hid describe on report descriptors of real devices, and on files that are not one.
 set -u
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/expect_lib.sh"
 fixtures=$(cd "$(dirname "$0")/../fixtures/hid-descriptors" && pwd)
 r36() { "$R36CTL" --config-dir "$work/config" "$@"; }
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
-# expect <exit> <text expected in stdout (and stderr for a non-zero exit)> <args...>
-expect() {
-  local want_rc=$1 want=$2
-  shift 2
-  local out rc
-  out=$(r36 "$@" 2>"$work/err"); rc=$?
-  [ "$want_rc" -ne 0 ] && out="$out $(<"$work/err")"
-  if [ "$rc" -eq "$want_rc" ] && [[ "$out" == *"$want"* ]]; then pass; else
-    fail "r36ctl $*: exit $rc (want $want_rc), output: $out $(<"$work/err")"; fi
-}
 
 # A keyboard without report ids: one collection, the id byte still counted.
 cherry=$fixtures/cherry_kbd_046a_0011.bin
@@ -48,5 +32,4 @@ expect 2 "more than 65536" hid describe "$work/big.bin"
 expect 2 "expected one FILE" hid describe
 expect 2 "unknown command 'show'" hid show "$cherry"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report
