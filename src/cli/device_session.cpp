@@ -1,5 +1,8 @@
 #include "cli/device_session.h"
 
+#include <iostream>
+
+#include "base/utf.h"
 #include "base/waits.h"
 
 namespace r36::cli {
@@ -72,6 +75,8 @@ Status DeviceSession::Close() {
   std::filesystem::create_directories(stateFile_.parent_path(), ec);
   return virtual_->SaveState(stateFile_);
 }
+
+void DeviceSession::ShowErrorMessage(const std::u16string& text) { std::cerr << "r36ctl: " << Utf16ToUtf8(text) << "\n"; }
 
 void DeviceSession::SetUiEnabled(bool enabled) { uiDisableDepth_ += enabled ? -1 : 1; }
 

@@ -54,6 +54,7 @@ class DeviceSession : public MainWindowServices {
   const TClassDevice* FirmwareUpdateTarget() const override { return nullptr; }
   bool FlashingRuns() const override { return false; }
   bool MainWindowVisible() const override { return false; }
+  void ShowErrorMessage(const std::u16string& text) override;
   int DeviceIndex(const TClassDevice* device) const override { return device == keyboard_.get() ? 0 : -1; }
 
  private:

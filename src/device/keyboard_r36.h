@@ -52,6 +52,7 @@ class TClassDeviceR36 : public TClassDevice {
   bool OnInputReport(std::uint8_t reportId, std::span<const std::uint8_t> data) override;
   std::uint8_t CommandReportId() override { return R36_COMMAND_REPORT_ID; }
   bool IsMyDevice(HidDevice& device) override;
+  void LoadBuiltInFirmware() override;
   void OnProfileSelected(int index) override;
   void OnPageShown(int) override {}
   void OnWindowShown(bool shown) override;

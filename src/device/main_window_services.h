@@ -5,6 +5,7 @@
 // tests implement it simply.
 
 #include <cstdint>
+#include <string>
 
 namespace r36 {
 
@@ -29,6 +30,8 @@ class MainWindowServices {
   // The update has reached the flashing stage (the target then takes no commands).
   virtual bool FlashingRuns() const = 0;
   virtual bool MainWindowVisible() const = 0;
+  // A message for the user about a device (the window shows it in its message box).
+  virtual void ShowErrorMessage(const std::u16string& text) = 0;
   // Position of the device in the device table, -1 when it is not in it.
   virtual int DeviceIndex(const TClassDevice* device) const = 0;
 };

@@ -173,6 +173,8 @@ class FakeWindow : public MainWindowServices {
   const TClassDevice* FirmwareUpdateTarget() const override { return UpdateTarget; }
   bool FlashingRuns() const override { return Flashing; }
   bool MainWindowVisible() const override { return Visible; }
+  void ShowErrorMessage(const std::u16string& text) override { Messages.push_back(text); }
+  std::vector<std::u16string> Messages;
   int DeviceIndex(const TClassDevice*) const override { return 0; }
 };
 

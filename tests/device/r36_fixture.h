@@ -29,11 +29,13 @@ class TestWindow : public MainWindowServices {
   const TClassDevice* FirmwareUpdateTarget() const override { return nullptr; }
   bool FlashingRuns() const override { return false; }
   bool MainWindowVisible() const override { return Visible; }
+  void ShowErrorMessage(const std::u16string& text) override { Messages.push_back(text); }
   int DeviceIndex(const TClassDevice*) const override { return 0; }
 
   int UiDisableDepth = 0;
   bool Visible = false;
   std::vector<std::uint32_t> HostActions;
+  std::vector<std::u16string> Messages;
 };
 
 class R36Rig {

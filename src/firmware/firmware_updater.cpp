@@ -1,0 +1,136 @@
+#include "firmware/firmware_updater.h"
+
+#include <vector>
+
+#include "app/languages.h"
+#include "base/text_helpers.h"
+#include "base/utf.h"
+#include "firmware/firmware_loader.h"
+#include "firmware/image_header.h"
+
+namespace r36 {
+
+namespace {
+
+// Disables and re-enables the main window around a flashing run unless a dialog is open.
+class WindowLock {
+ public:
+  WindowLock(MainWindowServices& window, bool lock) : window_(window), locked_(lock) {
+    if (locked_) window_.SetUiEnabled(false);
+  }
+  ~WindowLock() {
+    if (locked_) window_.SetUiEnabled(true);
+  }
+  WindowLock(const WindowLock&) = delete;
+  WindowLock& operator=(const WindowLock&) = delete;
+
+ private:
+  MainWindowServices& window_;
+  bool locked_;
+};
+
+}  // namespace
+
+std::string FirmwareFileNamePart(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+FirmwareUpdater::FirmwareUpdater(Host& host, HidController& controller, MainWindowServices& window,
+                                 FirmwareUpdateWindow& ui)
+    : host_(host), controller_(controller), window_(window), ui_(ui) {}
+
+FirmwareUpdater::~FirmwareUpdater() = default;
+
+int FirmwareUpdater::RunFirmwareUpdate(TClassDevice& device, ProgressEdit* progressEdit, bool confirm, bool builtIn,
+                                       std::string progressBarName, std::string stateCaptionName, TSkin* page) {
+  target_ = &device;
+  if (progressBarName.empty()) progressBarName = DEFAULT_PROGRESS_BAR_NAME;
+  if (stateCaptionName.empty()) stateCaptionName = DEFAULT_STATE_CAPTION_NAME;
+  if (progressEdit != nullptr) progressEdit->SetEnabled(false);
+
+  std::string name;
+  if (builtIn) {
+    name = device.BuiltInFirmwareName;
+  } else {
+    const std::u16string filter = device.FirmwareFileCaption() + u"|" + Utf8ToUtf16(device.FirmwareFilePattern());
+    if (const auto chosen = ui_.ChooseFirmwareFile(filter)) name = chosen->string();
+  }
+
+  int result = UPDATE_NO_FILE;
+  if (!name.empty()) {
+    int version = -1;
+    const bool ready = LoadImage(device, name, builtIn, version);
+    if (progressEdit != nullptr) {
+      progressEdit->SetText(builtIn && confirm ? device.DisplayName() + u"(V: " +
+                                                     VersionText(static_cast<std::uint16_t>(device.FirmwareVersion)) + u")"
+                                               : Utf8ToUtf16(name));
+    }
+    const bool flashed = ready && Flash(device, version, page, progressBarName, stateCaptionName, !builtIn || confirm);
+    result = flashed ? UPDATE_FLASHED : UPDATE_REFUSED;
+    if (!flashed) ui_.ShowFirmwareFileError(GetText(STR_FIRMWARE_FILE_ERROR), device.DisplayName());
+  }
+
+  if (progressEdit != nullptr) progressEdit->SetEnabled(true);
+  target_ = nullptr;
+  return result;
+}
+
+bool FirmwareUpdater::LoadImage(TClassDevice& device, const std::string& name, bool builtIn, int& version) {
+  bool failed = true;
+  if (!builtIn) {
+    failed = LoadFirmware(image_, name);
+  } else if (device.FirmwareFromFile) {
+    failed = LoadFirmware(image_, name, &device.FirmwareLines);
+  } else {
+    const std::vector<std::string> noLines;
+    failed = LoadFirmware(image_, name, &noLines, device.BuiltInFirmwareImage, device.BuiltInFirmwareSize);
+  }
+  if (failed) return false;
+  int sum = -1;
+  if (!device.ParseFirmwareFileName(FirmwareFileNamePart(name), version, sum)) return false;
+  if (sum != image_.FlashImageSum) return false;
+  return CheckImage(device.BootloaderVariant(), device.FirmwareIdentity(), version, image_.FlashImage);
+}
+
+bool FirmwareUpdater::Flash(TClassDevice& device, int version, TSkin* page, const std::string& progressBarName,
+                            const std::string& stateCaptionName, bool ask) {
+  if (ask) {
+    const std::u16string question = GetText(STR_CONFIRM_FIRMWARE_UPDATE) + u"\n\n(FW: " +
+                                    VersionText(static_cast<std::uint16_t>(version)) + u")";
+    if (!ui_.ConfirmUpdate(question, device.DisplayName())) return false;
+  }
+  WindowLock lock(window_, !ui_.OtherDialogOpen());
+  updateRunning_ = true;
+  flashing_ = true;
+  UpdateProgress& progress = ui_.BindProgress(page, progressBarName, stateCaptionName);
+  RunBootloader(device.BootloaderVariant(), progress);
+  ui_.UnbindProgress();
+  updateRunning_ = false;
+  flashing_ = false;
+  return true;
+}
+
+void FirmwareUpdater::RunBootloader(int variant, UpdateProgress& progress) {
+  if (target_ == nullptr) return;
+  BootSession session{host_, controller_, *target_, image_, progress, [this] { flashing_ = false; }};
+  std::unique_ptr<Bootloader> bootloader = MakeBootloader(variant, session);
+  if (!bootloader) {
+    progress.ShowStatus(STR_DEVICE_INITIAL_FAILED);
+    return;
+  }
+  running_ = bootloader.get();
+  bootloader->Run();
+  running_ = nullptr;
+}
+
+void FirmwareUpdater::HandleBootloaderReport(HidDevice& device, std::uint8_t reportId,
+                                             std::span<const std::uint8_t> data) {
+  if (running_ != nullptr) running_->HandleReport(device, reportId, data);
+}
+
+void FirmwareUpdater::BootloaderDeviceChange() {
+  if (running_ != nullptr) running_->DeviceChange();
+}
+
+}  // namespace r36

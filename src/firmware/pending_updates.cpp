@@ -1,0 +1,57 @@
+#include "firmware/pending_updates.h"
+
+#include "base/text_helpers.h"
+
+namespace r36 {
+
+UpdateNeed FirmwareUpdateNeed(TClassDevice& device) {
+  if (!device.IsAlive()) return UpdateNeed::NotPresent;
+  if (!device.SupportsFirmwareUpdate()) return UpdateNeed::NotSupported;
+  if (device.FirmwareVersion == 0) return UpdateNeed::BootloaderMode;
+  if (!device.Usable) return UpdateNeed::Unusable;
+  if (device.BuiltInFirmwareVersion < 0) return UpdateNeed::NoBuiltInImage;
+  return device.FirmwareVersion < device.BuiltInFirmwareVersion ? UpdateNeed::Outdated : UpdateNeed::UpToDate;
+}
+
+std::string UpdateNeedText(UpdateNeed need) {
+  switch (need) {
+    case UpdateNeed::NotPresent:
+      return "not connected";
+    case UpdateNeed::NotSupported:
+      return "firmware updates not supported";
+    case UpdateNeed::NoBuiltInImage:
+      return "this build carries no firmware image";
+    case UpdateNeed::BootloaderMode:
+      return "in bootloader mode";
+    case UpdateNeed::Unusable:
+      return "firmware outside the supported range";
+    case UpdateNeed::Outdated:
+      return "older than the built-in firmware";
+    case UpdateNeed::UpToDate:
+      return "up to date";
+  }
+  return {};
+}
+
+bool MarkPendingUpdates(const DeviceTable& devices, bool refused, bool softwareUpdateKnown,
+                        const std::function<void(int)>& setUpdateCount) {
+  if (refused) return false;
+  int pending = 0;
+  for (int index = 0; index < devices.DeviceCount(); ++index) {
+    TClassDevice& device = *devices.DeviceAt(index);
+    if (!device.FirmwareUpdatePending && device.IsAlive() && device.SupportsFirmwareUpdate() &&
+        (!device.Usable || device.FirmwareVersion < device.BuiltInFirmwareVersion)) {
+      device.FirmwareUpdatePending = true;
+    }
+    pending += device.FirmwareUpdatePending ? 1 : 0;
+  }
+  if (setUpdateCount) setUpdateCount(pending + (softwareUpdateKnown ? 1 : 0));
+  return true;
+}
+
+std::u16string RowText(TClassDevice& device) {
+  return device.DisplayName() + u"(" + device.FirmwareFileCaption() + u", V: " +
+         VersionText(static_cast<std::uint16_t>(device.BuiltInFirmwareVersion)) + u")";
+}
+
+}  // namespace r36
