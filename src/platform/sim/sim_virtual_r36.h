@@ -1,0 +1,53 @@
+#pragma once
+// The virtual keyboard as a USB device on the simulated bus: its keyboard collection and
+// its bootloader collection (same ids, same bus), and the restart after a firmware update,
+// in which both collections go away and come back with the version of the flashed program.
+
+#include <cstdint>
+#include <optional>
+
+#include "base/host.h"
+#include "emulator/virtual_bootloader_v1.h"
+#include "emulator/virtual_r36.h"
+#include "platform/sim/sim_hid_controller.h"
+
+namespace r36 {
+
+class SimVirtualR36 {
+ public:
+  // Plugs in both collections. `keyboardDescription` replaces VirtualR36Spec(keyboard), for
+  // callers that watch the keyboard's traffic. `keyboard` must outlive this object.
+  SimVirtualR36(Host& host, SimHidController& controller, VirtualR36& keyboard,
+                std::optional<SimDeviceSpec> keyboardDescription = std::nullopt);
+  ~SimVirtualR36();
+  SimVirtualR36(const SimVirtualR36&) = delete;
+  SimVirtualR36& operator=(const SimVirtualR36&) = delete;
+
+  SimHidDevice& KeyboardDevice() { return *keyboardDevice_; }
+  SimHidDevice& BootDevice() { return *bootDevice_; }
+  VirtualBootloaderV1& Bootloader() { return bootloader_; }
+
+  // Restart timing after BL_END; with ComesBack false the device stays away.
+  std::uint32_t RestartGoneMs = 20;
+  std::uint32_t RestartBackMs = 1500;
+  bool ComesBack = true;
+  int Restarts() const { return restarts_; }
+
+ private:
+  SimDeviceSpec BootDescription();
+  void ScheduleRestart();
+  void After(std::uint32_t ms, std::function<void()> fn);
+  void GoAway();
+  void ComeBack();
+
+  Host& host_;
+  SimHidController& controller_;
+  VirtualR36& keyboard_;
+  VirtualBootloaderV1 bootloader_;
+  SimHidDevice* keyboardDevice_ = nullptr;
+  SimHidDevice* bootDevice_ = nullptr;
+  int restarts_ = 0;
+  std::optional<TimerId> timer_;
+};
+
+}  // namespace r36
