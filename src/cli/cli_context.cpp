@@ -23,6 +23,11 @@ Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& a
       const std::string_view file = args[i].substr(std::string_view("--virtual=").size());
       if (file.empty()) return Error{"--virtual= needs a state file"};
       context->VirtualState = std::filesystem::path(file);
+    } else if (args[i].starts_with("--virtual-firmware=")) {
+      const std::string_view text = args[i].substr(std::string_view("--virtual-firmware=").size());
+      const std::optional<std::uint16_t> version = ParseHexWord(text);
+      if (!version) return Error{"--virtual-firmware needs a version of up to four hexadecimal digits, e.g. 0010"};
+      context->VirtualFirmware = *version;
     } else if (args[i] == "--config-dir") {
       if (i + 1 == args.size() || args[i + 1].empty()) return Error{"--config-dir needs a folder"};
       configDir = args[++i];
@@ -30,6 +35,7 @@ Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& a
       rest.push_back(args[i]);
     }
   }
+  if (context->VirtualFirmware && !context->VirtualState) return Error{"--virtual-firmware needs --virtual"};
   args = rest;
   context->ConfigFolder = configDir.empty() ? std::filesystem::path(ConfigFolder(SystemFolderEnvironment()))
                                             : std::filesystem::path(configDir);
@@ -39,6 +45,14 @@ Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& a
   context->Texts->Select(ReadLanguageIndex(context->ConfigFolder), SystemDefaultLanguage());
   SetActiveLanguages(context->Texts.get());
   return context;
+}
+
+std::optional<std::uint16_t> ParseHexWord(std::string_view text) {
+  if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (text.empty() || text.size() > 4 || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
 }
 
 std::optional<int> ParseNumber(std::string_view text, int min, int max) {

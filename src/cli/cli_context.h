@@ -21,6 +21,8 @@ struct CliContext {
   bool Json = false;
   // --virtual[=STATEFILE]: use the virtual keyboard; an empty path means the default file.
   std::optional<std::filesystem::path> VirtualState;
+  // --virtual-firmware=VERSION: the virtual keyboard runs this firmware (kept in its state file).
+  std::optional<std::uint16_t> VirtualFirmware;
   std::unique_ptr<Languages> Texts;  // active while the context lives
   KeyNames Keys;
 
@@ -30,11 +32,14 @@ struct CliContext {
   CliContext& operator=(const CliContext&) = delete;
 };
 
-// Takes the options every command understands out of args: --json, --config-dir DIR and
-// --virtual[=STATEFILE].
+// Takes the options every command understands out of args: --json, --config-dir DIR,
+// --virtual[=STATEFILE] and --virtual-firmware=VERSION (four hexadecimal digits).
 // Without --config-dir the program's configuration folder is used. Sets up the language
 // the program would show.
 Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& args);
+
+// Parses up to four hexadecimal digits, with or without "0x".
+std::optional<std::uint16_t> ParseHexWord(std::string_view text);
 
 // Parses a number from the command line within [min, max].
 std::optional<int> ParseNumber(std::string_view text, int min, int max);

@@ -36,9 +36,10 @@ Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const CliContext& con
     if (!loaded) return Error{loaded.ErrorText()};
     *session->virtual_ = loaded.Value();
   }
+  if (context.VirtualFirmware) session->virtual_->FirmwareVersion = *context.VirtualFirmware;
   auto controller = std::make_unique<SimHidController>(session->host_);
   session->sim_ = controller.get();
-  session->virtualDevice_ = &session->sim_->Plug(VirtualR36Spec(*session->virtual_));
+  session->virtualDevice_ = std::make_unique<SimVirtualR36>(session->host_, *session->sim_, *session->virtual_);
   session->Attach(context, std::move(controller));
   return session;
 }
@@ -48,17 +49,27 @@ void DeviceSession::Attach(const CliContext& context, std::unique_ptr<HidControl
   keyboard_ = std::make_unique<TClassDeviceR36>(host_, *controller_, *this, context.ConfigFolder);
   controller_->OnDeviceData = [this](HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
     if (OnReport) OnReport(reportId, data);
-    keyboard_->HandleInputReport(device, reportId, data);
+    if (!keyboard_->HandleInputReport(device, reportId, data) && updater_) {
+      updater_->HandleBootloaderReport(device, reportId, data);
+    }
   };
   controller_->OnDeviceChange = [this] {
     const int result = keyboard_->Refresh();
+    if (updater_) updater_->BootloaderDeviceChange();
     if (OnDeviceChanged) OnDeviceChanged(result);
   };
 }
 
 DeviceSession::~DeviceSession() {
   // The device object goes first: it holds a device of the controller.
+  updater_.reset();
   keyboard_.reset();
+  virtualDevice_.reset();
+}
+
+FirmwareUpdater& DeviceSession::Updater(FirmwareUpdateWindow& ui) {
+  if (!updater_) updater_ = std::make_unique<FirmwareUpdater>(host_, *controller_, *this, ui);
+  return *updater_;
 }
 
 std::vector<HidNodeInfo> DeviceSession::Nodes() const { return hidraw_ ? hidraw_->Nodes() : std::vector<HidNodeInfo>(); }

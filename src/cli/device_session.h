@@ -14,9 +14,11 @@
 #include "device/keyboard_r36.h"
 #include "device/main_window_services.h"
 #include "emulator/virtual_r36.h"
+#include "firmware/firmware_updater.h"
 #include "platform/linux/hidraw_controller.h"
 #include "platform/linux/poll_host.h"
 #include "platform/sim/sim_hid_controller.h"
+#include "platform/sim/sim_virtual_r36.h"
 
 namespace r36::cli {
 
@@ -38,7 +40,9 @@ class DeviceSession : public MainWindowServices {
   // The virtual keyboard and its simulated controller; only with --virtual.
   SimHidController& Simulation() { return *sim_; }
   VirtualR36& VirtualKeyboard() { return *virtual_; }
-  SimHidDevice* VirtualDevice() { return virtualDevice_; }
+  SimHidDevice* VirtualDevice() { return virtualDevice_ ? &virtualDevice_->KeyboardDevice() : nullptr; }
+  // The firmware updater, created with the window it reports to on first use.
+  FirmwareUpdater& Updater(FirmwareUpdateWindow& ui);
   // The hidraw nodes; empty with --virtual.
   std::vector<HidNodeInfo> Nodes() const;
 
@@ -50,9 +54,9 @@ class DeviceSession : public MainWindowServices {
   // MainWindowServices.
   void SetUiEnabled(bool enabled) override;
   void PostHostAction(std::uint32_t wParam) override;
-  bool FirmwareUpdateRunning() const override { return false; }
-  const TClassDevice* FirmwareUpdateTarget() const override { return nullptr; }
-  bool FlashingRuns() const override { return false; }
+  bool FirmwareUpdateRunning() const override { return updater_ && updater_->UpdateRunning(); }
+  const TClassDevice* FirmwareUpdateTarget() const override { return updater_ ? updater_->Target() : nullptr; }
+  bool FlashingRuns() const override { return updater_ && updater_->Flashing(); }
   bool MainWindowVisible() const override { return false; }
   void ShowErrorMessage(const std::u16string& text) override;
   int DeviceIndex(const TClassDevice* device) const override { return device == keyboard_.get() ? 0 : -1; }
@@ -67,8 +71,9 @@ class DeviceSession : public MainWindowServices {
   HidrawController* hidraw_ = nullptr;
   std::filesystem::path stateFile_;
   std::unique_ptr<VirtualR36> virtual_;
-  SimHidDevice* virtualDevice_ = nullptr;
+  std::unique_ptr<SimVirtualR36> virtualDevice_;
   std::unique_ptr<TClassDeviceR36> keyboard_;
+  std::unique_ptr<FirmwareUpdater> updater_;
   int uiDisableDepth_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "cli/cli_output.h"
 #include "cli/device_command.h"
 #include "cli/files_command.h"
+#include "cli/firmware_command.h"
 #include "cli/hex_command.h"
 #include "cli/hid_command.h"
 #include "cli/key_command.h"
@@ -30,6 +31,7 @@ constexpr std::string_view kHelp =
     "  macro     the stored macros: list, show, new, export, import, rename, delete\n"
     "  files     check the stored files\n"
     "  lang      language tables: print a text, list the languages\n"
+    "  firmware  the keyboard's firmware: check for an update, flash the built-in image or a file\n"
     "  hex       Intel HEX firmware files: records, address range, image sum\n"
     "  hid       HID diagnostics: list the HID collections, describe a report descriptor file\n"
     "  devices, info, sync, apply, gmode, reset-profile, watch\n"
@@ -38,6 +40,8 @@ constexpr std::string_view kHelp =
     "Options:\n"
     "  --config-dir DIR  work on the files in DIR instead of the program's configuration folder\n"
     "  --virtual[=FILE]  use the virtual keyboard, its memory kept in FILE\n"
+    "  --virtual-firmware=VERSION\n"
+    "                    with --virtual: the virtual keyboard runs this firmware (e.g. 0010)\n"
     "  --json            print the same facts as JSON\n"
     "  --version         print the version\n"
     "  --help            print this help; every command takes --help too\n";
@@ -73,5 +77,6 @@ int main(int argc, char** argv) {
   if (IsDeviceCommand(command)) return RunDeviceCommand(ctx, command, rest);
   if (command == "hid") return RunHidCommand(ctx, rest);
   if (command == "hex") return RunHexCommand(ctx, rest);
+  if (command == "firmware") return RunFirmwareCommand(ctx, rest);
   return UsageError("unknown command '" + std::string(command) + "' (try 'r36ctl --help')");
 }

@@ -29,6 +29,13 @@ class WindowLock {
   bool locked_;
 };
 
+std::string HexWord(std::uint16_t value) {
+  static constexpr char DIGITS[] = "0123456789ABCDEF";
+  std::string text = "0x0000";
+  for (int i = 0; i < 4; ++i) text[5 - i] = DIGITS[(value >> (4 * i)) & 0xF];
+  return text;
+}
+
 }  // namespace
 
 std::string FirmwareFileNamePart(const std::string& name) {
@@ -45,6 +52,8 @@ FirmwareUpdater::~FirmwareUpdater() = default;
 int FirmwareUpdater::RunFirmwareUpdate(TClassDevice& device, ProgressEdit* progressEdit, bool confirm, bool builtIn,
                                        std::string progressBarName, std::string stateCaptionName, TSkin* page) {
   target_ = &device;
+  refusal_.clear();
+  imageVersion_ = -1;
   if (progressBarName.empty()) progressBarName = DEFAULT_PROGRESS_BAR_NAME;
   if (stateCaptionName.empty()) stateCaptionName = DEFAULT_STATE_CAPTION_NAME;
   if (progressEdit != nullptr) progressEdit->SetEnabled(false);
@@ -86,11 +95,30 @@ bool FirmwareUpdater::LoadImage(TClassDevice& device, const std::string& name, b
     const std::vector<std::string> noLines;
     failed = LoadFirmware(image_, name, &noLines, device.BuiltInFirmwareImage, device.BuiltInFirmwareSize);
   }
-  if (failed) return false;
+  if (failed) {
+    const HexError& error = image_.LastError;
+    return Refuse(error.Line > 0 ? "line " + std::to_string(error.Line) + ": " + error.What : error.What);
+  }
   int sum = -1;
-  if (!device.ParseFirmwareFileName(FirmwareFileNamePart(name), version, sum)) return false;
-  if (sum != image_.FlashImageSum) return false;
-  return CheckImage(device.BootloaderVariant(), device.FirmwareIdentity(), version, image_.FlashImage);
+  const std::string fileName = FirmwareFileNamePart(name);
+  if (!device.ParseFirmwareFileName(fileName, version, sum)) {
+    return Refuse("the name " + fileName + " is not a release name of the form " + device.FirmwareFilePattern() + ".hex");
+  }
+  if (sum != image_.FlashImageSum) {
+    return Refuse("the image sums to " + HexWord(image_.FlashImageSum) + ", its name says " +
+                  (sum < 0 ? std::string("nothing") : HexWord(static_cast<std::uint16_t>(sum))));
+  }
+  imageVersion_ = version;
+  if (!CheckImage(device.BootloaderVariant(), device.FirmwareIdentity(), version, image_.FlashImage)) {
+    return Refuse("the image header does not name this device, version " + HexWord(static_cast<std::uint16_t>(version)) +
+                  " or its own sum");
+  }
+  return true;
+}
+
+bool FirmwareUpdater::Refuse(std::string reason) {
+  refusal_ = std::move(reason);
+  return false;
 }
 
 bool FirmwareUpdater::Flash(TClassDevice& device, int version, TSkin* page, const std::string& progressBarName,
@@ -98,7 +126,7 @@ bool FirmwareUpdater::Flash(TClassDevice& device, int version, TSkin* page, cons
   if (ask) {
     const std::u16string question = GetText(STR_CONFIRM_FIRMWARE_UPDATE) + u"\n\n(FW: " +
                                     VersionText(static_cast<std::uint16_t>(version)) + u")";
-    if (!ui_.ConfirmUpdate(question, device.DisplayName())) return false;
+    if (!ui_.ConfirmUpdate(question, device.DisplayName())) return Refuse("the update was not confirmed");
   }
   WindowLock lock(window_, !ui_.OtherDialogOpen());
   updateRunning_ = true;

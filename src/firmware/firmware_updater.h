@@ -34,6 +34,10 @@ class FirmwareUpdater {
   bool Flashing() const { return flashing_; }
   const TClassDevice* Target() const { return target_; }
   const FlashImageState& Image() const { return image_; }
+  // Why the last RunFirmwareUpdate refused its image, in English; empty when it did not.
+  const std::string& RefusalReason() const { return refusal_; }
+  // The version the last checked image states, -1 when none was checked.
+  int ImageVersion() const { return imageVersion_; }
 
   // Chooses, loads and checks an image for `device` and, when the user agrees (or is not
   // asked), flashes it. UPDATE_FLASHED when flashing ran (its outcome is the last status
@@ -53,6 +57,7 @@ class FirmwareUpdater {
   // Loads the chosen image; false when it is unusable for `device`. `version` receives the
   // version its name states.
   bool LoadImage(TClassDevice& device, const std::string& name, bool builtIn, int& version);
+  bool Refuse(std::string reason);
   bool Flash(TClassDevice& device, int version, TSkin* page, const std::string& progressBarName,
              const std::string& stateCaptionName, bool ask);
 
@@ -65,6 +70,8 @@ class FirmwareUpdater {
   TClassDevice* target_ = nullptr;
   bool updateRunning_ = false;
   bool flashing_ = false;
+  std::string refusal_;
+  int imageVersion_ = -1;
   Bootloader* running_ = nullptr;
 };
 
