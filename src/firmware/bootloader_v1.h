@@ -28,6 +28,9 @@ class BootloaderVariant1 : public Bootloader {
   // Copies of each packet sent after it with command 0xFF, chosen by the calibration.
   int ExtraPackets = 0;
 
+  // Checks out the bootloader collection of the device under update; false when there is none.
+  bool FindBootloader();
+
  private:
   struct Reply {
     bool Arrived = false;
@@ -36,7 +39,6 @@ class BootloaderVariant1 : public Bootloader {
     std::uint8_t Status = 0;
   };
 
-  bool FindBootloader();
   bool IsBootloaderCollection(HidDevice& device) const;
   bool BootloaderAlive() const;
   int Initialise();
