@@ -10,6 +10,7 @@
 
 #include "app/function_catalogue.h"
 #include "device/r36_fixture.h"
+#include "firmware/update_rig.h"
 
 namespace {
 
@@ -31,6 +32,29 @@ Figure Measure(const char* name, r36::test::R36Rig& rig, const std::function<voi
   return {name, rig.Host.tickMs() - start, static_cast<std::uint32_t>(transfers) * kFrameMs, transfers};
 }
 
+// Flashing the built-in image through variant 1, from the start until the restart command
+// goes out (the keyboard's restart itself is not the protocol's time). The limit is one
+// frame per packet that waits for its reply (INIT, the calibration's reads, erase, write,
+// verify); the unlock's feature reports, the calibration's extra packets and the restart
+// command wait for none. Transfers counts them all.
+Figure MeasureFlash() {
+  using namespace r36;
+  test::UpdateRig rig(0x0010);
+  std::uint32_t rebootAt = 0;
+  std::uint32_t awaited = 0;
+  SimDeviceSpec& boot = rig.Virtual->BootDevice().Description();
+  boot.OnOutput = [&, inner = boot.OnOutput](std::span<const std::uint8_t> report) {
+    if (report[1] == BL_END) rebootAt = rig.Host.tickMs();
+    if (report[1] != BL_END && report[1] != 0xFF) ++awaited;
+    return inner(report);
+  };
+  const std::uint32_t start = rig.Host.tickMs();
+  rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, false, true);
+  if (rig.Keyboard.FirmwareVersion != 0x0020) std::fprintf(stderr, "r36bench: the flash failed\n");
+  const int transfers = rig.Transfers();
+  return {"flash_builtin_variant1", rebootAt - start, awaited * kFrameMs, transfers};
+}
+
 std::vector<Figure> Run() {
   using namespace r36;
   test::R36Rig rig;
@@ -43,6 +67,7 @@ std::vector<Figure> Run() {
     rig.R36->SetKeyRecord(0, -1, record);
     rig.R36->ApplySettings(true);
   }));
+  figures.push_back(MeasureFlash());
   return figures;
 }
 
