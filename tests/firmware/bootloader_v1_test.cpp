@@ -73,6 +73,24 @@ TEST(BuiltInFirmware, IsOfferedToTheKeyboardWithItsVersion) {
   EXPECT_TRUE(rig.Messages.empty());
 }
 
+// A device class that supports only older firmware than the built-in image states.
+class R36UpToOldFirmware : public TClassDeviceR36 {
+ public:
+  using TClassDeviceR36::TClassDeviceR36;
+  std::uint16_t MaxFirmwareVersion() override { return 0x0010; }
+};
+
+TEST(BuiltInFirmware, OutsideTheSupportedRangeIsReportedAndNotOffered) {
+  UpdateRig rig;
+  R36UpToOldFirmware device(rig.Host, rig.Controller, rig, rig.Config.Path());
+  device.LoadBuiltInFirmware();
+  EXPECT_EQ(device.BuiltInFirmwareSize, 0u);
+  EXPECT_EQ(device.BuiltInFirmwareImage, nullptr);
+  EXPECT_EQ(device.BuiltInFirmwareVersion, -1);
+  EXPECT_EQ(rig.Messages,
+            (std::vector<std::u16string>{u"R36, \"Q-Lumen-QLR36Plus-KV207QX-230529-1.00-0020-8FD3.hex\" define Error!"}));
+}
+
 TEST(FlashVariantOne, BuiltInImageTakesTheKeyboardToItsVersion) {
   UpdateRig rig(0x0010);
   ASSERT_TRUE(rig.R36->IsAlive());
