@@ -1,6 +1,8 @@
 #include "firmware/bootloader.h"
 
+#include "firmware/bootloader_feature.h"
 #include "firmware/bootloader_v1.h"
+#include "firmware/bootloader_v2.h"
 
 namespace r36 {
 
@@ -13,6 +15,8 @@ void Bootloader::DeviceChange() {}
 
 std::unique_ptr<Bootloader> MakeBootloader(int variant, BootSession& session) {
   if (variant == 1) return std::make_unique<BootloaderVariant1>(session);
+  if (variant == 2) return std::make_unique<BootloaderVariant2>(session);
+  if (variant == 3 || variant == 4) return std::make_unique<BootloaderFeature>(session, variant);
   return nullptr;
 }
 

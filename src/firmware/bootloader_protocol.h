@@ -1,6 +1,6 @@
 #pragma once
-// Constants of the keyboard bootloaders: commands, reply status values, the packet layout
-// of variant 1 and the unlock sequence shared by variants 1, 3 and 4. The emulator's
+// Constants of the keyboard bootloaders: commands, reply status values, the packet layouts
+// of variants 1 to 4 and the unlock sequence shared by variants 1, 3 and 4. The emulator's
 // bootloaders are built from the same constants.
 
 #include <array>
@@ -67,6 +67,81 @@ inline constexpr std::array<std::array<std::uint8_t, UNLOCK_REPORT_SIZE - 1>, UN
     {0x07, 0x5C, 0xC5, 0x3A, 0xA3, 0x6D, 0xD6},
     {0x08, 0x4E, 0x4F, 0x57, 0x2D, 0x47, 0x4F},  // "NOW-GO"
 }};
+
+// Variants 3 and 4: 135-byte feature reports on the device's own interface, laid out as a
+// variant-1 packet (same offsets) with up to 128 data bytes and the checksum in byte 134.
+// The reply is read back as the same feature report in the same layout.
+inline constexpr std::size_t FEATURE_PACKET_SIZE = 135;
+inline constexpr std::size_t FEATURE_CHECKSUM_AT = FEATURE_PACKET_SIZE - 1;
+inline constexpr std::size_t FEATURE_MAX_DATA = 128;
+// The flash is erased in pages of 128 bytes; BL_ERASE at the flash base carries the page
+// count in one byte (variant 3) or two bytes little-endian (variant 4).
+inline constexpr std::uint32_t FEATURE_ERASE_PAGE = 128;
+inline constexpr std::size_t V3_ERASE_COUNT_SIZE = 1;
+inline constexpr std::size_t V4_ERASE_COUNT_SIZE = 2;
+inline constexpr int FEATURE_SET_TRIES = 101;
+inline constexpr int FEATURE_REPLY_POLLS = 101;
+inline constexpr std::uint32_t FEATURE_RETRY_MS = 1;
+
+// Variant 2: a separate bootloader device without report ids (report id 0) and 37-byte
+// output and input reports.
+//
+// Request (output report, 37 bytes):
+//   0      report id 0
+//   1      command
+//   2..35  parameters (see below), zero-filled
+//   36     checksum: low 8 bits of the sum of bytes 0-35
+// Parameters:
+//   V2_SETUP  byte 2 sub-command, then
+//             V2_SET_LOCK     bytes 3-4 V2_UNLOCK_KEY to allow erasing and writing, 00 00 to forbid it
+//             V2_SET_TIMING   byte 3 the programming timing value
+//             V2_SET_ADDRESS  byte 3 address low byte, byte 4 address high byte + 0x40 (mod 256)
+//             V2_SET_WRITE    bytes 3-34: 32 bytes programmed at the address set last
+//   V2_ERASE  bytes 2-3 the start of the 512-byte page, little-endian
+//   V2_READ   bytes 2-3 the address of the 32 bytes to read, little-endian
+//   V2_RESTART none
+// Reply (input report, 36 data bytes after the report id):
+//   0      the command echoed
+//   1      status (BOOT_OK, BOOT_CHECKSUM_ERROR, BOOT_INIT_FAILED while writing is locked,
+//          BOOT_PROTECTED_RANGE, BOOT_UNKNOWN_COMMAND)
+//   2..33  the 32 bytes read (V2_READ), else zero
+//   34     zero
+//   35     checksum: low 8 bits of the sum of reply bytes 0-34
+inline constexpr std::uint16_t V2_USAGE_PAGE = 0xFF32;
+inline constexpr std::uint16_t V2_USAGE = 0x0000;
+inline constexpr std::uint8_t V2_REPORT_ID = 0;
+inline constexpr std::size_t V2_PACKET_SIZE = 37;
+inline constexpr std::size_t V2_REPLY_DATA_SIZE = V2_PACKET_SIZE - 1;
+inline constexpr std::size_t V2_COMMAND_AT = 1;
+inline constexpr std::size_t V2_PARAMETERS_AT = 2;
+inline constexpr std::size_t V2_MAX_PARAMETERS = V2_PACKET_SIZE - 1 - V2_PARAMETERS_AT;
+inline constexpr std::size_t V2_REPLY_STATUS_AT = 1;
+inline constexpr std::size_t V2_REPLY_DATA_AT = 2;
+inline constexpr std::size_t V2_REPLY_CHECKSUM_AT = V2_REPLY_DATA_SIZE - 1;
+
+inline constexpr std::uint8_t V2_SETUP = 0xF0;
+inline constexpr std::uint8_t V2_ERASE = 0xEF;
+inline constexpr std::uint8_t V2_READ = 0xF1;
+inline constexpr std::uint8_t V2_RESTART = 0xBB;
+inline constexpr std::uint8_t V2_SET_LOCK = 0xCE;
+inline constexpr std::uint8_t V2_SET_TIMING = 0xCC;
+inline constexpr std::uint8_t V2_SET_ADDRESS = 0xC8;
+inline constexpr std::uint8_t V2_SET_WRITE = 0xCA;
+
+inline constexpr std::array<std::uint8_t, 2> V2_UNLOCK_KEY{0xA5, 0x5A};
+inline constexpr std::array<std::uint8_t, 2> V2_LOCK_KEY{0x00, 0x00};
+inline constexpr std::uint8_t V2_TIMING_VALUE = 0x18;
+// Added to the high byte of a V2_SET_ADDRESS address: the flash from 0xC000 on starts at
+// 0x0000 in the bootloader's own address space.
+inline constexpr std::uint8_t V2_ADDRESS_HIGH_OFFSET = 0x40;
+inline constexpr std::size_t V2_CHUNK_SIZE = 32;
+inline constexpr std::uint32_t V2_FLASH_BASE = 0xC000;
+inline constexpr std::uint32_t V2_FLASH_END = 0xF800;  // exclusive
+inline constexpr std::uint32_t V2_ERASE_PAGE = 512;
+inline constexpr std::uint32_t V2_REPLY_TIMEOUT_MS = 3000;
+// Reading these three string descriptors of the running device, in this order, makes it
+// restart into its bootloader.
+inline constexpr std::array<int, 3> V2_ENTER_STRING_INDICES{0x7A, 0x7B, 0x7C};
 
 // Low 8 bits of the sum of `bytes`.
 inline std::uint8_t BootPacketSum(std::span<const std::uint8_t> bytes) {

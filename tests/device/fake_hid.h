@@ -191,6 +191,11 @@ class FakeDevice : public TClassDevice {
       : TClassDevice(host, controller, window, vendorId, productId) {}
 
   int Variant = 1;
+  std::uint8_t EnterReportId = 0;
+  std::uint8_t PacketReportId = 0;
+  std::string Identity;
+  // Answers ParseFirmwareFileName; unset, every name is refused.
+  std::function<bool(const std::string&, int&, int&)> ParseName;
   std::uint8_t TickId = 0;
   bool RawInput = false;
   std::uint8_t RawId = 0;
@@ -214,6 +219,8 @@ class FakeDevice : public TClassDevice {
     if (OnReport) OnReport(data);
     return true;
   }
+  std::uint8_t BootEnterReportId() override { return EnterReportId; }
+  std::uint8_t BootPacketReportId() override { return PacketReportId; }
   std::uint8_t TickReportId() override { return TickId; }
   std::uint8_t CommandReportId() override { return FAKE_COMMAND_REPORT_ID; }
   bool IsMyDevice(HidDevice& device) override {
@@ -241,8 +248,10 @@ class FakeDevice : public TClassDevice {
   bool SupportsFirmwareUpdate() override { return true; }
   int BootloaderVariant() override { return Variant; }
   std::string FirmwareFilePattern() override { return {}; }
-  std::string FirmwareIdentity() override { return {}; }
-  bool ParseFirmwareFileName(const std::string&, int&, int&) override { return false; }
+  std::string FirmwareIdentity() override { return Identity; }
+  bool ParseFirmwareFileName(const std::string& name, int& version, int& checksum) override {
+    return ParseName && ParseName(name, version, checksum);
+  }
 };
 
 }  // namespace r36::test
