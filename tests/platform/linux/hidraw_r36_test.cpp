@@ -5,17 +5,8 @@
 // PollHost loop and notices its removal through udev.
 
 #include <gtest/gtest.h>
-#include <linux/hidraw.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <mutex>
-#include <thread>
 
 #include "app/function_catalogue.h"
 #include "base/waits.h"
@@ -24,7 +15,7 @@
 #include "device/r36_fixture.h"
 #include "device/settings_header.h"
 #include "device/usb_ids.h"
-#include "emulator/virtual_r36.h"
+#include "emulated_r36.h"
 #include "hidraw_testbed.h"
 #include "platform/linux/hidraw_controller.h"
 #include "platform/linux/poll_host.h"
@@ -33,129 +24,13 @@
 namespace r36 {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// The keyboard's vendor collection: usage page and usage 0xFF19, input and output report 9
-// of 63 data bytes, feature report 20 of 19 bytes.
-const Bytes R36_DESCRIPTOR = {0x06, 0x19, 0xFF, 0x0A, 0x19, 0xFF, 0xA1, 0x01, 0x85, 0x09, 0x15, 0x00,
-                              0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x3F, 0x09, 0x01, 0x81, 0x02, 0x09,
-                              0x01, 0x91, 0x02, 0x85, 0x14, 0x95, 0x13, 0x09, 0x02, 0xB1, 0x02, 0xC0};
+using test::EmulatedR36;
+using test::R36_DESCRIPTOR;
 
 const test::UsbDeviceSpec R36_USB{"1-1", 2, R36_VID, R36_PID, 0x0020, "R36 Plus"};
 const std::string NODE = "/dev/hidraw0";
 
 constexpr std::uint32_t WAIT_MS = 5000;
-constexpr std::size_t REPORT_SIZE = VIRTUAL_R36_OUTPUT_SIZE;
-
-// The virtual keyboard behind the device side of a node. A thread of its own reads the
-// output reports the program writes (the node is a stream there, so they are cut into
-// 64-byte reports) and writes each reply back as input report 9; umockdev's worker thread
-// asks it for feature reports. One mutex guards the keyboard and the device side's writes.
-class EmulatedR36 {
- public:
-  explicit EmulatedR36(int deviceFd) : fd_(deviceFd), stop_(::eventfd(0, EFD_CLOEXEC)) {}
-  ~EmulatedR36() {
-    Stop();
-    ::close(stop_);
-  }
-  EmulatedR36(const EmulatedR36&) = delete;
-  EmulatedR36& operator=(const EmulatedR36&) = delete;
-
-  void Start() { thread_ = std::thread([this] { Run(); }); }
-
-  // The keyboard unplugged: no more answers.
-  void Stop() {
-    if (!thread_.joinable()) return;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(stop_, &one, sizeof one);
-    thread_.join();
-  }
-
-  template <class F>
-  auto With(F f) {
-    std::lock_guard lock(mutex_);
-    return f(keyboard_);
-  }
-
-  // A report the keyboard sends by itself.
-  void Send(const VirtualR36Reply& data) {
-    std::lock_guard lock(mutex_);
-    SendLocked(data);
-  }
-
-  int OutputReports() const { return outputs_; }
-  int FeatureReads() const { return featureReads_; }
-  // READ commands for the settings header's addresses.
-  int HeaderReadCommands() const { return headerReadCommands_; }
-
-  // The node's ioctls: feature report reads go to the keyboard, anything else is refused.
-  int Ioctl(unsigned long request, UMockdevIoctlData* argument, int& error) {
-    const std::size_t length = _IOC_SIZE(request);
-    if (request != static_cast<unsigned long>(HIDIOCGFEATURE(length)) || length == 0) {
-      error = ENOTTY;
-      return -1;
-    }
-    GError* gerror = nullptr;
-    UMockdevIoctlData* buffer = umockdev_ioctl_data_resolve(argument, 0, length, &gerror);
-    if (buffer == nullptr) {
-      if (gerror != nullptr) g_error_free(gerror);
-      error = EFAULT;
-      return -1;
-    }
-    std::lock_guard lock(mutex_);
-    ++featureReads_;
-    if (!keyboard_.GetFeature(std::span(buffer->data, length))) {
-      error = EPIPE;
-      return -1;
-    }
-    return static_cast<int>(length);
-  }
-
- private:
-  void Run() {
-    Bytes pending;
-    for (;;) {
-      pollfd fds[2] = {{fd_, POLLIN, 0}, {stop_, POLLIN, 0}};
-      if (::poll(fds, 2, -1) < 0) {
-        if (errno == EINTR) continue;
-        return;
-      }
-      if (fds[1].revents != 0 || (fds[0].revents & POLLNVAL) != 0) return;
-      std::uint8_t chunk[256];
-      const ssize_t n = (fds[0].revents & POLLIN) != 0 ? ::read(fd_, chunk, sizeof chunk) : -1;
-      if (n <= 0) {
-        // The program has no open file on the node: wait for it or for the stop.
-        ::poll(&fds[1], 1, 5);
-        continue;
-      }
-      pending.insert(pending.end(), chunk, chunk + n);
-      while (pending.size() >= REPORT_SIZE) {
-        const Bytes report(pending.begin(), pending.begin() + REPORT_SIZE);
-        pending.erase(pending.begin(), pending.begin() + REPORT_SIZE);
-        std::lock_guard lock(mutex_);
-        ++outputs_;
-        if (report[1] == READ && (report[2] | report[3] << 8) < static_cast<int>(SETTINGS_HEADER_SIZE))
-          ++headerReadCommands_;
-        if (const auto reply = keyboard_.HandleOutput(report)) SendLocked(*reply);
-      }
-    }
-  }
-
-  void SendLocked(const VirtualR36Reply& data) {
-    Bytes report(1, R36_COMMAND_REPORT_ID);
-    report.insert(report.end(), data.begin(), data.end());
-    [[maybe_unused]] const ssize_t n = ::write(fd_, report.data(), report.size());
-  }
-
-  const int fd_;
-  const int stop_;
-  std::mutex mutex_;
-  VirtualR36 keyboard_;
-  std::atomic<int> outputs_ = 0;
-  std::atomic<int> featureReads_ = 0;
-  std::atomic<int> headerReadCommands_ = 0;
-  std::thread thread_;
-};
 
 class HidrawR36 : public testing::Test {
  protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace r36::test {
@@ -91,6 +92,25 @@ std::string HidrawTestbed::AddVirtualHidraw(const std::string& node, const std::
 void HidrawTestbed::Announce(const std::string& sysPath, const char* action) {
   umockdev_testbed_uevent(testbed_, sysPath.c_str(), action);
   if (std::string(action) == "remove") umockdev_testbed_remove_device(testbed_, sysPath.c_str());
+}
+
+// umockdev removes the class links of the device it is asked to remove but not those of
+// its children, so that a child could not be added at its old path again; hence one device
+// at a time, children first. It also keeps the device side of a removed node open and
+// registered under the node's name (and keeps the node itself unless the device has a "dev"
+// attribute), so a node of that name cannot be created again in the same test bed.
+void HidrawTestbed::Unplug(const std::string& usbPath, const std::vector<std::string>& hidrawPaths) {
+  const auto parent = [](const std::string& path) { return path.substr(0, path.rfind('/')); };
+  std::vector<std::string> interfaces;
+  for (const std::string& hidraw : hidrawPaths) {
+    const std::string hid = parent(parent(hidraw));  // without "/hidraw/<node>"
+    Announce(hidraw, "remove");
+    Announce(hid, "remove");
+    if (std::find(interfaces.begin(), interfaces.end(), parent(hid)) == interfaces.end())
+      interfaces.push_back(parent(hid));
+  }
+  for (const std::string& iface : interfaces) Announce(iface, "remove");
+  Announce(usbPath, "remove");
 }
 
 int HidrawTestbed::Device(const std::string& devNode) {

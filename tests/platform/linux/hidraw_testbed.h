@@ -49,6 +49,10 @@ class HidrawTestbed {
 
   // Announces a change to udev's listeners; "remove" also takes the device out of sysfs.
   void Announce(const std::string& sysPath, const char* action);
+  // Unplugs a USB device: each of its hidraw nodes, their HID devices and interfaces and
+  // then the USB device itself are announced as removed and leave sysfs, deepest first.
+  // The same device may then be added again; its nodes need new names (see the .cpp).
+  void Unplug(const std::string& usbPath, const std::vector<std::string>& hidrawPaths);
 
   // The device side of a node: what the program writes arrives here, what is written
   // here the program reads. Owned by the test bed.

@@ -1,0 +1,216 @@
+// A firmware update on the hidraw backend, end to end (run under umockdev-wrapper): the
+// keyboard's USB device carries its keyboard collection and its bootloader collection on two
+// interfaces with a hidraw node each. The updater finds the bootloader's node through
+// libudev, unlocks it with feature reports (ioctls on the node), erases, writes and verifies
+// the flash with output reports 5 and their input report replies, and then sees the
+// keyboard restart: both nodes go away, and the device comes back with new nodes and the
+// version of the program it now holds.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/waits.h"
+#include "device/keyboard_r36.h"
+#include "device/usb_ids.h"
+#include "emulated_bootloader.h"
+#include "emulated_r36.h"
+#include "firmware/bootloader_protocol.h"
+#include "firmware/builtin_firmware.h"
+#include "firmware/firmware_updater.h"
+#include "firmware/update_rig.h"
+#include "hidraw_testbed.h"
+#include "platform/linux/hidraw_controller.h"
+#include "platform/linux/poll_host.h"
+#include "support/temp_folder.h"
+
+namespace r36 {
+namespace {
+
+using Statuses = std::vector<int>;
+using test::BOOTLOADER_DESCRIPTOR;
+using test::EmulatedBootloaderV1;
+using test::EmulatedR36;
+using test::R36_DESCRIPTOR;
+
+constexpr std::uint16_t OLD_FIRMWARE = 0x0010;
+constexpr std::uint16_t BUILT_IN_FIRMWARE = 0x0020;
+constexpr std::uint32_t WAIT_MS = 5000;
+
+// The main window as far as the device object and the updater ask it: the state of the
+// update comes from the updater.
+class FlashWindow : public MainWindowServices {
+ public:
+  void SetUiEnabled(bool) override {}
+  void PostHostAction(std::uint32_t) override {}
+  bool FirmwareUpdateRunning() const override { return Updater->UpdateRunning(); }
+  const TClassDevice* FirmwareUpdateTarget() const override { return Updater->Target(); }
+  bool FlashingRuns() const override { return Updater->Flashing(); }
+  bool MainWindowVisible() const override { return false; }
+  void ShowErrorMessage(const std::u16string&) override {}
+  int DeviceIndex(const TClassDevice*) const override { return 0; }
+
+  const FirmwareUpdater* Updater = nullptr;
+};
+
+// Where the keyboard's USB device and its two nodes are while it is plugged in.
+struct PluggedKeyboard {
+  std::string UsbPath;
+  std::string KeyboardPath;
+  std::string BootPath;
+  std::string KeyboardNode;
+  std::string BootNode;
+};
+
+class HidrawFlash : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(umockdev_in_mock_environment()) << "run this test under umockdev-wrapper";
+    PlugIn(OLD_FIRMWARE);
+    controller_ = std::make_unique<HidrawController>(host_);
+    updater_ = std::make_unique<FirmwareUpdater>(host_, *controller_, window_, ui_);
+    window_.Updater = updater_.get();
+    r36_ = std::make_unique<TClassDeviceR36>(host_, *controller_, window_, config_.Path());
+    controller_->OnDeviceData = [this](HidDevice& device, std::uint8_t id, std::span<const std::uint8_t> data) {
+      if (!r36_->HandleInputReport(device, id, data)) updater_->HandleBootloaderReport(device, id, data);
+    };
+    controller_->OnDeviceChange = [this] {
+      r36_->Refresh();
+      updater_->BootloaderDeviceChange();
+      ++refreshes_;
+      ComeBackWhenReleased();
+    };
+    restartWatch_ = host_.watchFd(bootloader_.RestartFd(), [this] { Restart(); });
+    controller_->DeviceChange();
+    ASSERT_EQ(WaitUntil(host_, [this] { return refreshes_ > 0; }, WAIT_MS), WaitResult::Done);
+    ASSERT_TRUE(r36_->IsAlive());
+    ASSERT_EQ(r36_->FirmwareVersion, OLD_FIRMWARE);
+  }
+
+  void TearDown() override {
+    if (restartWatch_ != 0) host_.unwatchFd(restartWatch_);
+    r36_.reset();
+    updater_.reset();
+    controller_.reset();
+    for (const auto& keyboard : keyboards_) keyboard->Stop();
+    bootloader_.Detach();
+  }
+
+  // Plugs the keyboard in with both collections. Each plug-in gets nodes of its own: the
+  // test bed cannot give a removed node's name to a new node.
+  void PlugIn(std::uint16_t version) {
+    const int plug = static_cast<int>(keyboards_.size());
+    const test::UsbDeviceSpec usb{"1-1", 2 + plug, R36_VID, R36_PID, version, "R36 Plus"};
+    const std::string keyboardNode = "hidraw" + std::to_string(2 * plug);
+    const std::string bootNode = "hidraw" + std::to_string(2 * plug + 1);
+    plugged_.UsbPath = bed_.AddUsbDevice(usb);
+    plugged_.KeyboardPath = bed_.AddHidraw(plugged_.UsbPath, usb, 0, keyboardNode, R36_DESCRIPTOR);
+    plugged_.BootPath = bed_.AddHidraw(plugged_.UsbPath, usb, 1, bootNode, BOOTLOADER_DESCRIPTOR);
+    plugged_.KeyboardNode = "/dev/" + keyboardNode;
+    plugged_.BootNode = "/dev/" + bootNode;
+
+    auto keyboard = std::make_unique<EmulatedR36>(bed_.Device(plugged_.KeyboardNode));
+    bed_.HandleIoctls(plugged_.KeyboardNode, [target = keyboard.get()](unsigned long request,
+                                                                        UMockdevIoctlData* argument, int& error) {
+      return target->Ioctl(request, argument, error);
+    });
+    bed_.HandleIoctls(plugged_.BootNode, [this](unsigned long request, UMockdevIoctlData* argument, int& error) {
+      return bootloader_.Ioctl(request, argument, error);
+    });
+    keyboard->Start();
+    bootloader_.Attach(bed_.Device(plugged_.BootNode));
+    keyboards_.push_back(std::move(keyboard));
+  }
+
+  // BL_END: the keyboard leaves its bootloader, and both of its collections go away.
+  void Restart() {
+    if (!bootloader_.TakeRestart()) return;
+    ++restarts_;
+    keyboards_.back()->Stop();
+    bootloader_.Detach();
+    bed_.Unplug(plugged_.UsbPath, {plugged_.KeyboardPath, plugged_.BootPath});
+    gone_ = plugged_;
+    comingBack_ = true;
+  }
+
+  // The keyboard comes back once the program has let go of both old nodes, so that the
+  // program sees the restart as a removal followed by an arrival.
+  void ComeBackWhenReleased() {
+    if (!comingBack_ || Lists(gone_.KeyboardNode) || Lists(gone_.BootNode)) return;
+    comingBack_ = false;
+    PlugIn(bootloader_.With([](VirtualBootloaderV1& bootloader) { return bootloader.ProgramVersion(); }));
+    bed_.Announce(plugged_.UsbPath, "add");
+    bed_.Announce(plugged_.KeyboardPath, "add");
+    bed_.Announce(plugged_.BootPath, "add");
+  }
+
+  bool Lists(const std::string& node) const {
+    const std::vector<HidNodeInfo> nodes = controller_->Nodes();
+    return std::any_of(nodes.begin(), nodes.end(), [&](const HidNodeInfo& info) { return info.Node == node; });
+  }
+
+  // The program region of the bootloader's flash equals the built-in image's.
+  bool FlashHoldsBuiltInImage() {
+    const std::span<const std::uint8_t> image = BuiltInR36Firmware().Image;
+    return bootloader_.With([&](VirtualBootloaderV1& bootloader) {
+      const std::span<const std::uint8_t> flash = bootloader.Flash();
+      return std::equal(image.begin() + V1_FLASH_BASE, image.begin() + V1_FLASH_BASE + V1_FLASH_LENGTH,
+                        flash.begin() + V1_FLASH_BASE);
+    });
+  }
+
+  test::HidrawTestbed bed_;
+  PollHost host_;
+  std::vector<std::unique_ptr<EmulatedR36>> keyboards_;
+  EmulatedBootloaderV1 bootloader_{OLD_FIRMWARE};
+  PluggedKeyboard plugged_;
+  PluggedKeyboard gone_;
+  bool comingBack_ = false;
+  int restarts_ = 0;
+  WatchId restartWatch_ = 0;
+  test::TempFolder config_;
+  FlashWindow window_;
+  test::RecordingUpdateWindow ui_;
+  std::unique_ptr<HidrawController> controller_;
+  std::unique_ptr<FirmwareUpdater> updater_;
+  std::unique_ptr<TClassDeviceR36> r36_;
+  int refreshes_ = 0;
+};
+
+TEST_F(HidrawFlash, BuiltInImageIsFlashedAndTheKeyboardReturnsWithItsVersion) {
+  const int generation = r36_->Generation;
+  const PluggedKeyboard before = plugged_;
+
+  EXPECT_EQ(updater_->RunFirmwareUpdate(*r36_, nullptr, false, true), UPDATE_FLASHED);
+
+  EXPECT_EQ(ui_.Progress.Statuses, (Statuses{222, 224, 226, 228, 230}));
+  EXPECT_TRUE(FlashHoldsBuiltInImage());
+  EXPECT_EQ(restarts_, 1);
+  // The device object holds the keyboard that came back, on its new node.
+  EXPECT_TRUE(r36_->IsAlive());
+  EXPECT_NE(r36_->Generation, generation);
+  EXPECT_EQ(r36_->FirmwareVersion, BUILT_IN_FIRMWARE);
+  EXPECT_FALSE(Lists(before.KeyboardNode));
+  EXPECT_FALSE(Lists(before.BootNode));
+  EXPECT_TRUE(Lists(plugged_.KeyboardNode));
+  EXPECT_TRUE(Lists(plugged_.BootNode));
+  EXPECT_FALSE(updater_->UpdateRunning());
+}
+
+// The bootloader refuses a key report of the unlock (the ioctl fails with EPIPE): the
+// attempt fails, the node stays usable and the next attempt flashes.
+TEST_F(HidrawFlash, RefusedUnlockReportFailsOneAttempt) {
+  bootloader_.With([](VirtualBootloaderV1& bootloader) { bootloader.Faults.RefuseUnlock = 1; });
+
+  EXPECT_EQ(updater_->RunFirmwareUpdate(*r36_, nullptr, false, true), UPDATE_FLASHED);
+
+  EXPECT_EQ(ui_.Progress.Statuses, (Statuses{222, 223, 222, 224, 226, 228, 230}));
+  EXPECT_TRUE(FlashHoldsBuiltInImage());
+  EXPECT_EQ(r36_->FirmwareVersion, BUILT_IN_FIRMWARE);
+}
+
+}  // namespace
+}  // namespace r36
