@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "skin/skin_caption.h"
+
 namespace r36 {
 
 namespace {
@@ -112,16 +114,30 @@ std::uint32_t ArrowKeyColor(const Picture& arrow, int direction) {
   }
 }
 
-Result<TSkin> TSkin::Create(SkinFile file, const Picture& normal) {
-  if (normal.Empty()) return Error{file.Location.IniPath + ": the Normal picture is missing or empty"};
-  TSkin skin;
+Result<std::unique_ptr<TSkin>> TSkin::Create(SkinFile file, SkinPictures pictures, SkinEnvironment environment) {
+  if (pictures.Normal.Empty())
+    return Error{file.Location.IniPath + ": the Normal picture is missing or empty"};
+  std::unique_ptr<TSkin> skin(new TSkin());
   const SkinScreen& screen = file.Ini.Screen;
-  skin.buttons_.reserve(file.Ini.Buttons.size());
+  skin->buttons_.reserve(file.Ini.Buttons.size());
   for (const ButtonPosFields& line : file.Ini.Buttons)
-    skin.buttons_.push_back(
-        std::make_unique<TSkinButton>(MakeSkinButton(line, screen.OffsetX, screen.OffsetY, normal)));
-  skin.file_ = std::move(file);
+    skin->buttons_.push_back(
+        std::make_unique<TSkinButton>(MakeSkinButton(line, screen.OffsetX, screen.OffsetY, pictures.Normal)));
+  skin->file_ = std::move(file);
+  for (int index = 0; index < ARROW_PICTURE_COUNT; ++index)
+    skin->arrowKeyColors_[index] = ArrowKeyColor(pictures.Arrows[index], index / 2);
+  skin->work_ = pictures.Normal;
+  skin->pictures_ = std::move(pictures);
+  skin->host_ = environment.TimerHost;
+  skin->owner_ = environment.Owner;
+  skin->text_ = environment.Text;
+  skin->handler_ = std::move(environment.Handler);
   return skin;
+}
+
+TSkin::~TSkin() {
+  StopLeaveTimer();
+  *alive_ = false;
 }
 
 TSkinButton* TSkin::FindButton(std::string_view name) const {
@@ -135,6 +151,57 @@ std::vector<std::string> TSkin::MissingButtons(std::span<const std::string_view>
   for (const std::string_view name : required)
     if (FindButton(name) == nullptr) missing.emplace_back(name);
   return missing;
+}
+
+
+std::array<StateFont, SKIN_STATE_COUNT> SameFonts(int size, std::uint32_t color, std::uint8_t style) {
+  return FontsInColors(size, style, {color, color, color, color});
+}
+
+std::array<StateFont, SKIN_STATE_COUNT> FontsInColors(int size, std::uint8_t style,
+                                                      const std::array<std::uint32_t, SKIN_STATE_COUNT>& colors) {
+  std::array<StateFont, SKIN_STATE_COUNT> fonts{};
+  for (int state = 0; state < SKIN_STATE_COUNT; ++state) fonts[state] = StateFont{size, style, colors[state]};
+  return fonts;
+}
+
+std::array<StateFont, SKIN_STATE_COUNT> FontsNormalOverDown(const StateFont& normal, const StateFont& over,
+                                                            const StateFont& down) {
+  return {normal, over, down, normal};
+}
+
+std::array<StateFont, SKIN_STATE_COUNT> FontsInThreeColors(int size, std::uint8_t style, std::uint32_t normal,
+                                                           std::uint32_t over, std::uint32_t down) {
+  return FontsInColors(size, style, {normal, over, down, normal});
+}
+
+void TSkin::SetSkinFont(std::string_view face, int charset, bool redraw) {
+  bool changed = false;
+  if (!face.empty() && face != font_.Face) {
+    font_.Face = std::string(face);
+    changed = true;
+  }
+  if (charset != font_.Charset) {
+    font_.Charset = charset;
+    changed = true;
+  }
+  if (redraw && changed) RedrawButtons({}, true);
+}
+
+void TSkin::RedrawButtons(std::string_view name, bool relayout) {
+  for (const auto& button : buttons_) {
+    if (!name.empty() && button->Name != name) continue;
+    if (relayout && button->AutoSize) LayoutCaption(*button, button->Caption, text_, font_);
+    Redraw(*button);
+    if (!name.empty()) break;
+  }
+  Present(true);
+}
+
+void TSkin::Present(bool force) {
+  if (!force && !dirty_) return;
+  if (owner_ != nullptr) owner_->PresentImage(work_);
+  dirty_ = false;
 }
 
 }  // namespace r36

@@ -164,11 +164,13 @@ TEST(ArrowPictures, KeyColorComesFromTheBorderAwayFromThePoint) {
 // A skin file read from disk, built over a picture made in memory.
 class SkinScreenTest : public testing::Test {
  protected:
-  Result<TSkin> Build(std::string_view iniText, const Picture& normal) {
+  Result<std::unique_ptr<TSkin>> Build(std::string_view iniText, const Picture& normal) {
     temp_.WriteText("screen.ini", iniText);
     auto file = ReadSkinFile(temp_.Path().string() + "/", "screen.ini");
     if (!file) return Error{file.ErrorText()};
-    return TSkin::Create(std::move(file).Value(), normal);
+    SkinPictures pictures;
+    pictures.Normal = normal;
+    return TSkin::Create(std::move(file).Value(), std::move(pictures));
   }
 
   TempFolder temp_;
@@ -180,7 +182,7 @@ TEST_F(SkinScreenTest, FindsControlsByExactNameInFileOrder) {
       "1=Close,ONCE, 620,4,20,20\n2=Apply,10,10,40,20\n3=Close,100,10,20,20\n4=Broken,1,1,1\n",
       MakePicture(700, 100));
   ASSERT_TRUE(skin) << skin.ErrorText();
-  const TSkin& s = skin.Value();
+  const TSkin& s = *skin.Value();
   ASSERT_EQ(s.Buttons().size(), 3u);
   TSkinButton* close = s.FindButton("Close");
   ASSERT_NE(close, nullptr);
@@ -199,7 +201,7 @@ TEST_F(SkinScreenTest, OffsetMovesControlsButNotTheirTextRectangles) {
   const auto skin = Build("[SCREEN]\nNormal=n.bmp\nOffsetX=30\nOffsetY=5\n[BUTTONPOS]\nb=Tab,0,0,60,20,35,8,20,10\n",
                           MakePicture(200, 100));
   ASSERT_TRUE(skin) << skin.ErrorText();
-  const TSkinButton* tab = skin.Value().FindButton("Tab");
+  const TSkinButton* tab = skin.Value()->FindButton("Tab");
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(tab->BaseRect, (SkinRect{30, 5, 90, 25}));
   EXPECT_EQ(tab->TextRect, (SkinRect{35, 8, 55, 18}));
