@@ -109,8 +109,11 @@ int Flash(DeviceSession& session, const FlashArguments& arguments) {
   const int result = updater.RunFirmwareUpdate(keyboard, nullptr, !arguments.Yes, arguments.BuiltIn);
   const bool cameBack = result == UPDATE_FLASHED && window.LastStatus() == STR_FIRMWARE_UPDATE_OK &&
                         keyboard.IsAlive() && keyboard.FirmwareVersion == updater.ImageVersion();
-  if (result == UPDATE_FLASHED) {
+  if (cameBack) {
     std::cout << Utf16ToUtf8(keyboard.DisplayName()) << "  firmware " << VersionOrNone(keyboard.FirmwareVersion) << "\n";
+  } else if (result == UPDATE_FLASHED) {
+    std::cerr << "r36ctl: the firmware update did not complete; the keyboard runs firmware "
+              << VersionOrNone(keyboard.FirmwareVersion) << "\n";
   }
   const bool saved = session.Close().Ok();
   return cameBack && saved ? EXIT_OK : EXIT_FAILED;

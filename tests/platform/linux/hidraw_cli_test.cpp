@@ -5,12 +5,7 @@
 // serves on umockdev's worker thread.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,58 +14,17 @@
 #include "device/usb_ids.h"
 #include "emulated_r36.h"
 #include "hidraw_testbed.h"
+#include "r36ctl_child.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace r36 {
 namespace {
 
+using test::ChildRun;
 using test::EmulatedR36;
 
 const test::UsbDeviceSpec R36_USB{"1-1", 2, R36_VID, R36_PID, 0x0020, "R36 Plus"};
 const std::string NODE = "/dev/hidraw0";
-
-struct ChildRun {
-  int ExitCode = -1;
-  std::string Output;  // standard output and standard error
-};
-
-// Runs r36ctl with `args` and this process's environment until it ends.
-ChildRun RunR36ctl(const std::vector<std::string>& args) {
-  std::vector<std::string> words{R36CTL_PATH};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  ChildRun run;
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  if (spawned == 0) {
-    char buffer[4096];
-    for (;;) {
-      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      run.Output.append(buffer, static_cast<std::size_t>(n));
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  ::close(out[0]);
-  return run;
-}
 
 class HidrawCli : public testing::Test {
  protected:
@@ -86,7 +40,9 @@ class HidrawCli : public testing::Test {
 
   void TearDown() override { keyboard_->Stop(); }
 
-  ChildRun Run(const std::string& command) { return RunR36ctl({command, "--config-dir", config_.Path().string()}); }
+  ChildRun Run(const std::string& command) {
+    return test::RunR36ctl({command, "--config-dir", config_.Path().string()});
+  }
 
   test::HidrawTestbed bed_;
   std::unique_ptr<EmulatedR36> keyboard_;
