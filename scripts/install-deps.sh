@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libudev-dev umockdev libumockdev-dev
+  qt6-base-dev
+  xvfb xauth fonts-noto-cjk
 )
 
 missing=()

@@ -1,0 +1,17 @@
+#pragma once
+// One run of the generator: every layout of a folder into a complete skins folder.
+
+#include <QString>
+
+namespace skingen {
+
+struct GeneratorRun {
+  QString LayoutsFolder;
+  QString SkinsFolder;
+  QString IconsFolder;    // empty: no icons
+  QString PreviewFolder;  // empty: no previews
+};
+
+bool Generate(const GeneratorRun& run, QString& error);
+
+}  // namespace skingen
