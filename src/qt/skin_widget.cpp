@@ -1,0 +1,136 @@
+#include "qt/skin_widget.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+#include <QToolTip>
+
+#include "skin/skin_model.h"
+
+namespace r36 {
+
+SkinWidget::SkinWidget(QWidget* parent) : QWidget(parent) {
+  setWindowFlag(Qt::FramelessWindowHint);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SkinWidget::AttachSkin(TSkin* skin) {
+  skin_ = skin;
+  if (skin_ != nullptr) skin_->Present(true);
+}
+
+void SkinWidget::ApplyMaskFile(const std::filesystem::path& path, std::uint32_t keyColour) {
+  const auto rects = RegionFromMask(path, keyColour);
+  if (!rects) {
+    clearMask();
+    return;
+  }
+  ApplyShape(*rects);
+}
+
+void SkinWidget::ApplyShape(const std::vector<RegionRect>& rects) {
+  QRegion region;
+  for (const RegionRect& rect : rects)
+    region += QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+  // Qt treats an empty mask as no mask; a mask without pixels is kept as one pixel
+  // off the picture so that the window really shows nothing.
+  if (region.isEmpty()) region = QRegion(-1, -1, 1, 1);
+  setMask(region);
+}
+
+SkinPoint SkinWidget::CursorPos() const {
+  const QPoint pos = QCursor::pos();
+  return {pos.x(), pos.y()};
+}
+
+SkinRect SkinWidget::WindowRect() const {
+  const QRect frame = window()->frameGeometry();
+  return {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+}
+
+void SkinWidget::MoveWindow(int left, int top) { window()->move(left, top); }
+
+void SkinWidget::NotifyWindowMoved() {
+  // The owner hears of the move after the mouse report that caused it is done.
+  QMetaObject::invokeMethod(
+      this, [this] {
+        if (movedHandler_) movedHandler_();
+      },
+      Qt::QueuedConnection);
+}
+
+bool SkinWidget::IsForeground() const { return isActiveWindow(); }
+
+bool SkinWidget::IsLeftButtonDown() const {
+  return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+}
+
+bool SkinWidget::IsPointerOnImage() const {
+  const QPoint global = QCursor::pos();
+  const QPoint local = mapFromGlobal(global);
+  if (!QRect(QPoint(0, 0), image_.size()).contains(local) || !rect().contains(local)) return false;
+  return mask().isEmpty() || mask().contains(local);
+}
+
+int SkinWidget::ScreenHeight() const {
+  const QScreen* current = screen();
+  return current != nullptr ? current->geometry().height() : 0;
+}
+
+void SkinWidget::PresentImage(const Picture& work) {
+  if (work.Empty()) {
+    image_ = QImage();
+  } else {
+    // The picture's rows have no padding; the copy gets Qt's own row alignment.
+    image_ = QImage(work.Bgr.data(), work.Width, work.Height, work.Width * 3, QImage::Format_BGR888).copy();
+  }
+  if (size() != image_.size()) setFixedSize(image_.size());
+  update();
+}
+
+void SkinWidget::SetHandCursor(bool hand) {
+  if (hand)
+    setCursor(Qt::PointingHandCursor);
+  else
+    unsetCursor();
+}
+
+bool SkinWidget::IsBalloonShowing() const { return balloonShowing_ && QToolTip::isVisible(); }
+
+void SkinWidget::ShowBalloon(const SkinBalloon& balloon) {
+  QPoint anchor(balloon.X, balloon.Y);
+  // A tool tip opens below its point; one that points up sits above the anchor.
+  if (!balloon.PointsDown) anchor.ry() -= 2 * fontMetrics().height();
+  QToolTip::showText(mapToGlobal(anchor), QString::fromStdU16String(balloon.Title), this);
+  balloonShowing_ = true;
+}
+
+void SkinWidget::CancelBalloon() {
+  balloonShowing_ = false;
+  QToolTip::hideText();
+}
+
+void SkinWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (image_.isNull()) {
+    painter.fillRect(rect(), palette().window());
+    return;
+  }
+  painter.drawImage(0, 0, image_);
+}
+
+void SkinWidget::mousePressEvent(QMouseEvent* event) { FeedMouse(*event); }
+void SkinWidget::mouseMoveEvent(QMouseEvent* event) { FeedMouse(*event); }
+void SkinWidget::mouseReleaseEvent(QMouseEvent* event) { FeedMouse(*event); }
+
+void SkinWidget::FeedMouse(const QMouseEvent& event) {
+  if (skin_ == nullptr) return;
+  const QPoint pos = event.position().toPoint();
+  skin_->HandleMouse(pos.x(), pos.y(), (event.buttons() & Qt::LeftButton) != 0, IsForeground());
+}
+
+}  // namespace r36
