@@ -15,9 +15,7 @@
 
 #include "base/waits.h"
 #include "device/keyboard_r36.h"
-#include "device/usb_ids.h"
-#include "emulated_bootloader.h"
-#include "emulated_r36.h"
+#include "emulated_r36_usb.h"
 #include "firmware/bootloader_protocol.h"
 #include "firmware/builtin_firmware.h"
 #include "firmware/firmware_updater.h"
@@ -31,10 +29,7 @@ namespace r36 {
 namespace {
 
 using Statuses = std::vector<int>;
-using test::BOOTLOADER_DESCRIPTOR;
-using test::EmulatedBootloaderV1;
-using test::EmulatedR36;
-using test::R36_DESCRIPTOR;
+using test::PluggedR36;
 
 constexpr std::uint16_t OLD_FIRMWARE = 0x0010;
 constexpr std::uint16_t BUILT_IN_FIRMWARE = 0x0020;
@@ -56,20 +51,10 @@ class FlashWindow : public MainWindowServices {
   const FirmwareUpdater* Updater = nullptr;
 };
 
-// Where the keyboard's USB device and its two nodes are while it is plugged in.
-struct PluggedKeyboard {
-  std::string UsbPath;
-  std::string KeyboardPath;
-  std::string BootPath;
-  std::string KeyboardNode;
-  std::string BootNode;
-};
-
 class HidrawFlash : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(umockdev_in_mock_environment()) << "run this test under umockdev-wrapper";
-    PlugIn(OLD_FIRMWARE);
     controller_ = std::make_unique<HidrawController>(host_);
     updater_ = std::make_unique<FirmwareUpdater>(host_, *controller_, window_, ui_);
     window_.Updater = updater_.get();
@@ -83,7 +68,7 @@ class HidrawFlash : public testing::Test {
       ++refreshes_;
       ComeBackWhenReleased();
     };
-    restartWatch_ = host_.watchFd(bootloader_.RestartFd(), [this] { Restart(); });
+    restartWatch_ = host_.watchFd(usb_.RestartFd(), [this] { Restart(); });
     controller_->DeviceChange();
     ASSERT_EQ(WaitUntil(host_, [this] { return refreshes_ > 0; }, WAIT_MS), WaitResult::Done);
     ASSERT_TRUE(r36_->IsAlive());
@@ -95,44 +80,14 @@ class HidrawFlash : public testing::Test {
     r36_.reset();
     updater_.reset();
     controller_.reset();
-    for (const auto& keyboard : keyboards_) keyboard->Stop();
-    bootloader_.Detach();
-  }
-
-  // Plugs the keyboard in with both collections. Each plug-in gets nodes of its own: the
-  // test bed cannot give a removed node's name to a new node.
-  void PlugIn(std::uint16_t version) {
-    const int plug = static_cast<int>(keyboards_.size());
-    const test::UsbDeviceSpec usb{"1-1", 2 + plug, R36_VID, R36_PID, version, "R36 Plus"};
-    const std::string keyboardNode = "hidraw" + std::to_string(2 * plug);
-    const std::string bootNode = "hidraw" + std::to_string(2 * plug + 1);
-    plugged_.UsbPath = bed_.AddUsbDevice(usb);
-    plugged_.KeyboardPath = bed_.AddHidraw(plugged_.UsbPath, usb, 0, keyboardNode, R36_DESCRIPTOR);
-    plugged_.BootPath = bed_.AddHidraw(plugged_.UsbPath, usb, 1, bootNode, BOOTLOADER_DESCRIPTOR);
-    plugged_.KeyboardNode = "/dev/" + keyboardNode;
-    plugged_.BootNode = "/dev/" + bootNode;
-
-    auto keyboard = std::make_unique<EmulatedR36>(bed_.Device(plugged_.KeyboardNode));
-    bed_.HandleIoctls(plugged_.KeyboardNode, [target = keyboard.get()](unsigned long request,
-                                                                        UMockdevIoctlData* argument, int& error) {
-      return target->Ioctl(request, argument, error);
-    });
-    bed_.HandleIoctls(plugged_.BootNode, [this](unsigned long request, UMockdevIoctlData* argument, int& error) {
-      return bootloader_.Ioctl(request, argument, error);
-    });
-    keyboard->Start();
-    bootloader_.Attach(bed_.Device(plugged_.BootNode));
-    keyboards_.push_back(std::move(keyboard));
   }
 
   // BL_END: the keyboard leaves its bootloader, and both of its collections go away.
   void Restart() {
-    if (!bootloader_.TakeRestart()) return;
+    if (!usb_.TakeRestart()) return;
     ++restarts_;
-    keyboards_.back()->Stop();
-    bootloader_.Detach();
-    bed_.Unplug(plugged_.UsbPath, {plugged_.KeyboardPath, plugged_.BootPath});
-    gone_ = plugged_;
+    gone_ = usb_.Plugged();
+    usb_.Unplug();
     comingBack_ = true;
   }
 
@@ -141,10 +96,7 @@ class HidrawFlash : public testing::Test {
   void ComeBackWhenReleased() {
     if (!comingBack_ || Lists(gone_.KeyboardNode) || Lists(gone_.BootNode)) return;
     comingBack_ = false;
-    PlugIn(bootloader_.With([](VirtualBootloaderV1& bootloader) { return bootloader.ProgramVersion(); }));
-    bed_.Announce(plugged_.UsbPath, "add");
-    bed_.Announce(plugged_.KeyboardPath, "add");
-    bed_.Announce(plugged_.BootPath, "add");
+    usb_.ComeBack();
   }
 
   bool Lists(const std::string& node) const {
@@ -155,7 +107,7 @@ class HidrawFlash : public testing::Test {
   // The program region of the bootloader's flash equals the built-in image's.
   bool FlashHoldsBuiltInImage() {
     const std::span<const std::uint8_t> image = BuiltInR36Firmware().Image;
-    return bootloader_.With([&](VirtualBootloaderV1& bootloader) {
+    return usb_.Bootloader().With([&](VirtualBootloaderV1& bootloader) {
       const std::span<const std::uint8_t> flash = bootloader.Flash();
       return std::equal(image.begin() + V1_FLASH_BASE, image.begin() + V1_FLASH_BASE + V1_FLASH_LENGTH,
                         flash.begin() + V1_FLASH_BASE);
@@ -163,11 +115,9 @@ class HidrawFlash : public testing::Test {
   }
 
   test::HidrawTestbed bed_;
+  test::EmulatedR36Usb usb_{bed_, OLD_FIRMWARE};
   PollHost host_;
-  std::vector<std::unique_ptr<EmulatedR36>> keyboards_;
-  EmulatedBootloaderV1 bootloader_{OLD_FIRMWARE};
-  PluggedKeyboard plugged_;
-  PluggedKeyboard gone_;
+  PluggedR36 gone_;
   bool comingBack_ = false;
   int restarts_ = 0;
   WatchId restartWatch_ = 0;
@@ -182,7 +132,7 @@ class HidrawFlash : public testing::Test {
 
 TEST_F(HidrawFlash, BuiltInImageIsFlashedAndTheKeyboardReturnsWithItsVersion) {
   const int generation = r36_->Generation;
-  const PluggedKeyboard before = plugged_;
+  const PluggedR36 before = usb_.Plugged();
 
   EXPECT_EQ(updater_->RunFirmwareUpdate(*r36_, nullptr, false, true), UPDATE_FLASHED);
 
@@ -195,15 +145,15 @@ TEST_F(HidrawFlash, BuiltInImageIsFlashedAndTheKeyboardReturnsWithItsVersion) {
   EXPECT_EQ(r36_->FirmwareVersion, BUILT_IN_FIRMWARE);
   EXPECT_FALSE(Lists(before.KeyboardNode));
   EXPECT_FALSE(Lists(before.BootNode));
-  EXPECT_TRUE(Lists(plugged_.KeyboardNode));
-  EXPECT_TRUE(Lists(plugged_.BootNode));
+  EXPECT_TRUE(Lists(usb_.Plugged().KeyboardNode));
+  EXPECT_TRUE(Lists(usb_.Plugged().BootNode));
   EXPECT_FALSE(updater_->UpdateRunning());
 }
 
 // The bootloader refuses a key report of the unlock (the ioctl fails with EPIPE): the
 // attempt fails, the node stays usable and the next attempt flashes.
 TEST_F(HidrawFlash, RefusedUnlockReportFailsOneAttempt) {
-  bootloader_.With([](VirtualBootloaderV1& bootloader) { bootloader.Faults.RefuseUnlock = 1; });
+  usb_.Bootloader().With([](VirtualBootloaderV1& bootloader) { bootloader.Faults.RefuseUnlock = 1; });
 
   EXPECT_EQ(updater_->RunFirmwareUpdate(*r36_, nullptr, false, true), UPDATE_FLASHED);
 
