@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   libudev-dev umockdev libumockdev-dev
   qt6-base-dev
-  xvfb xauth fonts-noto-cjk
+  xvfb xauth xdotool fonts-noto-cjk
 )
 
 missing=()

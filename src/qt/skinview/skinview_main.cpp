@@ -1,10 +1,13 @@
-// r36plus-skinview FILE.ini: shows one skin screen with its controls outlined and named,
-// reacting to the mouse as the program would, and prints every event a control fires.
+// r36plus-skinview FILE.ini [--screenshot OUT.png]: shows one skin screen with its controls
+// outlined and named, reacting to the mouse as the program would, and prints every event a
+// control fires. With --screenshot it writes what the window would show to OUT.png instead
+// and exits without opening the window.
 
 #include <QApplication>
 
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #include "qt/qt_host.h"
 #include "qt/qt_text_renderer.h"
@@ -27,15 +30,46 @@ const char* KindName(r36::SkinKind kind) {
   }
 }
 
+struct Options {
+  const char* IniFile = nullptr;
+  const char* ScreenshotFile = nullptr;
+};
+
+// Accepts the INI file and an optional --screenshot OUT.png in either order.
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int index = 1; index < argc; ++index) {
+    const std::string argument = argv[index];
+    if (argument == "--screenshot") {
+      if (index + 1 >= argc || options.ScreenshotFile != nullptr) return false;
+      options.ScreenshotFile = argv[++index];
+    } else if (options.IniFile == nullptr && !argument.starts_with("--")) {
+      options.IniFile = argv[index];
+    } else {
+      return false;
+    }
+  }
+  return options.IniFile != nullptr;
+}
+
+// Renders the window off screen, outlines and names included, without showing it.
+int SaveScreenshot(QWidget& window, const char* file) {
+  if (!window.grab().save(QString::fromLocal8Bit(file), "PNG")) {
+    std::cerr << "r36plus-skinview: cannot write " << file << '\n';
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::cerr << "usage: r36plus-skinview FILE.ini\n";
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::cerr << "usage: r36plus-skinview FILE.ini [--screenshot OUT.png]\n";
     return 2;
   }
-  auto screen = r36::LoadSkinScreen(argv[1]);
+  auto screen = r36::LoadSkinScreen(options.IniFile);
   if (!screen) {
     std::cerr << "r36plus-skinview: " << screen.ErrorText() << '\n';
     return 1;
@@ -43,7 +77,7 @@ int main(int argc, char** argv) {
   r36::QtHost host;
   r36::QtTextRenderer text;
   r36::SkinViewWidget window;
-  window.setWindowTitle(QString::fromLocal8Bit(argv[1]));
+  window.setWindowTitle(QString::fromLocal8Bit(options.IniFile));
   r36::SkinEnvironment environment;
   environment.TimerHost = &host;
   environment.Owner = &window;
@@ -61,8 +95,13 @@ int main(int argc, char** argv) {
   window.AttachSkin(skin.Value().get());
   window.ShowControls(skin.Value().get());
   if (!maskFile.empty()) window.ApplyMaskFile(maskFile, MASK_KEY_COLOUR);
-  window.show();
-  const int result = QApplication::exec();
+  int result = 0;
+  if (options.ScreenshotFile != nullptr) {
+    result = SaveScreenshot(window, options.ScreenshotFile);
+  } else {
+    window.show();
+    result = QApplication::exec();
+  }
   window.AttachSkin(nullptr);
   window.ShowControls(nullptr);
   return result;
