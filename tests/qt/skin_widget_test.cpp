@@ -28,20 +28,20 @@ constexpr std::uint32_t DOWN = 0x2020C0;
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 
 void WriteFilled(const std::filesystem::path& path, std::uint32_t sample) {
-  test::BmpFileSpec spec{.Width = WIDTH, .Height = HEIGHT};
-  spec.Samples.assign(WIDTH * HEIGHT, sample);
-  test::WriteBytes(path, test::WriteBmpFile(spec));
+  test::BmpFileLayout layout{.Width = WIDTH, .Height = HEIGHT};
+  layout.Samples.assign(WIDTH * HEIGHT, sample);
+  test::WriteBytes(path, test::WriteBmpFile(layout));
 }
 
 // The mask keeps a disc-like shape: white (the key) in the four corners.
 void WriteMask(const std::filesystem::path& path) {
-  test::BmpFileSpec spec{.Width = WIDTH, .Height = HEIGHT};
+  test::BmpFileLayout layout{.Width = WIDTH, .Height = HEIGHT};
   for (int y = 0; y < HEIGHT; ++y)
     for (int x = 0; x < WIDTH; ++x) {
       const bool corner = (x < 10 || x >= WIDTH - 10) && (y < 10 || y >= HEIGHT - 10);
-      spec.Samples.push_back(corner ? WHITE : 0);
+      layout.Samples.push_back(corner ? WHITE : 0);
     }
-  test::WriteBytes(path, test::WriteBmpFile(spec));
+  test::WriteBytes(path, test::WriteBmpFile(layout));
 }
 
 class SkinWidgetTest : public testing::Test {

@@ -14,7 +14,7 @@
 namespace r36 {
 namespace {
 
-using test::BmpFileSpec;
+using test::BmpFileLayout;
 using test::WriteBmpFile;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -29,7 +29,7 @@ constexpr std::uint32_t W = Rgb(255, 255, 255);
 
 struct DecodeCase {
   const char* Name;
-  BmpFileSpec Spec;
+  BmpFileLayout Layout;
   std::vector<std::uint32_t> Expected;  // one colour per pixel, rows from the top down
 };
 
@@ -92,11 +92,11 @@ std::vector<DecodeCase> DecodeCases() {
 TEST(BmpReader, DecodesEveryDepthOrderAndHeader) {
   for (const DecodeCase& c : DecodeCases()) {
     SCOPED_TRACE(c.Name);
-    const auto picture = DecodeBmp(WriteBmpFile(c.Spec), "case.bmp");
+    const auto picture = DecodeBmp(WriteBmpFile(c.Layout), "case.bmp");
     ASSERT_TRUE(picture) << picture.ErrorText();
     const Picture& p = picture.Value();
-    ASSERT_EQ(p.Width, c.Spec.Width);
-    ASSERT_EQ(p.Height, c.Spec.Height < 0 ? -c.Spec.Height : c.Spec.Height);
+    ASSERT_EQ(p.Width, c.Layout.Width);
+    ASSERT_EQ(p.Height, c.Layout.Height < 0 ? -c.Layout.Height : c.Layout.Height);
     ASSERT_EQ(p.Bgr.size(), static_cast<std::size_t>(p.Width * p.Height * 3));
     std::vector<std::uint32_t> colours;
     for (int y = 0; y < p.Height; ++y)
@@ -111,19 +111,19 @@ TEST(BmpReader, ZeroWidthGivesAnEmptyPicture) {
   EXPECT_TRUE(picture.Value().Empty());
 }
 
-BmpFileSpec Plain24() {
+BmpFileLayout Plain24() {
   return {.Width = 2, .Height = 2, .BitsPerPixel = 24, .Samples = {1, 2, 3, 4}};
 }
-BmpFileSpec Indexed8() {
+BmpFileLayout Indexed8() {
   return {.Width = 2, .Height = 2, .BitsPerPixel = 8, .Palette = {0, 0xFFFFFF}, .Samples = {0, 1, 1, 0}};
 }
-BmpFileSpec Masked16(std::array<std::uint32_t, 3> masks) {
+BmpFileLayout Masked16(std::array<std::uint32_t, 3> masks) {
   return {.Width = 2, .Height = 1, .BitsPerPixel = 16, .Compression = 3, .Masks = masks, .Samples = {0, 0}};
 }
 
 struct HostileCase {
   const char* Name;
-  BmpFileSpec Spec;
+  BmpFileLayout Layout;
   std::function<void(std::vector<std::uint8_t>&)> Damage;
   const char* Expected;  // part of the error message
 };
@@ -171,7 +171,7 @@ std::vector<HostileCase> HostileCases() {
 TEST(BmpReader, RefusesHostileFilesNamingFileAndFault) {
   for (const HostileCase& c : HostileCases()) {
     SCOPED_TRACE(c.Name);
-    std::vector<std::uint8_t> bytes = WriteBmpFile(c.Spec);
+    std::vector<std::uint8_t> bytes = WriteBmpFile(c.Layout);
     c.Damage(bytes);
     const auto picture = DecodeBmp(bytes, "skins/hostile.bmp");
     ASSERT_FALSE(picture);

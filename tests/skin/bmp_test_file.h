@@ -13,7 +13,7 @@
 
 namespace r36::test {
 
-struct BmpFileSpec {
+struct BmpFileLayout {
   int Width = 0;
   int Height = 0;  // negative for rows stored top-down
   int BitsPerPixel = 24;
@@ -43,35 +43,35 @@ inline void PutSample(std::vector<std::uint8_t>& row, int bitsPerPixel, int x, s
   }
 }
 
-inline std::vector<std::uint8_t> WriteBmpFile(const BmpFileSpec& spec) {
-  const bool maskAfterHeader = spec.Compression == 3 && spec.HeaderSize == 40;
-  const std::size_t pixelOffset = 14 + spec.HeaderSize + (maskAfterHeader ? 12 : 0) + 4 * spec.Palette.size();
-  const int rows = spec.Height < 0 ? -spec.Height : spec.Height;
+inline std::vector<std::uint8_t> WriteBmpFile(const BmpFileLayout& layout) {
+  const bool maskAfterHeader = layout.Compression == 3 && layout.HeaderSize == 40;
+  const std::size_t pixelOffset = 14 + layout.HeaderSize + (maskAfterHeader ? 12 : 0) + 4 * layout.Palette.size();
+  const int rows = layout.Height < 0 ? -layout.Height : layout.Height;
   const std::size_t rowBytes =
-      (static_cast<std::size_t>(spec.Width) * static_cast<std::size_t>(spec.BitsPerPixel) + 31) / 32 * 4;
+      (static_cast<std::size_t>(layout.Width) * static_cast<std::size_t>(layout.BitsPerPixel) + 31) / 32 * 4;
   std::vector<std::uint8_t> file(pixelOffset + rowBytes * static_cast<std::size_t>(rows));
 
   file[0] = 'B';
   file[1] = 'M';
   PutU32(file, 2, static_cast<std::uint32_t>(file.size()));
   PutU32(file, 10, static_cast<std::uint32_t>(pixelOffset));
-  PutU32(file, 14, spec.HeaderSize);
-  PutI32(file, 18, spec.Width);
-  PutI32(file, 22, spec.Height);
+  PutU32(file, 14, layout.HeaderSize);
+  PutI32(file, 18, layout.Width);
+  PutI32(file, 22, layout.Height);
   PutU16(file, 26, 1);
-  PutU16(file, 28, static_cast<std::uint16_t>(spec.BitsPerPixel));
-  PutU32(file, 30, spec.Compression);
-  PutU32(file, 46, static_cast<std::uint32_t>(spec.ColoursUsed < 0 ? spec.Palette.size() : spec.ColoursUsed));
-  if (spec.Compression == 3)
-    for (std::size_t i = 0; i < 3; ++i) PutU32(file, 54 + 4 * i, spec.Masks[i]);
-  const std::size_t paletteStart = pixelOffset - 4 * spec.Palette.size();
-  for (std::size_t i = 0; i < spec.Palette.size(); ++i) PutU32(file, paletteStart + 4 * i, spec.Palette[i]);
+  PutU16(file, 28, static_cast<std::uint16_t>(layout.BitsPerPixel));
+  PutU32(file, 30, layout.Compression);
+  PutU32(file, 46, static_cast<std::uint32_t>(layout.ColoursUsed < 0 ? layout.Palette.size() : layout.ColoursUsed));
+  if (layout.Compression == 3)
+    for (std::size_t i = 0; i < 3; ++i) PutU32(file, 54 + 4 * i, layout.Masks[i]);
+  const std::size_t paletteStart = pixelOffset - 4 * layout.Palette.size();
+  for (std::size_t i = 0; i < layout.Palette.size(); ++i) PutU32(file, paletteStart + 4 * i, layout.Palette[i]);
 
   for (int y = 0; y < rows; ++y) {
     std::vector<std::uint8_t> row(rowBytes);
-    for (int x = 0; x < spec.Width; ++x)
-      PutSample(row, spec.BitsPerPixel, x, spec.Samples[static_cast<std::size_t>(y * spec.Width + x)]);
-    const int stored = spec.Height < 0 ? y : rows - 1 - y;
+    for (int x = 0; x < layout.Width; ++x)
+      PutSample(row, layout.BitsPerPixel, x, layout.Samples[static_cast<std::size_t>(y * layout.Width + x)]);
+    const int stored = layout.Height < 0 ? y : rows - 1 - y;
     std::copy(row.begin(), row.end(),
               file.begin() + static_cast<std::ptrdiff_t>(pixelOffset + rowBytes * static_cast<std::size_t>(stored)));
   }

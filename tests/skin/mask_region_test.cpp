@@ -18,7 +18,7 @@ void PrintTo(const RegionRect& r, std::ostream* out) {
 
 namespace {
 
-using test::BmpFileSpec;
+using test::BmpFileLayout;
 using test::TempFolder;
 using test::WriteBmpFile;
 using test::WriteBytes;
@@ -45,7 +45,7 @@ const std::vector<RegionRect> SHAPE_RECTS = {
 
 struct MaskCase {
   const char* Name;
-  BmpFileSpec Format;  // depth, order, header, masks and palette; the samples come from SHAPE
+  BmpFileLayout Format;  // depth, order, header, masks and palette; the samples come from SHAPE
   std::uint32_t Key;   // samples for '.', ',' and '#'
   std::uint32_t OtherKey;
   std::uint32_t NotKey;
@@ -75,13 +75,13 @@ std::vector<MaskCase> MaskCases() {
 }
 
 std::vector<std::uint8_t> ShapeFile(const MaskCase& c) {
-  BmpFileSpec spec = c.Format;
-  spec.Width = SHAPE_WIDTH;
-  spec.Height = c.Format.Height < 0 ? -SHAPE_HEIGHT : SHAPE_HEIGHT;
+  BmpFileLayout layout = c.Format;
+  layout.Width = SHAPE_WIDTH;
+  layout.Height = c.Format.Height < 0 ? -SHAPE_HEIGHT : SHAPE_HEIGHT;
   for (const char* row : SHAPE)
     for (const char* p = row; *p != '\0'; ++p)
-      spec.Samples.push_back(*p == '.' ? c.Key : *p == ',' ? c.OtherKey : c.NotKey);
-  return WriteBmpFile(spec);
+      layout.Samples.push_back(*p == '.' ? c.Key : *p == ',' ? c.OtherKey : c.NotKey);
+  return WriteBmpFile(layout);
 }
 
 TEST(MaskRegion, OneRectanglePerRunOfNonKeyPixelsIncludingTheLastColumn) {

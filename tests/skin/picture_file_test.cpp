@@ -15,7 +15,7 @@
 namespace r36 {
 namespace {
 
-using test::BmpFileSpec;
+using test::BmpFileLayout;
 using test::EncodeJpeg;
 using test::TempFolder;
 using test::WriteBmpFile;
@@ -23,11 +23,11 @@ using test::WriteBytes;
 using ::testing::HasSubstr;
 
 // 5 x 4 pixels whose 24-bit sample is 0x00YYXX, so every pixel tells where it came from.
-BmpFileSpec Numbered() {
-  BmpFileSpec spec{.Width = 5, .Height = 4, .BitsPerPixel = 24};
+BmpFileLayout Numbered() {
+  BmpFileLayout layout{.Width = 5, .Height = 4, .BitsPerPixel = 24};
   for (std::uint32_t y = 0; y < 4; ++y)
-    for (std::uint32_t x = 0; x < 5; ++x) spec.Samples.push_back(y << 8 | x);
-  return spec;
+    for (std::uint32_t x = 0; x < 5; ++x) layout.Samples.push_back(y << 8 | x);
+  return layout;
 }
 
 TEST(PictureFile, ChoosesTheDecoderByExtensionInAnyCase) {

@@ -196,7 +196,7 @@ Picture Gradient(int width, int height) {
 }
 
 void WritePicture(const std::filesystem::path& path, const Picture& picture) {
-  test::BmpFileSpec bmp;
+  test::BmpFileLayout bmp;
   bmp.Width = picture.Width;
   bmp.Height = picture.Height;
   for (int y = 0; y < picture.Height; ++y) {
