@@ -7,11 +7,51 @@
 namespace r36 {
 
 namespace {
+
 constexpr int PROGRESS_STEP = 1024;
+constexpr int MAX_ATTEMPTS = 5;
+
+// One attempt; false (with the failure caption shown) when a step failed.
+bool Attempt(UpdateProgress& progress, const std::function<bool()>& initialise,
+             const std::function<bool()>& eraseAndWrite, const std::function<bool()>& verify, bool& initialised) {
+  if (!initialised) {
+    progress.ShowStatus(STR_DEVICE_INITIAL);
+    if (!initialise()) {
+      progress.ShowStatus(STR_DEVICE_INITIAL_FAILED);
+      return false;
+    }
+    initialised = true;
+  }
+  progress.ShowStatus(STR_DATA_WRITING);
+  if (!eraseAndWrite()) {
+    progress.ShowStatus(STR_DATA_WRITE_FAILED);
+    return false;
+  }
+  progress.ShowStatus(STR_DATA_VERIFYING);
+  if (!verify()) {
+    progress.ShowStatus(STR_DATA_VERIFY_FAILED);
+    return false;
+  }
+  return true;
 }
+
+}  // namespace
 
 void Bootloader::HandleReport(HidDevice&, std::uint8_t, std::span<const std::uint8_t>) {}
 void Bootloader::DeviceChange() {}
+
+void Bootloader::FlashWithAttempts(const FlashSteps& steps) {
+  UpdateProgress& progress = session_.progress;
+  bool initialised = false;
+  bool flashed = false;
+  for (int attempt = 0; attempt < MAX_ATTEMPTS && !flashed; ++attempt) {
+    if (session_.host.terminating() || !steps.Alive()) break;
+    flashed = Attempt(progress, steps.Initialise, steps.EraseAndWrite, steps.Verify, initialised);
+  }
+  if (!flashed) return;
+  progress.ShowStatus(STR_DEVICE_REBOOT);
+  progress.ShowStatus(steps.Restart() ? STR_FIRMWARE_UPDATE_OK : STR_DEVICE_RESTART_FAILED);
+}
 
 std::unique_ptr<Bootloader> MakeBootloader(int variant, BootSession& session) {
   if (variant == 1) return std::make_unique<BootloaderVariant1>(session);

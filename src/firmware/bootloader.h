@@ -43,6 +43,19 @@ class Bootloader {
   virtual void DeviceChange();
 
  protected:
+  // The steps of a flashing run that every variant takes.
+  struct FlashSteps {
+    std::function<bool()> Alive;
+    std::function<bool()> Initialise;
+    std::function<bool()> EraseAndWrite;
+    std::function<bool()> Verify;
+    std::function<bool()> Restart;
+  };
+  // Up to five attempts, each with its captions: initialise (not again once it succeeded),
+  // write, verify. Attempts stop early when the program terminates or the device is gone.
+  // After a good attempt the device is restarted and must come back.
+  void FlashWithAttempts(const FlashSteps& steps);
+
   BootSession& session_;
 };
 

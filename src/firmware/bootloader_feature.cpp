@@ -11,7 +11,6 @@ namespace r36 {
 
 namespace {
 
-constexpr int MAX_ATTEMPTS = 5;
 constexpr std::uint32_t RESTART_PHASE_MS = 60000;
 
 using FeaturePacket = std::array<std::uint8_t, FEATURE_PACKET_SIZE>;
@@ -54,38 +53,8 @@ void BootloaderFeature::Run() {
   end_ = *end;
   working_.FlashImage = session_.image.FlashImage;
 
-  bool initialised = false;
-  bool flashed = false;
-  for (int attempt = 0; attempt < MAX_ATTEMPTS && !flashed; ++attempt) {
-    if (session_.host.terminating() || !DeviceAlive()) break;
-    flashed = Attempt(initialised);
-  }
-  if (flashed) {
-    session_.progress.ShowStatus(STR_DEVICE_REBOOT);
-    session_.progress.ShowStatus(Restart() ? STR_FIRMWARE_UPDATE_OK : STR_DEVICE_RESTART_FAILED);
-  }
-}
-
-bool BootloaderFeature::Attempt(bool& initialised) {
-  if (!initialised) {
-    session_.progress.ShowStatus(STR_DEVICE_INITIAL);
-    if (Initialise() != BOOT_OK) {
-      session_.progress.ShowStatus(STR_DEVICE_INITIAL_FAILED);
-      return false;
-    }
-    initialised = true;
-  }
-  session_.progress.ShowStatus(STR_DATA_WRITING);
-  if (!EraseAndWrite()) {
-    session_.progress.ShowStatus(STR_DATA_WRITE_FAILED);
-    return false;
-  }
-  session_.progress.ShowStatus(STR_DATA_VERIFYING);
-  if (!Verify()) {
-    session_.progress.ShowStatus(STR_DATA_VERIFY_FAILED);
-    return false;
-  }
-  return true;
+  FlashWithAttempts({[this] { return DeviceAlive(); }, [this] { return Initialise() == BOOT_OK; },
+                     [this] { return EraseAndWrite(); }, [this] { return Verify(); }, [this] { return Restart(); }});
 }
 
 // The packets go to the device object's own HID device, which must still be the one the run

@@ -37,7 +37,6 @@ class BootloaderFeature : public Bootloader {
   bool DeviceAlive() const;
   bool SetPacket(std::span<const std::uint8_t> packet);
   int PollReply(std::span<const std::uint8_t> request);
-  bool Attempt(bool& initialised);
   int Initialise();
   bool Unlock();
   bool EraseAndWrite();

@@ -10,7 +10,6 @@ namespace r36 {
 
 namespace {
 
-constexpr int MAX_ATTEMPTS = 5;
 constexpr int END_TRIES = 5;
 constexpr std::uint32_t END_RETRY_MS = 10;
 constexpr std::uint32_t RESTART_PHASE_MS = 30000;
@@ -40,39 +39,9 @@ void BootloaderVariant1::Run() {
     return;
   }
   working_.FlashImage = session_.image.FlashImage;
-  bool initialised = false;
-  bool flashed = false;
-  for (int attempt = 0; attempt < MAX_ATTEMPTS && !flashed; ++attempt) {
-    if (session_.host.terminating() || !BootloaderAlive()) break;
-    flashed = Attempt(initialised);
-  }
-  if (flashed) {
-    session_.progress.ShowStatus(STR_DEVICE_REBOOT);
-    session_.progress.ShowStatus(Restart() ? STR_FIRMWARE_UPDATE_OK : STR_DEVICE_RESTART_FAILED);
-  }
+  FlashWithAttempts({[this] { return BootloaderAlive(); }, [this] { return Initialise() == BOOT_OK; },
+                     [this] { return EraseAndWrite(); }, [this] { return Verify(); }, [this] { return Restart(); }});
   ReleaseBootloader();
-}
-
-bool BootloaderVariant1::Attempt(bool& initialised) {
-  if (!initialised) {
-    session_.progress.ShowStatus(STR_DEVICE_INITIAL);
-    if (Initialise() != BOOT_OK) {
-      session_.progress.ShowStatus(STR_DEVICE_INITIAL_FAILED);
-      return false;
-    }
-    initialised = true;
-  }
-  session_.progress.ShowStatus(STR_DATA_WRITING);
-  if (!EraseAndWrite()) {
-    session_.progress.ShowStatus(STR_DATA_WRITE_FAILED);
-    return false;
-  }
-  session_.progress.ShowStatus(STR_DATA_VERIFYING);
-  if (!Verify()) {
-    session_.progress.ShowStatus(STR_DATA_VERIFY_FAILED);
-    return false;
-  }
-  return true;
 }
 
 // --- Finding and releasing the bootloader collection ------------------------------------

@@ -44,7 +44,6 @@ class BootloaderVariant1 : public Bootloader {
   int Initialise();
   bool Unlock();
   void Calibrate();
-  bool Attempt(bool& initialised);
   bool EraseAndWrite();
   bool Verify();
   bool Restart();

@@ -54,7 +54,6 @@ class BootloaderVariant2 : public Bootloader {
   bool BootloaderAlive() const;
   void ReleaseBootloader();
   int Setup(std::uint8_t subCommand, std::span<const std::uint8_t> data);
-  bool Attempt(bool& initialised);
   bool Initialise();
   bool EraseAndWrite();
   bool Verify();
