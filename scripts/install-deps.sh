@@ -10,7 +10,8 @@ packages=(
   clang libclang-rt-14-dev
   libudev-dev umockdev libumockdev-dev
   qt6-base-dev
-  xvfb xauth xdotool fonts-noto-cjk
+  libx11-dev libxtst-dev
+  xvfb xauth xdotool fonts-noto-cjk openbox trayer
 )
 
 missing=()

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "skin/skin_model.h"
 
 namespace r36 {
 
@@ -34,6 +37,17 @@ class MainWindowServices {
   virtual void ShowErrorMessage(const std::u16string& text) = 0;
   // Position of the device in the device table, -1 when it is not in it.
   virtual int DeviceIndex(const TClassDevice* device) const = 0;
+
+  // What a device page placed at (x, y) of the main window draws with: the timers, the
+  // part of the window it shows in and the caption renderer. Without a window (r36ctl,
+  // tests of the device alone) a page is built with none of them.
+  virtual SkinEnvironment PageEnvironment(int /*x*/, int /*y*/) { return {}; }
+  // Opens the key-assignment menu below `control` of `page` for key `key` (0..3) of the
+  // device; true when the key's record was changed.
+  virtual bool OpenAssignmentMenu(TClassDevice& /*device*/, TSkin& /*page*/, std::string_view /*control*/,
+                                  int /*key*/) {
+    return false;
+  }
 };
 
 }  // namespace r36

@@ -11,7 +11,7 @@
 
 #include "qt/qt_host.h"
 #include "qt/qt_text_renderer.h"
-#include "qt/skin_screen_loader.h"
+#include "skin/skin_screen_loader.h"
 #include "skinview/skin_view_widget.h"
 
 namespace {

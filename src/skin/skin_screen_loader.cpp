@@ -1,4 +1,4 @@
-#include "qt/skin_screen_loader.h"
+#include "skin/skin_screen_loader.h"
 
 #include "skin/picture_file.h"
 
