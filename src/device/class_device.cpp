@@ -147,8 +147,11 @@ int TClassDevice::CreatePages(const std::filesystem::path&, int, int) {
   return 1;
 }
 
-// Fonts are applied to existing pages only; the base class builds none.
-void TClassDevice::SetPageFont(const std::u16string&, std::uint8_t) {}
+void TClassDevice::SetPageFont(const std::u16string& fontName, std::uint8_t charset) {
+  const std::string face = Utf16ToUtf8(fontName);
+  for (TSkin* page : Pages)
+    if (page != nullptr) page->SetSkinFont(face, charset, true);
+}
 
 void TClassDevice::ApplyLanguage() {}
 void TClassDevice::OnExternalNotify() {}
@@ -207,9 +210,8 @@ void TClassDevice::ShowPage(int index) {
   OnPageShown(index);
 }
 
-// Pages are built and released by the skin engine; the device only forgets them here.
 void TClassDevice::DestroyPages() {
-  Pages.fill(nullptr);
+  Pages.Clear();
 }
 
 int TClassDevice::PageTabId(int index) {

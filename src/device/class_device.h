@@ -18,14 +18,13 @@
 #include "base/host.h"
 #include "device/hid.h"
 #include "device/main_window_services.h"
+#include "device/page_slots.h"
 #include "device/profile_data.h"
 
 namespace r36 {
 
-class TSkin;  // a skinned page; built by the skin engine
 struct LightSyncSettings;
 
-inline constexpr int DEVICE_PAGE_COUNT = 4;
 inline constexpr std::size_t MAX_COMMAND_DATA = 251;
 inline constexpr std::uint32_t REPLY_TIMEOUT_MS = 5000;
 inline constexpr std::uint32_t TRANSFER_PACING_MS = 2;
@@ -56,7 +55,7 @@ class TClassDevice {
   int ActiveProfile = 0;
   int SavedProfile = 0;
   int CurrentProfile = 0;
-  std::array<TSkin*, DEVICE_PAGE_COUNT> Pages{};
+  PageSlots Pages;  // owned
   int ShownPage = 0;
   int RequestedPage = -1;
   std::string BuiltInFirmwareName;

@@ -74,11 +74,6 @@ void TClassDeviceR36::SetGMode(bool locked) {
   WriteHeader();
 }
 
-void TClassDeviceR36::RefreshPage(int) {
-  // The page's labels and G-mode display are drawn by the skin engine; with no page there
-  // is nothing to refresh.
-}
-
 bool TClassDeviceR36::IsPathFree(const std::filesystem::path& path) { return profiles_.IsPathFree(path); }
 
 bool TClassDeviceR36::ImportExportProfile(bool import, int profile, const std::filesystem::path& path) {
@@ -122,16 +117,6 @@ std::span<const PageTabEntry> TClassDeviceR36::PageTable() {
   static constexpr PageTabEntry kPages[] = {{89, 89}};
   return kPages;
 }
-
-int TClassDeviceR36::CreatePages(const std::filesystem::path&, int, int) {
-  profiles_.LoadProfiles(-1);
-  DestroyPages();
-  ShownPage = 0;
-  // The page "R36/skin_assignment.ini" is built by the skin engine; none exists yet.
-  return 0;
-}
-
-void TClassDeviceR36::ApplyLanguage() { RefreshPage(-1); }
 
 void TClassDeviceR36::DeleteSettingsFiles() { profiles_.DeleteSettingsFiles(); }
 

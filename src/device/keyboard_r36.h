@@ -12,6 +12,7 @@
 #include "device/profile_store.h"
 #include "device/r36_protocol.h"
 #include "device/settings_header.h"
+#include "skin/key_names.h"
 
 namespace r36 {
 
@@ -43,6 +44,8 @@ class TClassDeviceR36 : public TClassDevice {
   void WriteHeader();
   void SyncAfterHeaderWrite(bool quiet);
   void RereadDevice();
+  // The G-mode display, then the label of macro button `button` (-1: all four); nothing
+  // while there is no page.
   void RefreshPage(int button);
   // Settings byte 0 of the current profile, written to the keyboard at once.
   void SetGMode(bool locked);
@@ -67,7 +70,9 @@ class TClassDeviceR36 : public TClassDevice {
   std::optional<ButtonTextSpan> SendText(int button, int* buttonOut, int profile) override;
   ProfileData* ProfileRecord(int profile) override;
   std::span<const PageTabEntry> PageTable() override;
-  int CreatePages(const std::filesystem::path& skinFolder, int layoutA, int layoutB) override;
+  // Builds the one page, "R36/skin_assignment.ini" of the skins folder, placed at (x, y) of
+  // the main window; 1, or 0 (and no page) when the skin cannot be built.
+  int CreatePages(const std::filesystem::path& skinFolder, int x, int y) override;
   void ApplyLanguage() override;
   void Slot32() override {}
   bool SupportsLightSync() override { return false; }
@@ -98,6 +103,12 @@ class TClassDeviceR36 : public TClassDevice {
   void TakeSettingsReport(std::span<const std::uint8_t> data);
   void TakeReadReply(std::span<const std::uint8_t> data);
 
+  // The page (keyboard_r36_page.cpp).
+  void ConfigurePage(TSkin& page);
+  void OnPageClick(TSkin& page, TSkinButton& button);
+  void ShowGMode(TSkin& page);
+  std::u16string MacroButtonLabel(int button);
+
   ProfileStore profiles_;
   struct DeviceMirror mirror_;
   int writeDepth_ = 0;
@@ -105,6 +116,8 @@ class TClassDeviceR36 : public TClassDevice {
   bool headerWritten_ = false;
   Timer headerTimer_;
   Timer rereadTimer_;
+  // Names for the labels when the window brings none of its own.
+  KeyNames builtInKeyNames_;
 };
 
 }  // namespace r36

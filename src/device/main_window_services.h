@@ -12,6 +12,7 @@
 
 namespace r36 {
 
+class KeyNames;
 class TClassDevice;
 
 // WM_USER + 114: a key with a program-executed function was pressed.
@@ -48,6 +49,8 @@ class MainWindowServices {
                                   int /*key*/) {
     return false;
   }
+  // The key names that the labels of a device page use; null: the built-in names alone.
+  virtual const KeyNames* PageKeyNames() const { return nullptr; }
 };
 
 }  // namespace r36

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "device/keyboard_r36.h"
@@ -31,11 +32,20 @@ class TestWindow : public MainWindowServices {
   bool MainWindowVisible() const override { return Visible; }
   void ShowErrorMessage(const std::u16string& text) override { Messages.push_back(text); }
   int DeviceIndex(const TClassDevice*) const override { return 0; }
+  SkinEnvironment PageEnvironment(int x, int y) override {
+    return OnPageEnvironment ? OnPageEnvironment(x, y) : SkinEnvironment{};
+  }
+  bool OpenAssignmentMenu(TClassDevice& device, TSkin& page, std::string_view control, int key) override {
+    return OnAssignmentMenu && OnAssignmentMenu(device, page, control, key);
+  }
 
   int UiDisableDepth = 0;
   bool Visible = false;
   std::vector<std::uint32_t> HostActions;
   std::vector<std::u16string> Messages;
+  // What the window's page environment and assignment menu do; by default, nothing.
+  std::function<SkinEnvironment(int, int)> OnPageEnvironment;
+  std::function<bool(TClassDevice&, TSkin&, std::string_view, int)> OnAssignmentMenu;
 };
 
 class R36Rig {
