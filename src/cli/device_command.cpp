@@ -14,6 +14,7 @@
 #include "device/default_assignments.h"
 #include "device/usb_ids.h"
 #include "macro/key_labels.h"
+#include "platform/sim/virtual_keyboard_input.h"
 
 namespace r36::cli {
 
@@ -201,28 +202,12 @@ std::string ReportText(std::span<const std::uint8_t> data) {
   }
 }
 
-// Lines on standard input that make the virtual keyboard report by itself.
+// Lines on standard input that make the virtual keyboard act by itself, and "quit".
 void VirtualInput(DeviceSession& session, const std::string& line) {
-  SimHidDevice& device = *session.VirtualDevice();
-  VirtualR36& keyboard = session.VirtualKeyboard();
-  const auto send = [&](const auto& report) { session.Simulation().SendInput(device, R36_COMMAND_REPORT_ID, report); };
-  if (line.starts_with("key ")) {
-    const auto code = ParseNumber(std::string_view(line).substr(4), 0, 255);
-    if (code) send(keyboard.HostActionReport(static_cast<std::uint8_t>(*code)));
-  } else if (line == "gmode on" || line == "gmode off") {
-    // As the keyboard does when its G-mode key is pressed: the setting and its checksum change.
-    keyboard.Memory()[0] = line == "gmode on" ? 1 : 0;
-    SealSettingsHeader(keyboard.Memory().first<SETTINGS_HEADER_SIZE>());
-    send(keyboard.SettingsReport());
-  } else if (line == "data") {
-    send(keyboard.DataChangedReport());
-  } else if (line == "unplug") {
-    session.Simulation().Unplug(device);
-  } else if (line == "plug") {
-    session.Simulation().PlugBackIn(device);
-  } else if (line == "quit") {
+  if (line == "quit") {
     g_stop = 1;
-  } else if (!line.empty()) {
+  } else if (!line.empty() && !ApplyVirtualInput(session.Simulation(), *session.VirtualDevice(),
+                                                  session.VirtualKeyboard(), line)) {
     std::cerr << "r36ctl: watch: unknown input '" << line << "'\n";
   }
 }

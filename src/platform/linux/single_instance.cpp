@@ -1,0 +1,181 @@
+#include "platform/linux/single_instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/linux/instance_request.h"
+
+namespace r36 {
+
+namespace {
+
+constexpr const char* LOCK_NAME = "instance.lock";
+constexpr const char* SOCKET_NAME = "instance.sock";
+constexpr int LISTEN_BACKLOG = 32;
+// A burst of connections is served over several calls, so that the loop gets its turn.
+constexpr int MAX_CONNECTIONS_PER_CALL = 16;
+// A client sends its request right after connecting; one that does not is dropped.
+constexpr std::chrono::milliseconds REQUEST_READ_TIMEOUT{250};
+// Bounds connect() when the listener's backlog is full, and the send.
+constexpr timeval CLIENT_SEND_TIMEOUT{1, 0};
+
+// SO_PEERPIDFD (Linux 6.5) is missing from older headers.
+#ifdef SO_PEERPIDFD
+constexpr int PEER_PIDFD_OPTION = SO_PEERPIDFD;
+#else
+constexpr int PEER_PIDFD_OPTION = 77;
+#endif
+
+// Call right after the failed call: errno names its error.
+Error SystemError(const std::string& what, const std::filesystem::path& path) {
+  const int error = errno;
+  return Error{what + " " + path.string() + ": " + std::strerror(error)};
+}
+
+Status PrepareFolder(const std::filesystem::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) == 0) {
+    // The umask must not take the owner's own rights away.
+    if (::chmod(folder.c_str(), 0700) != 0) return SystemError("cannot set the mode of", folder);
+  } else if (errno != EEXIST) {
+    return SystemError("cannot create", folder);
+  }
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return SystemError("cannot examine", folder);
+  if (!S_ISDIR(info.st_mode)) return Error{folder.string() + " is not a folder"};
+  if (info.st_uid != ::geteuid()) return Error{folder.string() + " belongs to another user"};
+  if ((info.st_mode & 077) != 0) return Error{folder.string() + " is accessible by other users"};
+  return {};
+}
+
+Result<sockaddr_un> SocketAddress(const std::filesystem::path& folder) {
+  const std::string path = (folder / SOCKET_NAME).string();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return Error{"socket path too long: " + path};
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return address;
+}
+
+bool PeerCredentials(int fd, ucred& peer) {
+  socklen_t length = sizeof peer;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer;
+}
+
+// The request on an accepted connection, when its sender runs as this user and sends one
+// that the instance accepts.
+std::optional<InstanceRequest> ReceiveRequest(int connection) {
+  ucred peer{};
+  if (!PeerCredentials(connection, peer) || peer.uid != ::geteuid()) return std::nullopt;
+  if (WaitReadable(connection, REQUEST_READ_TIMEOUT) <= 0) return std::nullopt;
+  std::array<std::uint8_t, INSTANCE_REQUEST_SIZE> buffer{};
+  // With MSG_TRUNC a longer record answers its full length, so it cannot pass for a
+  // request cut to size.
+  const ssize_t received = ::recv(connection, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+  if (received != static_cast<ssize_t>(buffer.size())) return std::nullopt;
+  return DecodeInstanceRequest(buffer);
+}
+
+// The listener's process, named by a pidfd taken from the socket where the kernel offers
+// one; otherwise opened by pid.
+ProcessHandle PeerProcess(int connection, pid_t pid) {
+  int pidFd = -1;
+  socklen_t length = sizeof pidFd;
+  if (::getsockopt(connection, SOL_SOCKET, PEER_PIDFD_OPTION, &pidFd, &length) == 0)
+    return ProcessHandle(pid, UniqueFd(pidFd), 0);
+  // Only an older kernel's missing option falls back to the pid: any other error means the
+  // process has gone, and its pid may already belong to another.
+  if (errno != ENOPROTOOPT) return ProcessHandle(pid, UniqueFd(), errno);
+  return ProcessHandle::Open(pid);
+}
+
+}  // namespace
+
+std::filesystem::path SingleInstance::DefaultFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') return std::filesystem::path(runtime) / "r36plus";
+  return std::filesystem::path("/tmp") / ("r36plus-" + std::to_string(::geteuid()));
+}
+
+SingleInstance::SingleInstance(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+SingleInstance::~SingleInstance() {
+  if (listen_.Valid()) ::unlink((folder_ / SOCKET_NAME).c_str());
+}
+
+Result<AcquireOutcome> SingleInstance::Acquire() {
+  if (!lock_.Valid()) {
+    if (Status folder = PrepareFolder(folder_); !folder) return Error{folder.ErrorText()};
+    const std::filesystem::path lockPath = folder_ / LOCK_NAME;
+    UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!lock.Valid()) return SystemError("cannot open", lockPath);
+    if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) return AcquireOutcome::AnotherRuns;
+      return SystemError("cannot lock", lockPath);
+    }
+    lock_ = std::move(lock);
+  }
+  if (!listen_.Valid()) {
+    if (Status listening = Listen(); !listening) return Error{listening.ErrorText()};
+  }
+  return AcquireOutcome::FirstInstance;
+}
+
+Status SingleInstance::Listen() {
+  const Result<sockaddr_un> address = SocketAddress(folder_);
+  if (!address) return Error{address.ErrorText()};
+  const std::filesystem::path path = address.Value().sun_path;
+  // Holding the lock proves that the process which left a socket file here has ended.
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return SystemError("cannot remove", path);
+  UniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!fd.Valid()) return SystemError("cannot create a socket for", path);
+  if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address.Value()), sizeof(sockaddr_un)) != 0)
+    return SystemError("cannot bind", path);
+  if (::listen(fd.Get(), LISTEN_BACKLOG) != 0) return SystemError("cannot listen on", path);
+  listen_ = std::move(fd);
+  return {};
+}
+
+void SingleInstance::HandleReadable(const std::function<void(std::uint32_t message, std::uint32_t code)>& onRequest) {
+  if (!listen_.Valid()) return;
+  for (int i = 0; i < MAX_CONNECTIONS_PER_CALL; ++i) {
+    UniqueFd connection(::accept4(listen_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!connection.Valid()) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;  // nothing waits any more (EAGAIN), or the listener failed
+    }
+    const std::optional<InstanceRequest> request = ReceiveRequest(connection.Get());
+    connection.Reset();
+    if (request) onRequest(request->Message, request->Code);
+  }
+}
+
+Result<ProcessHandle> SingleInstance::SendRequest(std::uint32_t message, std::uint32_t code) {
+  if (Status folder = PrepareFolder(folder_); !folder) return Error{folder.ErrorText()};
+  const Result<sockaddr_un> address = SocketAddress(folder_);
+  if (!address) return Error{address.ErrorText()};
+  const std::filesystem::path path = address.Value().sun_path;
+  UniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+  if (!fd.Valid()) return SystemError("cannot create a socket for", path);
+  ::setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &CLIENT_SEND_TIMEOUT, sizeof CLIENT_SEND_TIMEOUT);
+  if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address.Value()), sizeof(sockaddr_un)) != 0)
+    return SystemError("no instance answers at", path);
+  ucred peer{};
+  if (!PeerCredentials(fd.Get(), peer)) return SystemError("cannot identify the instance at", path);
+  if (peer.uid != ::geteuid()) return Error{"the instance at " + path.string() + " runs as another user"};
+  ProcessHandle process = PeerProcess(fd.Get(), peer.pid);
+  const auto bytes = EncodeInstanceRequest(message, code);
+  if (::send(fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
+    return SystemError("cannot send the request to", path);
+  return process;
+}
+
+}  // namespace r36

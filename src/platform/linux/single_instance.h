@@ -1,0 +1,70 @@
+#pragma once
+// The single-instance rule of the tray program. The running instance holds an exclusive
+// flock on "instance.lock" and listens on the Unix socket "instance.sock", both in a folder
+// of its own user (mode 0700). A later start finds the lock taken and hands its request to
+// the running instance over the socket. The kernel releases the lock of a process that
+// crashed, so a dead instance never blocks a new start; its socket file is replaced.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "base/result.h"
+#include "platform/linux/posix_fd.h"
+#include "platform/linux/process_wait.h"
+
+namespace r36 {
+
+enum class AcquireOutcome {
+  FirstInstance,  // this process holds the lock and listens for requests
+  AnotherRuns,    // another process holds the lock
+};
+
+class SingleInstance {
+ public:
+  // $XDG_RUNTIME_DIR/r36plus, or /tmp/r36plus-<uid> when XDG_RUNTIME_DIR is unset or not
+  // an absolute path.
+  static std::filesystem::path DefaultFolder();
+
+  // The folder is created (one level, mode 0700) when it is needed; an existing folder is
+  // refused when it belongs to another user or is open to others.
+  explicit SingleInstance(std::filesystem::path folder = DefaultFolder());
+  // The first instance removes its socket file before it releases the lock, so that it
+  // never removes the socket of an instance that started after it.
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  const std::filesystem::path& Folder() const { return folder_; }
+
+  // Takes the lock without waiting and, when it got it, starts listening. An error means
+  // the rule could not be checked (folder refused, socket not bound); when the lock was
+  // taken it stays held, so that later starts still find an instance.
+  Result<AcquireOutcome> Acquire();
+
+  // Server side, after Acquire answered FirstInstance: the listening socket (non-blocking,
+  // -1 before), to be watched by the Host.
+  int ListenFd() const { return listen_.Get(); }
+  // Accepts the waiting connections. Each is heard only when its process runs as the same
+  // user; one request is read from it, waiting a short bounded time for it to arrive, and
+  // handed on when it is one the instance accepts (see DecodeInstanceRequest). Everything
+  // else is dropped without an answer.
+  void HandleReadable(const std::function<void(std::uint32_t message, std::uint32_t code)>& onRequest);
+
+  // Client side: connects to the running instance, sends it one request without waiting
+  // for it to be processed and answers that instance's process (from the socket's peer
+  // credentials, taken before the request leaves). Fails when no instance listens or the
+  // listener is not of this user.
+  Result<ProcessHandle> SendRequest(std::uint32_t message, std::uint32_t code);
+
+ private:
+  Status Listen();
+
+  std::filesystem::path folder_;
+  UniqueFd lock_;
+  UniqueFd listen_;
+};
+
+}  // namespace r36

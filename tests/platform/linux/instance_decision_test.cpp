@@ -1,0 +1,157 @@
+#include "platform/linux/instance_decision.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/linux/instance_child_server.h"
+#include "platform/linux/instance_request.h"
+#include "support/temp_folder.h"
+
+namespace r36 {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::InstanceChildServer;
+using test::TempFolder;
+
+const std::string ENDED = "KivWindow_IsProcessExist---return WAIT_OBJECT_0\n";
+const std::string KILLED = "KivWindow_IsProcessExist---return WAIT_TIMEOUT\n";
+
+// Plenty for a child that ends at once; the wait returns as soon as it has.
+constexpr std::chrono::milliseconds GENEROUS_TIMEOUT = 20s;
+// Short, for a child that never ends by itself.
+constexpr std::chrono::milliseconds SHORT_TIMEOUT = 300ms;
+
+enum class Running { None, ExitsOnClose, IgnoresClose };
+enum class Afterwards { ThisRuns, NothingRuns, OtherStillRuns, OtherExited, OtherKilled };
+
+struct DecisionCase {
+  const char* Name;
+  std::vector<std::string_view> Words;
+  Running Other;
+  std::chrono::milliseconds WaitTimeout;
+  InstanceDecision Expected;
+  std::optional<InstanceRequest> Heard;
+  std::string Debug;
+  Afterwards After;
+};
+
+const InstanceRequest SHOW{MSG_SHOW_REQUEST, REQUEST_NORMAL};
+const InstanceRequest CLOSE{MSG_CLOSE_REQUEST, REQUEST_NORMAL};
+const InstanceRequest CLOSE_DELETE{MSG_CLOSE_REQUEST, REQUEST_DELETE};
+
+void ExpectAfterwards(const DecisionCase& c, SingleInstance& instance, InstanceChildServer* other) {
+  switch (c.After) {
+    case Afterwards::ThisRuns: {
+      EXPECT_GE(instance.ListenFd(), 0) << c.Name;
+      SingleInstance later(instance.Folder());
+      const Result<AcquireOutcome> outcome = later.Acquire();
+      ASSERT_TRUE(outcome) << c.Name;
+      EXPECT_EQ(outcome.Value(), AcquireOutcome::AnotherRuns) << c.Name;
+      break;
+    }
+    case Afterwards::NothingRuns: {
+      EXPECT_EQ(instance.ListenFd(), -1) << c.Name;
+      EXPECT_FALSE(fs::exists(instance.Folder() / "instance.sock")) << c.Name;
+      SingleInstance later(instance.Folder());
+      const Result<AcquireOutcome> outcome = later.Acquire();
+      ASSERT_TRUE(outcome) << c.Name;
+      EXPECT_EQ(outcome.Value(), AcquireOutcome::FirstInstance) << c.Name;
+      break;
+    }
+    case Afterwards::OtherStillRuns: {
+      int status = 0;
+      EXPECT_EQ(::waitpid(other->Pid(), &status, WNOHANG), 0) << c.Name;
+      break;
+    }
+    case Afterwards::OtherExited: {
+      const int status = other->Reap();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.Name;
+      break;
+    }
+    case Afterwards::OtherKilled: {
+      const int status = other->Reap();
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.Name;
+      break;
+    }
+  }
+}
+
+TEST(DecideInstance, StartsWithAndWithoutARunningInstance) {
+  // clang-format off
+  const std::vector<DecisionCase> cases = {
+      {"plain start, none running", {}, Running::None, SHORT_TIMEOUT, InstanceDecision::Run, std::nullopt, "",
+       Afterwards::ThisRuns},
+      {"plain start, one running", {"Hide"}, Running::IgnoresClose, SHORT_TIMEOUT, InstanceDecision::Quit, SHOW, "",
+       Afterwards::OtherStillRuns},
+      {"DestroyDelete alone, none running", {"DestroyDelete"}, Running::None, SHORT_TIMEOUT, InstanceDecision::Run,
+       std::nullopt, "", Afterwards::ThisRuns},
+      {"DestroyDelete alone, one running", {"DestroyDelete"}, Running::IgnoresClose, SHORT_TIMEOUT,
+       InstanceDecision::Quit, SHOW, "", Afterwards::OtherStillRuns},
+      {"Destroy, none running", {"Destroy"}, Running::None, SHORT_TIMEOUT, InstanceDecision::Quit, std::nullopt, "",
+       Afterwards::NothingRuns},
+      {"Destroy, one running that ends", {"Destroy"}, Running::ExitsOnClose, GENEROUS_TIMEOUT, InstanceDecision::Quit,
+       CLOSE, ENDED, Afterwards::OtherExited},
+      {"Destroy DestroyDelete, one running that ends", {"DestroyDelete", "Destroy"}, Running::ExitsOnClose,
+       GENEROUS_TIMEOUT, InstanceDecision::Quit, CLOSE_DELETE, ENDED, Afterwards::OtherExited},
+      {"Destroy, one running that does not end", {"Destroy"}, Running::IgnoresClose, SHORT_TIMEOUT,
+       InstanceDecision::Quit, CLOSE, KILLED, Afterwards::OtherKilled},
+  };
+  // clang-format on
+  for (const DecisionCase& c : cases) {
+    TempFolder temp;
+    const fs::path folder = temp / "r36plus";
+    std::unique_ptr<InstanceChildServer> other;
+    if (c.Other != Running::None) {
+      other = std::make_unique<InstanceChildServer>(folder, c.Other == Running::ExitsOnClose
+                                                                ? InstanceChildServer::OnClose::Exit
+                                                                : InstanceChildServer::OnClose::Ignore);
+      ASSERT_TRUE(other->Ready()) << c.Name;
+    }
+    SingleInstance instance(folder);
+    std::ostringstream debug;
+
+    EXPECT_EQ(DecideInstance(instance, ParseCommandLine(c.Words), debug, c.WaitTimeout), c.Expected) << c.Name;
+    EXPECT_EQ(debug.str(), c.Debug) << c.Name;
+    if (other) {
+      EXPECT_EQ(other->NextRequest(), c.Heard) << c.Name;
+    }
+    ExpectAfterwards(c, instance, other.get());
+  }
+}
+
+TEST(DecideInstance, RunsWhenTheRuleCannotBeChecked) {
+  TempFolder temp;
+  const fs::path folder = temp / "r36plus";
+  fs::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  SingleInstance instance(folder);
+  std::ostringstream debug;
+
+  EXPECT_EQ(DecideInstance(instance, ParseCommandLine({}), debug), InstanceDecision::Run);
+  EXPECT_NE(debug.str().find("accessible by other users"), std::string::npos) << debug.str();
+}
+
+TEST(WaitForProcessEnd, ReportsAProcessThatCannotBeOpened) {
+  // No process can have this pid: it lies above the largest pid_max the kernel allows.
+  const ProcessHandle process = ProcessHandle::Open(INT_MAX);
+  std::ostringstream debug;
+
+  EXPECT_EQ(WaitForProcessEnd(process, SHORT_TIMEOUT, debug), ProcessWaitOutcome::Failed);
+  EXPECT_EQ(debug.str(), "KivWindow_IsProcessExist---return WAIT_FAIL\n" + std::string(std::strerror(ESRCH)) + "\n");
+}
+
+}  // namespace
+}  // namespace r36
