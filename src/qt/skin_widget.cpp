@@ -8,9 +8,34 @@
 #include <QScreen>
 #include <QToolTip>
 
+#include <optional>
+
 #include "skin/skin_model.h"
+#include "skin/window_placement.h"
 
 namespace r36 {
+
+namespace {
+
+QRegion RegionOf(const std::vector<RegionRect>& rects) {
+  QRegion region;
+  for (const RegionRect& rect : rects)
+    region += QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+  return region;
+}
+
+SkinRect ToSkinRect(const QRect& rect) { return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}; }
+
+// The picture's pixels as colours (0x00BBGGRR) with the given colour as the key.
+KeyedPixels KeyedPicture(const Picture& picture, std::uint32_t key) {
+  KeyedPixels pixels{picture.Width, picture.Height, 24, {}, key};
+  pixels.Values.reserve(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height));
+  for (int y = 0; y < picture.Height; ++y)
+    for (int x = 0; x < picture.Width; ++x) pixels.Values.push_back(picture.ColorAt(x, y));
+  return pixels;
+}
+
+}  // namespace
 
 SkinWidget::SkinWidget(QWidget* parent) : QWidget(parent) {
   setWindowFlag(Qt::FramelessWindowHint);
@@ -32,14 +57,42 @@ void SkinWidget::ApplyMaskFile(const std::filesystem::path& path, std::uint32_t 
   ApplyShape(*rects);
 }
 
-void SkinWidget::ApplyShape(const std::vector<RegionRect>& rects) {
-  QRegion region;
-  for (const RegionRect& rect : rects)
-    region += QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+void SkinWidget::ApplyShape(const std::vector<RegionRect>& rects) { SetShape(RegionOf(rects)); }
+
+void SkinWidget::SetShape(QRegion region) {
   // Qt treats an empty mask as no mask; a mask without pixels is kept as one pixel
   // off the picture so that the window really shows nothing.
   if (region.isEmpty()) region = QRegion(-1, -1, 1, 1);
   setMask(region);
+}
+
+void SkinWidget::PlaceWindow(QRect area, bool centre, std::uint32_t keyColour) {
+  if (skin_ == nullptr) return;
+  const Picture& work = skin_->WorkPicture();
+  const QScreen* areaScreen = QGuiApplication::screenAt(area.center());
+  if (areaScreen == nullptr) areaScreen = QGuiApplication::primaryScreen();
+  const QRect screenRect = areaScreen != nullptr ? areaScreen->geometry() : QRect();
+  const auto position = PlaceInArea(ToSkinRect(area), centre, work.Width, work.Height, ToSkinRect(screenRect));
+  if (position) {
+    window()->move(position->X, position->Y);
+    if (!work.Empty()) setFixedSize(work.Width, work.Height);
+  }
+
+  const SkinFile& file = skin_->File();
+  std::optional<QRegion> shape;
+  if (!file.Pictures.Mask.empty()) {
+    if (const auto rects = RegionFromMask(file.Pictures.Mask, keyColour)) shape = RegionOf(*rects);
+  }
+  // X11 without a compositor has no colour key, so the see-through colour is cut out of
+  // the shape instead. Captions drawn later in that colour stay visible.
+  if (const auto transparent = file.Ini.Screen.TransparentColor; transparent && !work.Empty()) {
+    const QRegion opaque = RegionOf(RegionRects(KeyedPicture(work, *transparent)));
+    shape = shape ? shape->intersected(opaque) : opaque;
+  }
+  if (shape)
+    SetShape(*shape);
+  else
+    clearMask();
 }
 
 SkinPoint SkinWidget::CursorPos() const {

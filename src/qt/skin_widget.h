@@ -5,6 +5,7 @@
 // window is frameless: a skin draws its own frame.
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <cstdint>
@@ -33,6 +34,11 @@ class SkinWidget : public QWidget, public SkinOwner {
   // 0x00BBGGRR); a mask that cannot be read leaves the window rectangular.
   void ApplyMaskFile(const std::filesystem::path& path, std::uint32_t keyColour);
   void ApplyShape(const std::vector<RegionRect>& rects);
+  // Moves the window over `area` (screen coordinates), centred in it when `centre` is set
+  // and kept on the screen the area is on, sizes it to the attached screen's picture, and
+  // shapes it: the screen's mask file for keyColour, less every pixel that shows the
+  // screen's transparent colour. Nothing happens without an attached screen.
+  void PlaceWindow(QRect area, bool centre, std::uint32_t keyColour);
   // What PresentImage showed last.
   const QImage& Image() const { return image_; }
 
@@ -60,6 +66,7 @@ class SkinWidget : public QWidget, public SkinOwner {
 
  private:
   void FeedMouse(const QMouseEvent& event);
+  void SetShape(QRegion region);
 
   TSkin* skin_ = nullptr;
   QImage image_;

@@ -1,0 +1,175 @@
+// Which device the window shows, its pages and the texts about it, and showing the window.
+
+#include <cstdio>
+
+#include "app/main_window.h"
+#include "base/text_helpers.h"
+#include "base/utf.h"
+
+namespace r36 {
+
+namespace {
+
+constexpr const char* PAGE_NAMES[] = {"Page1", "Page2", "Page3", "Page4"};
+constexpr int PAGE_BUTTON_COUNT = 4;
+constexpr std::uint32_t WHITE = 0xFFFFFF;
+constexpr std::uint32_t RED = 0x0000FF;
+constexpr int FOREGROUND_CHECKS = 101;
+constexpr std::uint32_t FOREGROUND_CHECK_MS = 10;
+
+std::string RemovedPageName(int k) { return "[Kiv-Remove-Page-" + std::to_string(k) + "]"; }
+
+}  // namespace
+
+bool TForm1::SelectDevice(int index, bool force) {
+  TClassDevice* device = devices_.DeviceAt(index);
+  if (device == nullptr || !device->IsAvailable(true)) return false;
+  bool changed = false;
+  if (force || index != devices_.CurrentDevice) {
+    devices_.CurrentDevice = index;
+    RebuildPageButtons();
+    changed = true;
+  }
+  RefreshProfileMenu();
+  RefreshDeviceInfo();
+  if (changed) ShowDevicePage(device->ShownPage);
+  return true;
+}
+
+bool TForm1::NextDevice() {
+  const int count = devices_.DeviceCount();
+  for (int step = 1; step <= count; ++step)
+    if (SelectDevice((devices_.CurrentDevice + step) % count, false)) return true;
+  return false;
+}
+
+bool TForm1::PreviousDevice() {
+  const int count = devices_.DeviceCount();
+  for (int step = 1; step <= count; ++step)
+    if (SelectDevice(((devices_.CurrentDevice - step) % count + count) % count, false)) return true;
+  return false;
+}
+
+void TForm1::RebuildPageButtons() {
+  if (!mainSkin_) return;
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  const int pages = device != nullptr ? std::min<int>(static_cast<int>(device->PageTable().size()), PAGE_BUTTON_COUNT) : 0;
+  for (TSkinButton* button : pageButtons_) {
+    if (button == nullptr) continue;
+    const bool mark = button->DrawWhenHidden;
+    mainSkin_->SetDrawWhenHidden(button->Name, true);
+    mainSkin_->SetButtonVisible(button->Name, false);
+    mainSkin_->SetDrawWhenHidden(button->Name, mark);
+  }
+  for (int k = 0; k < PAGE_BUTTON_COUNT; ++k) {
+    TSkinButton* button = pageButtons_[static_cast<std::size_t>(k)];
+    if (button == nullptr) continue;
+    if (k < pages) {
+      button->Name = PAGE_NAMES[k];
+      button->Visible = true;
+    } else {
+      // Under this name nothing can address the button until it gets its page name back.
+      button->Name = RemovedPageName(k);
+    }
+    button->Caption.clear();
+    mainSkin_->SetButtonText(button->Name, GetText(device != nullptr ? device->PageTabId(k) : -1));
+  }
+  mainSkin_->RedrawButtons({}, false);
+}
+
+void TForm1::ShowDevicePage(int index) {
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (device == nullptr) return;
+  if (index < 0) index = device->RequestedPage >= 0 ? device->RequestedPage : device->ShownPage;
+  if (!mainSkin_ || index < 0 || index >= PAGE_BUTTON_COUNT) return;
+  device->ShowPage(index);
+  const char* name = PAGE_NAMES[index];
+  if (!mainSkin_->IsButtonChecked(name)) mainSkin_->SetButtonChecked(name, true);
+  mainSkin_->SetButtonText("Page Caption", GetText(device->PageCaptionId(index)));
+}
+
+std::u16string TForm1::FirmwareText() const {
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (device == nullptr || !device->IsAvailable(true)) return u"---";
+  if (device->FirmwareVersion < 0) return u"---";
+  std::u16string text = VersionText(static_cast<std::uint16_t>(device->FirmwareVersion));
+  if (!device->IsAlive() && !FirmwareUpdateRunning()) text = u"(Virtual Device)";
+  return text;
+}
+
+void TForm1::RefreshDeviceInfo() {
+  if (!mainSkin_) return;
+  TSkin& main = *mainSkin_;
+  int selectable = 0;
+  for (int i = 0; i < devices_.DeviceCount(); ++i)
+    if (devices_.DeviceAt(i)->IsAvailable(true)) ++selectable;
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  const std::u16string firmware = FirmwareText();
+  const bool usable = device != nullptr && device->Usable;
+  const std::u16string name = device != nullptr ? device->DisplayName() : std::u16string();
+  if (device != nullptr) {
+    const int page = device->RequestedPage >= 0 ? device->RequestedPage : device->ShownPage;
+    main.SetButtonText("Page Caption", GetText(device->PageCaptionId(page)));
+  }
+  main.SetButtonText("Device Caption1", name);
+  main.SetButtonText("Device Caption", name);
+  main.SetButtonText("Device Select Popup", name);
+  main.SetTextColor("Device Select Popup", usable ? WHITE : RED, true);
+  main.SetButtonText("SW/FW Version", std::u16string(demoMode_ ? u"DEMO-SW" : u"SW") + u": " +
+                                          Utf8ToUtf16(setup_.ProgramVersion) + u"\nFW: " + firmware);
+  main.SetButtonText("HW Version", u"FW: " + firmware);
+  main.SetTextColor("HW Version", usable ? WHITE : RED, true);
+  for (const char* control : {"Next Device Page", "Prev Device Page", "Device Select Popup"})
+    main.SetButtonEnabled(control, selectable > 1);
+  main.SetButtonEnabled("Light Sync", device != nullptr && device->SupportsLightSync());
+  RefreshUpdateControls();
+  if (device != nullptr) main.SetPicture("Device Image", setup_.SkinsFolder, device->DeviceImageFile());
+  main.SetButtonText("Not Support Caption", usable ? std::u16string() : GetText(265));
+}
+
+void TForm1::ShowConfigWindow(bool show, bool force) {
+  if (!hidReady_ || !trayConfigEnabled_ || showConfigRunning_) return;
+  showConfigRunning_ = true;
+  if (!show) show = platform_.MainWindowShown();
+  RedrawAllScreens();
+  if (devices_.AnyAvailable()) {
+    bool wasVisible = platform_.MainWindowShown();
+    if (force || !wasVisible) {
+      if (!show && wasVisible) platform_.HideMainWindow();
+      for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->OnWindowShown(show);
+      if (SelectDevice(devices_.CurrentDevice, true)) {
+        wasVisible = platform_.MainWindowShown();
+      } else {
+        NextDevice();
+        wasVisible = false;
+      }
+    }
+    if (show) {
+      platform_.ShowMainWindow();
+      if (!wasVisible) {
+        if (!WaitForForeground()) {
+          showConfigRunning_ = false;
+          return;
+        }
+        SelectDevice(devices_.CurrentDevice, false);
+      }
+    }
+    SendHeartbeat(-1);
+  }
+  showConfigRunning_ = false;
+}
+
+// Waits for the window manager to bring the window to the front; false when meanwhile no
+// device is left.
+bool TForm1::WaitForForeground() {
+  for (int check = 0; check < FOREGROUND_CHECKS && !host_.terminating(); ++check) {
+    if (platform_.MainWindowInForeground()) break;
+    const std::uint32_t start = host_.tickMs();
+    while (host_.tickMs() - start < FOREGROUND_CHECK_MS && !host_.terminating())
+      host_.processEvents(FOREGROUND_CHECK_MS - (host_.tickMs() - start));
+    if (!devices_.AnyAvailable()) return false;
+  }
+  return true;
+}
+
+}  // namespace r36

@@ -1,0 +1,99 @@
+// The key-assignment menu as the window opens it, and giving the key the chosen function.
+
+#include "app/assign_function.h"
+#include "app/assignment_menu.h"
+#include "app/main_window.h"
+#include "base/fixed_text.h"
+
+#include <algorithm>
+
+namespace r36 {
+
+namespace {
+
+// The items that complete their function in the setup dialog; it has no window yet, so
+// they stay out of the menu.
+bool NeedsSetupDialog(const AssignmentMenuItem& item) { return SetupModeOfItem(item.Name).has_value(); }
+
+DeviceCapabilities CapabilitiesOf(TClassDevice* device) {
+  if (device == nullptr) return {};
+  return {device->IsMouse(), device->HasDpi(), device->HasReportRate(), device->HasShift(), device->HasWheelMode()};
+}
+
+// Menu tags are positions in this list, so that items sharing an entry stay apart.
+void Flatten(const std::vector<AssignmentMenuItem>& items, std::vector<const AssignmentMenuItem*>& out) {
+  for (const AssignmentMenuItem& item : items) {
+    out.push_back(&item);
+    Flatten(item.Children, out);
+  }
+}
+
+const std::vector<const AssignmentMenuItem*>& FlatMenu() {
+  static const std::vector<const AssignmentMenuItem*> flat = [] {
+    std::vector<const AssignmentMenuItem*> out;
+    Flatten(AssignmentMenu(), out);
+    return out;
+  }();
+  return flat;
+}
+
+int TagOf(const AssignmentMenuItem& item) {
+  const auto& flat = FlatMenu();
+  return static_cast<int>(std::find(flat.begin(), flat.end(), &item) - flat.begin());
+}
+
+std::vector<PopupItem> MenuItems(const std::vector<AssignmentMenuItem>& items, const DeviceCapabilities& device) {
+  std::vector<PopupItem> out;
+  for (const AssignmentMenuItem& item : items) {
+    if (!MenuItemVisible(item, device) || NeedsSetupDialog(item)) continue;
+    PopupItem entry{GetText(item.TextId), TagOf(item), true, false, false, {}};
+    if (!item.Children.empty()) {
+      entry.Children = MenuItems(item.Children, device);
+      if (entry.Children.empty()) continue;
+    }
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<PopupItem> TForm1::AssignmentMenuItems() {
+  return MenuItems(AssignmentMenu(), CapabilitiesOf(devices_.CurrentDeviceObject()));
+}
+
+bool TForm1::OpenAssignmentMenu(TClassDevice& device, TSkin& page, std::string_view control, int key) {
+  if (&device != devices_.CurrentDeviceObject()) return false;
+  const int chosen = PopupAtControl(page, control, AssignmentMenuItems(), false, MenuFontRule::WindowFont);
+  if (chosen < 0 || chosen >= static_cast<int>(FlatMenu().size())) return false;
+  const AssignmentMenuItem& item = *FlatMenu()[static_cast<std::size_t>(chosen)];
+  return AssignFunction(item.Name, key, item.Entry);
+}
+
+bool TForm1::AssignFunction(std::string_view itemName, int key, int entry) {
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (device == nullptr || entry < 0) return false;
+  std::optional<KeyAssignmentRecord> record = key >= 0 ? device->KeyRecord(key, -1) : std::nullopt;
+  const bool launch = itemName == "AssignLaunch";
+  if (launch || itemName == "AssignString") {
+    int button = 0;
+    auto buffer = launch ? device->LaunchPath(key, &button, -1) : device->SendText(key, &button, -1);
+    if (!record || !buffer) return false;
+    const AssignmentMenuItem* item = FindMenuItem(itemName);
+    TextEntryRequest request{launch ? "skin_lanuch_program.ini" : "skin_send_string.ini",
+                             {},
+                             GetFixedText(*buffer, 0, KEY_TEXT_MAX_CHARS),
+                             item != nullptr ? GetText(item->TextId) : std::u16string(),
+                             GetText(launch ? 169 : 170),
+                             GetText(178)};
+    if (platform_.EditText(request) != 1) return false;
+    if (!AssignTextFunction(*record, *buffer, button, entry, request.Text)) return false;
+    return device->SetKeyRecord(key, -1, *record);
+  }
+  if (SetupModeOfItem(itemName)) return false;
+  if (!record) return false;
+  AssignCatalogueFunction(*record, entry);
+  return device->SetKeyRecord(key, -1, *record);
+}
+
+}  // namespace r36

@@ -1,0 +1,368 @@
+// The main screen: building it from "skin_main.ini", the styles of its controls, and what
+// each control does.
+
+#include <array>
+#include <string_view>
+
+#include "app/main_window.h"
+#include "base/utf.h"
+#include "macro/macro_store.h"
+#include "macro/macro_transfer.h"
+#include "skin/skin_screen_loader.h"
+
+namespace r36 {
+
+namespace {
+
+using Colors = std::array<std::uint32_t, SKIN_STATE_COUNT>;
+
+constexpr Colors BUTTON_COLORS{0x808080, 0xC0C0C0, 0x000000, 0x4B4B4B};
+constexpr Colors MENU_COLORS{0x808080, 0xC0C0C0, 0x0000FF, 0x4B4B4B};
+
+struct ControlStyle {
+  std::string_view Name;
+  int Alignment;
+  int Size;
+  Colors FontColors;
+  bool Label;
+  bool MultiLine;
+  bool AutoSize;
+  bool Bold = true;
+};
+
+constexpr Colors Same(std::uint32_t color) { return {color, color, color, color}; }
+
+// In the order the screen is built; "Profile Select", "Language" and the page buttons are
+// styled with their own steps.
+constexpr ControlStyle MAIN_STYLES[] = {
+    {"Device Caption1", ALIGN_CENTER, 10, Same(0x808080), true, true, true},
+    {"Device Caption", ALIGN_RIGHT, 10, Same(0x808080), true, false, true},
+    {"Page Caption", ALIGN_LEFT, 10, Same(0x808080), true, false, true},
+    {"Device Select Popup", ALIGN_CENTER, 14, {0xFFFFFF, 0xC0C0C0, 0x0000FF, 0xFFFFFF}, false, true, false},
+    {"SW/FW Version", ALIGN_LEFT, 10, Same(0xFFFFFF), true, true, true},
+    {"SW Version", ALIGN_CENTER, 10, Same(0xFFFFFF), true, true, true},
+    {"HW Version", ALIGN_CENTER, 10, Same(0xFFFFFF), true, false, true},
+    {"Not Support Caption", ALIGN_CENTER, 14, Same(0x80FFFF), true, true, true},
+    {"Ok", ALIGN_CENTER, 12, BUTTON_COLORS, false, false, false},
+    {"Apply", ALIGN_CENTER, 12, BUTTON_COLORS, false, false, false},
+    {"Cancel", ALIGN_CENTER, 12, BUTTON_COLORS, false, false, false},
+    {"Reset", ALIGN_CENTER, 12, BUTTON_COLORS, false, false, false},
+    {"Import", ALIGN_CENTER, 12, BUTTON_COLORS, false, false, false},
+    {"Export", ALIGN_CENTER, 12, BUTTON_COLORS, false, false, false},
+    {"Update Tool", ALIGN_CENTER, 7, Same(0xFFFFFF), false, false, false, false},
+    {"Update Button", ALIGN_CENTER, 14, {0x0000FF, 0xFFFFFF, 0x000000, 0x4B4B4B}, false, true, false},
+    {"Light Sync", ALIGN_CENTER, 14, BUTTON_COLORS, false, true, false},
+    {"RESET DEFAULT", ALIGN_CENTER, 12, BUTTON_COLORS, false, false, false},
+    {"Web", ALIGN_LEFT, 14, {0x808080, 0xC0C0C0, 0x0000FF, 0x808080}, false, false, true},
+};
+
+constexpr ControlStyle LANGUAGE_STYLE{"Language", ALIGN_CENTER, 10, {0x808080, 0xC0C0C0, 0x0000FF, 0x808080},
+                                      false, false, false};
+constexpr ControlStyle PROFILE_SELECT_STYLE{"Profile Select", ALIGN_CENTER, 14, MENU_COLORS, false, true, false};
+constexpr ControlStyle PROFILE_MANAGEMENT_STYLE{"Profile Management", ALIGN_LEFT, 10, MENU_COLORS, false, false,
+                                                true};
+constexpr ControlStyle AUTO_SWITCH_STYLE{"Profile Management Enable", ALIGN_LEFT, 10,
+                                         {0x808080, 0xC0C0C0, 0xFFFFFF, 0x4B4B4B}, false, false, true};
+constexpr ControlStyle PAGE_STYLE{"", ALIGN_CENTER, 14, BUTTON_COLORS, false, false, false};
+
+constexpr std::string_view PAGE_BUTTON_NAMES[] = {"Page1", "Page2", "Page3", "Page4"};
+
+void Style(TSkin& skin, const ControlStyle& style, std::string_view name = {}) {
+  ButtonStyle arguments;
+  arguments.Alignment = style.Alignment;
+  arguments.Fonts = FontsInColors(style.Size, style.Bold ? FONT_STYLE_BOLD : 0, style.FontColors);
+  arguments.Disabled = style.Label;
+  arguments.MultiLine = style.MultiLine;
+  arguments.AutoSize = style.AutoSize;
+  skin.SetButtonStyle(name.empty() ? style.Name : name, arguments);
+}
+
+// Caption text ids of the main screen that depend on the language.
+struct CaptionText {
+  std::string_view Name;
+  int TextId;
+};
+constexpr CaptionText MAIN_CAPTIONS[] = {
+    {"Language", 1},   {"Profile Management", 198}, {"Profile Management Enable", 286},
+    {"Ok", 80},        {"Apply", 83},               {"Cancel", 82},
+    {"Reset", 84},     {"Import", 166},             {"Export", 167},
+    {"Light Sync", 182}, {"RESET DEFAULT", 90},
+};
+
+}  // namespace
+
+bool TForm1::BuildMainScreen() {
+  platform_.ForgetPages();
+  mainSkin_.reset();
+  pageButtons_.fill(nullptr);
+  for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->DestroyPages();
+
+  auto files = LoadSkinScreen(std::filesystem::path(setup_.SkinsFolder) / "skin_main.ini");
+  if (!files) return false;
+  SkinEnvironment environment = platform_.MainSkinEnvironment();
+  environment.Handler = [this, alive = std::weak_ptr<bool>(alive_)](TSkin& skin, TSkinButton& button) {
+    if (!alive.expired()) MainDispatch(skin, button);
+  };
+  auto skin = TSkin::Create(std::move(files).Value().File, std::move(files).Value().Pictures, environment);
+  if (!skin) return false;
+  mainSkin_ = std::move(skin).Value();
+  TSkin& main = *mainSkin_;
+  platform_.PlaceMainWindow(main);
+
+  if (TSkinButton* pagePos = main.FindButton("Page Pos")) {
+    pagePos_ = {pagePos->MainArea.Left, pagePos->MainArea.Top};
+    main.SetButtonVisible("Page Pos", false);
+    for (int i = 0; i < devices_.DeviceCount(); ++i) {
+      host_.processEvents();
+      TClassDevice* device = devices_.DeviceAt(i);
+      if (device->CreatePages(setup_.SkinsFolder, pagePos_.X, pagePos_.Y) == 0) return false;
+      for (TSkin* page : device->Pages)
+        if (page != nullptr) platform_.AttachPage(*page);
+    }
+  }
+  Style(main, LANGUAGE_STYLE);
+  StylePageButtons();
+  if (main.FindButton("Profile Select") != nullptr) Style(main, PROFILE_SELECT_STYLE);
+  Style(main, PROFILE_MANAGEMENT_STYLE);
+  Style(main, AUTO_SWITCH_STYLE);
+  main.MakeCheckButton("Profile Management Enable", -1, false);
+  main.SetButtonChecked("Profile Management Enable", false);
+  StyleMainControls();
+  devices_.CurrentDevice = 0;
+  return true;
+}
+
+void TForm1::StylePageButtons() {
+  TSkin& main = *mainSkin_;
+  main.MakeCheckButton(std::span<const std::string_view>(PAGE_BUTTON_NAMES), 0, false);
+  for (std::size_t k = 0; k < pageButtons_.size(); ++k) {
+    pageButtons_[k] = main.FindButton(PAGE_BUTTON_NAMES[k]);
+    Style(main, PAGE_STYLE, PAGE_BUTTON_NAMES[k]);
+    main.SetDrawWhenHidden(PAGE_BUTTON_NAMES[k], true);
+    main.SetButtonVisible(PAGE_BUTTON_NAMES[k], false);
+  }
+}
+
+void TForm1::StyleMainControls() {
+  TSkin& main = *mainSkin_;
+  for (const ControlStyle& style : MAIN_STYLES) {
+    Style(main, style);
+    if (style.Name == "Update Button") {
+      main.SetDrawWhenHidden(style.Name, true);
+      main.SetButtonVisible(style.Name, false);
+    }
+  }
+  main.MakePicture("Device Image", "");
+  main.SetButtonText("Web", setup_.WebAddress);
+  SetUpdateCount(updateCount_);
+}
+
+void TForm1::MainDispatch(TSkin& skin, TSkinButton& button) {
+  if (&skin != mainSkin_.get()) return;
+  const std::string name = button.Name;
+  for (std::size_t k = 0; k < std::size(PAGE_BUTTON_NAMES); ++k) {
+    if (name == PAGE_BUTTON_NAMES[k]) return ShowDevicePage(static_cast<int>(k));
+  }
+  DispatchMenuControl(name);
+}
+
+void TForm1::DispatchMenuControl(std::string_view name) {
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (name == "Min") {
+    platform_.MinimiseMainWindow();
+  } else if (name == "Exit" || name == "Cancel") {
+    FormClose();
+  } else if (name == "Ok" || name == "Apply") {
+    ApplyClicked(name == "Ok");
+  } else if (name == "Help" || name == "Web") {
+    if (!setup_.WebAddress.empty()) platform_.OpenPath(setup_.WebAddress);
+  } else if (name == "Language") {
+    PopupLanguageMenu();
+  } else if (name == "Prev Device Page") {
+    PreviousDevice();
+  } else if (name == "Next Device Page") {
+    NextDevice();
+  } else if (name == "Profile Select") {
+    PopupProfileMenu();
+  } else if (name == "Profile Management Enable") {
+    if (device != nullptr)
+      device->SetAutoSwitch(device->CurrentProfile, mainSkin_->IsButtonChecked("Profile Management Enable"));
+    RefreshAutoSwitchControl();
+  } else if (name == "Device Select Popup") {
+    PopupDeviceMenu();
+  } else if (name == "RESET DEFAULT") {
+    ResetDefaultClicked();
+  } else if (name == "Reset") {
+    ResetClicked();
+  } else if (name == "Import" && device != nullptr) {
+    ImportProfile(device->CurrentProfile);
+  } else if (name == "Export" && device != nullptr) {
+    ExportProfile(device->CurrentProfile);
+  } else if (name == "Light Sync") {
+    // No device of this build takes part in light synchronisation; the control is disabled.
+    SendHeartbeat(-1);
+  }
+  // "Profile Management", "Update Tool" and "Update Button" open dialogs of their own.
+}
+
+void TForm1::ApplyClicked(bool close) {
+  for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->ApplySettings(true);
+  SendHeartbeat(-1);
+  if (close) FormClose();
+}
+
+void TForm1::ResetDefaultClicked() {
+  const int answer = platform_.ShowMessageBox("skin_message.ini", GetText(138), GetText(90), GetText(139));
+  if (answer != 1) return;
+  if (TClassDevice* device = devices_.CurrentDeviceObject()) device->RestoreDefaults();
+  RefreshProfileMenu();
+}
+
+void TForm1::ResetClicked() {
+  for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->ReloadSettings(false);
+  SelectDevice(devices_.CurrentDevice, true);
+}
+
+void TForm1::PopupLanguageMenu() {
+  std::vector<PopupItem> items;
+  for (int tag = 0; tag < LANGUAGE_MENU_COUNT; ++tag) {
+    const LanguageTable& table = languages_.Tables()[static_cast<std::size_t>(tag)];
+    items.push_back({TableText(&table, ROW_OWN_NAME), tag, true, tag == languages_.LanguageIndex(), false, {}});
+  }
+  const int chosen = PopupAtControl(*mainSkin_, "Language", std::move(items), false, MenuFontRule::OwnLanguage);
+  if (chosen >= 0) SetLanguage(chosen);
+  RedrawAllScreens();
+}
+
+void TForm1::PopupProfileMenu() {
+  const int chosen = PopupAtControl(*mainSkin_, "Profile Select", ProfileMenuItems(), false, MenuFontRule::WindowFont);
+  if (chosen >= 0) SelectDeviceProfile(chosen, devices_.CurrentDevice);
+}
+
+void TForm1::PopupDeviceMenu() {
+  std::vector<PopupItem> items;
+  for (int i = 0; i < devices_.DeviceCount(); ++i) {
+    TClassDevice* device = devices_.DeviceAt(i);
+    if (device->IsAvailable(true)) items.push_back({device->DisplayName(), i, true, false, false, {}});
+  }
+  const int chosen =
+      PopupAtControl(*mainSkin_, "Device Select Popup", std::move(items), false, MenuFontRule::WindowFont);
+  if (chosen >= 0 && !SelectDevice(chosen, false)) NextDevice();
+}
+
+int TForm1::PopupAtControl(TSkin& skin, std::string_view control, std::vector<PopupItem> items, bool beside,
+                           MenuFontRule fonts) {
+  const TSkinButton* button = skin.FindButton(control);
+  if (button == nullptr) return -1;
+  SkinRect r = button->AutoSize ? button->BaseRect : button->MainArea.Rect();
+  const SkinRect window = platform_.MainWindowRect();
+  const SkinPoint origin = &skin == mainSkin_.get() ? SkinPoint{} : pagePos_;
+  r.Left += window.Left + origin.X;
+  r.Right += window.Left + origin.X;
+  r.Top += window.Top + origin.Y;
+  r.Bottom += window.Top + origin.Y;
+  skin.RedrawButtons({}, false);
+  PopupRequest request{std::move(items), r, beside, r.Width(), fonts};
+  return platform_.PopupMenu(request);
+}
+
+void TForm1::SetLanguage(int index) {
+  if (Status saved; languages_.SetLanguage(index, setup_.ConfigFolder, &saved) && !saved)
+    platform_.ShowPlainMessage(Utf8ToUtf16(saved.ErrorText()));
+}
+
+void TForm1::ApplyLanguageFont() {
+  if (host_.terminating()) return;
+  fontName_ = LanguageFontName(languages_.Current());
+  if (fontName_.empty()) return;
+  platform_.SetSkinFontName(fontName_);
+  const std::uint8_t charset = languages_.Current()->DefaultCharset;
+  if (mainSkin_) mainSkin_->SetSkinFont(fontName_, charset, true);
+  for (int i = 0; i < devices_.DeviceCount(); ++i)
+    devices_.DeviceAt(i)->SetPageFont(Utf8ToUtf16(fontName_), charset);
+}
+
+// The table's own font when one of its two font rows names an installed font, else the
+// font that has the glyphs of every language.
+std::string TForm1::LanguageFontName(const LanguageTable* table) const {
+  if (table == nullptr) return {};
+  for (int row : {ROW_FONT_LOCAL, ROW_FONT_LATIN}) {
+    const std::string face = Utf16ToUtf8(TableText(table, row));
+    if (!face.empty() && platform_.FontInstalled(face)) return face;
+  }
+  return UNIVERSAL_FONT_NAME;
+}
+
+void TForm1::ApplyTexts() {
+  platform_.SetTrayTexts(GetText(5), GetText(6));
+  RefreshProfileMenu();
+  if (mainSkin_) {
+    for (const CaptionText& caption : MAIN_CAPTIONS) mainSkin_->SetButtonText(caption.Name, GetText(caption.TextId));
+    RebuildPageButtons();
+    RefreshDeviceInfo();
+    mainSkin_->SetButtonText("SW Version", (demoMode_ ? u"DEMO" : u"") + std::u16string(u"\n") +
+                                               Utf8ToUtf16(setup_.ProgramVersion));
+    RefreshUpdateControls();
+  }
+  for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->ApplyLanguage();
+}
+
+void TForm1::SetUpdateCount(int count) {
+  updateCount_ = count;
+  if (mainSkin_) {
+    const std::string_view suffix = count <= 0 ? "" : "-1";
+    const std::string base = "Main_UpdateToolButton" + std::string(suffix);
+    mainSkin_->SetButtonPictures("Update Tool", setup_.SkinsFolder, base + "_normal.bmp", base + "_over.bmp",
+                                 base + "_down.bmp", "", false);
+    mainSkin_->SetButtonText("Update Tool", count <= 0 ? std::u16string() : Utf8ToUtf16(std::to_string(count)));
+    if (count > 0) mainSkin_->SetButtonEnabled("Update Tool", true);
+  }
+  RefreshUpdateControls();
+}
+
+void TForm1::RefreshUpdateControls() {
+  if (!mainSkin_) return;
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  const bool alive = device != nullptr && device->IsAlive();
+  mainSkin_->SetButtonHint("Update Tool", GetText(253), true, false);
+  mainSkin_->SetButtonText("Update Button", GetText(287));
+  mainSkin_->SetButtonEnabled("Update Tool", updateCount_ > 0 || alive);
+  mainSkin_->SetButtonVisible("Update Button", alive && device->FirmwareUpdatePending);
+}
+
+// A profile file the user picks; none when cancelled or when it is a file a device keeps
+// for itself.
+std::optional<std::filesystem::path> TForm1::ChooseProfileFile(bool save, int profile) {
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (device == nullptr) return std::nullopt;
+  ProfileFileRequest request{save, device->ProfileFileExtension(), device->ProfileFileDescription(),
+                             save ? ProfileName(profile) : std::u16string(), setup_.ConfigFolder};
+  auto path = platform_.ChooseProfileFile(request);
+  if (!path) return std::nullopt;
+  for (int i = 0; i < devices_.DeviceCount(); ++i)
+    if (!devices_.DeviceAt(i)->IsPathFree(*path)) return std::nullopt;
+  return path;
+}
+
+void TForm1::ExportProfile(int profile) {
+  if (auto path = ChooseProfileFile(true, profile))
+    devices_.CurrentDeviceObject()->ImportExportProfile(false, profile, *path);
+}
+
+void TForm1::ImportProfile(int profile) {
+  const auto path = ChooseProfileFile(false, profile);
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (!path || !device->ImportExportProfile(true, profile, *path)) return;
+  MacroStore store;
+  for (int key = 0;; ++key) {
+    std::optional<KeyAssignmentRecord> record = device->KeyRecord(key, profile);
+    if (!record) break;
+    if (record->Function().Kind() != KIND_MACRO) continue;
+    MergeProfileMacro(*record, store, setup_.ConfigFolder);
+    device->SetKeyRecord(key, profile, *record);
+  }
+  device->SelectProfile(device->CurrentProfile);
+  RefreshProfileMenu();
+}
+
+}  // namespace r36

@@ -1,0 +1,156 @@
+#include "app/main_window.h"
+
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "app/main_settings.h"
+#include "base/utf.h"
+#include "skin/skin_event_depth.h"
+
+namespace r36 {
+
+namespace {
+
+// The files of the shell that a configuration wipe deletes besides the devices' own.
+constexpr const char* SHELL_FILES[] = {MAIN_SETTINGS_FILE, "lightSyncData.bin", "customDefineColor.txt",
+                                       "macro.kiv"};
+
+// Messages posted to ourselves carry this value where the system would pass the
+// application window's handle; other senders cannot guess it.
+std::uint64_t NewApplicationHandle() {
+  std::random_device random;
+  return (static_cast<std::uint64_t>(random()) << 32) | random() | 1u;
+}
+
+}  // namespace
+
+TForm1::TForm1(Host& host, HidController& controller, ShellPlatform& platform, Languages& languages,
+               MainWindowSetup setup)
+    : host_(host),
+      controller_(controller),
+      platform_(platform),
+      languages_(languages),
+      setup_(std::move(setup)),
+      applicationHandle_(NewApplicationHandle()) {
+  showAtStart_ = setup_.Options.ShowAtStart;
+  demoMode_ = setup_.Options.AppDemoMode;
+  controller_.OnDeviceChange = [this] { HandleDeviceChange(); };
+  controller_.OnDeviceData = [this](HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
+    HandleDeviceData(device, reportId, data);
+  };
+}
+
+TForm1::~TForm1() {
+  *alive_ = false;
+  FormDestroy();
+  controller_.OnDeviceChange = nullptr;
+  controller_.OnDeviceData = nullptr;
+}
+
+bool TForm1::Construct(std::vector<std::unique_ptr<TClassDevice>> devices) {
+  platform_.SetTrayEventsEnabled(false);
+  std::error_code ignored;
+  std::filesystem::create_directory(setup_.ConfigFolder, ignored);
+  languages_.SetUp();
+  languages_.Select(ReadLanguageIndex(setup_.ConfigFolder), setup_.SystemLanguage);
+  languages_.OnLanguageChanged = [this] {
+    ApplyLanguageFont();
+    ApplyTexts();
+    ShowDevicePage(-1);
+  };
+  if (Status created = devices_.Create(std::move(devices), demoMode_); !created) {
+    platform_.ShowPlainMessage(Utf8ToUtf16(created.ErrorText()));
+    host_.terminate();
+    return false;
+  }
+  platform_.SetTrayVisible(true);
+  SetTrayState(0);
+  if (!BuildMainScreen()) {
+    platform_.ShowPlainMessage(u"Application Init Fail!!");
+    host_.terminate();
+    return false;
+  }
+  initComplete_ = true;
+  return true;
+}
+
+void TForm1::AfterFormsStart() {
+  if (host_.terminating() || !initComplete_) return;
+  ApplyLanguageFont();
+  ApplyTexts();
+  hidReady_ = true;
+  controller_.DeviceChange();
+  HandleDeviceChange();
+  platform_.SetTrayEventsEnabled(true);
+  StartHeartbeat(HEARTBEAT_MS);
+}
+
+void TForm1::ExitClick() {
+  Tag = 1;
+  FormClose();
+}
+
+void TForm1::FormClose() {
+  if (Tag == 0) {
+    platform_.HideMainWindow();
+  }
+  for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->ReloadSettings(Tag != 0);
+  if (Tag != 0) platform_.Quit();
+}
+
+void TForm1::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  SetWatch(false, true);
+  if (heartbeat_) host_.stopTimer(*heartbeat_);
+  heartbeat_.reset();
+  platform_.ForgetPages();
+  mainSkin_.reset();
+  pageButtons_.fill(nullptr);
+  for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->DestroyPages();
+  if (deleteConfigOnExit_) DeleteConfiguration();
+  devices_.Clear();
+}
+
+void TForm1::DeleteConfiguration() {
+  std::error_code ignored;
+  for (const char* name : SHELL_FILES) std::filesystem::remove(std::filesystem::path(setup_.ConfigFolder) / name, ignored);
+  for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->DeleteSettingsFiles();
+  // Succeeds only when nothing else is left in the folder.
+  std::filesystem::remove(setup_.ConfigFolder, ignored);
+}
+
+bool TForm1::MainWindowVisible() const { return platform_.MainWindowShown(); }
+
+void TForm1::ShowErrorMessage(const std::u16string& text) { platform_.ShowPlainMessage(text); }
+
+void TForm1::ModalDialogOpen(bool open) {
+  modalDepth_ += open ? 1 : -1;
+  if (modalDepth_ < 0) modalDepth_ = 0;
+  SetWatch(modalDepth_ == 0 && uiDisableDepth_ == 0, false);
+}
+
+void TForm1::SetUiEnabled(bool enabled) {
+  if (!enabled) {
+    if (uiDisableDepth_++ != 0) return;
+  } else {
+    if (uiDisableDepth_ == 0 || --uiDisableDepth_ != 0) return;
+  }
+  if (!enabled) SetWatch(false, false);
+  platform_.SetWindowBusy(!enabled);
+  platform_.SetTrayEventsEnabled(enabled);
+  RedrawAllScreens();
+  if (enabled) SetWatch(true, false);
+}
+
+void TForm1::RedrawAllScreens() {
+  if (mainSkin_) mainSkin_->RedrawButtons({}, false);
+  for (int i = 0; i < devices_.DeviceCount(); ++i)
+    for (TSkin* page : devices_.DeviceAt(i)->Pages)
+      if (page != nullptr) page->RedrawButtons({}, false);
+}
+
+SkinEnvironment TForm1::PageEnvironment(int x, int y) { return platform_.PageSkinEnvironment(x, y); }
+
+}  // namespace r36

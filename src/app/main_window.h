@@ -1,0 +1,204 @@
+#pragma once
+// The main window `TForm1` as the core sees it: the device table, the main screen and the
+// device pages, the tray and profile menus, the control dispatch, device and message events,
+// the heartbeat and the foreground-program watch. What it shows goes through ShellPlatform,
+// so the same object runs the tray program and the tests.
+//
+// The operations live in several files: main_window.cpp (start and end), main_screen.cpp
+// (building and dispatch), device_pages.cpp (selection, pages, device texts),
+// device_events.cpp (arrival, input, messages, heartbeat), tray_profiles.cpp (tray,
+// profile menu, watch), key_assignment.cpp (the assignment menu and its dialogs).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/languages.h"
+#include "app/shell_platform.h"
+#include "app/window_messages.h"
+#include "base/host.h"
+#include "device/device_table.h"
+#include "device/hid.h"
+#include "device/main_window_services.h"
+#include "skin/skin_model.h"
+
+namespace r36 {
+
+class MacroStore;
+
+inline constexpr std::uint32_t HEARTBEAT_MS = 10000;
+inline constexpr std::uint32_t HEARTBEAT_POSTPONED_MS = 1000;
+// The font of a language whose own fonts are not installed.
+inline constexpr const char* UNIVERSAL_FONT_NAME = "Arial Unicode MS";
+
+struct MainWindowSetup {
+  std::string SkinsFolder;  // with trailing "/"
+  std::string ConfigFolder;  // with trailing "/"
+  CommandLineOptions Options;
+  std::string ProgramVersion;
+  std::u16string WebAddress;  // the maker's web page; empty hides it
+  SystemLanguageId SystemLanguage;
+};
+
+class TForm1 : public MainWindowServices {
+ public:
+  TForm1(Host& host, HidController& controller, ShellPlatform& platform, Languages& languages,
+         MainWindowSetup setup);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // --- Start and end (main_window.cpp) ---
+  // Creates the devices (from `devices`), reads the settings and builds the main screen.
+  // False after a failure the user was told about; the program then ends.
+  bool Construct(std::vector<std::unique_ptr<TClassDevice>> devices);
+  // Runs once the program's windows exist: captions, HID handling, the first device scan,
+  // the heartbeat.
+  void AfterFormsStart();
+  // Every close request: hides to the tray unless the program is ending (Tag 1).
+  void FormClose();
+  // Program end: releases screens and devices, deletes the configuration when asked.
+  void FormDestroy();
+  // "Exit" of the tray menu.
+  void ExitClick();
+  int Tag = 0;
+
+  // --- The screens (main_screen.cpp) ---
+  bool BuildMainScreen();
+  void MainDispatch(TSkin& skin, TSkinButton& button);
+  TSkin* MainSkin() const { return mainSkin_.get(); }
+  void SetUpdateCount(int count);
+  void RefreshUpdateControls();
+  void ApplyTexts();
+  void ApplyLanguageFont();
+  void SetLanguage(int index);
+  void ImportProfile(int profile);
+  void ExportProfile(int profile);
+
+  // --- Devices and pages (device_pages.cpp) ---
+  DeviceTable& Devices() { return devices_; }
+  bool SelectDevice(int index, bool force);
+  bool NextDevice();
+  bool PreviousDevice();
+  void RebuildPageButtons();
+  void ShowDevicePage(int index);
+  void RefreshDeviceInfo();
+  void ShowConfigWindow(bool show, bool force);
+  // Firmware text of the device info: "1.53", "12.34", "---" or "(Virtual Device)".
+  std::u16string FirmwareText() const;
+
+  // --- Events (device_events.cpp) ---
+  void HandleDeviceChange();
+  void HandleDeviceData(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data);
+  // Posts a private message; it is handled after the caller returns.
+  void PostMessage(std::uint32_t message, std::uint32_t wParam, std::uint64_t lParam);
+  // Handles a private message at once; false when its checks refused it.
+  bool HandleMessage(std::uint32_t message, std::uint32_t wParam, std::uint64_t lParam);
+  void SendHeartbeat(int index);
+  std::uint64_t ApplicationHandle() const { return applicationHandle_; }
+  bool HeartbeatRunning() const { return heartbeat_.has_value(); }
+  std::uint32_t HeartbeatInterval() const { return heartbeatInterval_; }
+
+  // --- Tray, profiles and the watch (tray_profiles.cpp) ---
+  void SetTrayState(int state);
+  void SetWatch(bool on, bool remember);
+  bool WatchActive() const { return watchActive_; }
+  bool WatchWanted() const { return watchWanted_; }
+  std::u16string ProfileName(int index);
+  void RefreshProfileMenu();
+  void RefreshAutoSwitchControl();
+  void SelectDeviceProfile(int profile, int device);
+  // A top-level window of another program appeared; `exePath` is its executable.
+  void OnNewTopLevelWindow(std::u16string_view exePath);
+  std::vector<PopupItem> ProfileMenuItems();
+  bool TrayConfigEnabled() const { return trayConfigEnabled_; }
+  bool TrayPlugged() const { return trayPlugged_; }
+  // The tray icon's "Config" and double-click.
+  void ConfigClick();
+
+  // --- The key-assignment menu (key_assignment.cpp) ---
+  bool AssignFunction(std::string_view itemName, int key, int entry);
+  std::vector<PopupItem> AssignmentMenuItems();
+
+  // --- State ---
+  bool InitComplete() const { return initComplete_; }
+  bool HidReady() const { return hidReady_; }
+  bool ShowAtStart() const { return showAtStart_; }
+  bool DeleteConfigOnExit() const { return deleteConfigOnExit_; }
+  int UiDisableDepth() const { return uiDisableDepth_; }
+  int UpdateCount() const { return updateCount_; }
+  const std::string& FontName() const { return fontName_; }
+  // Modal dialogs tell the window while they are open; the watch pauses meanwhile.
+  void ModalDialogOpen(bool open);
+
+  // --- MainWindowServices ---
+  void SetUiEnabled(bool enabled) override;
+  void PostHostAction(std::uint32_t wParam) override;
+  bool FirmwareUpdateRunning() const override { return false; }
+  const TClassDevice* FirmwareUpdateTarget() const override { return nullptr; }
+  bool FlashingRuns() const override { return false; }
+  bool MainWindowVisible() const override;
+  void ShowErrorMessage(const std::u16string& text) override;
+  int DeviceIndex(const TClassDevice* device) const override { return devices_.IndexOf(device); }
+  SkinEnvironment PageEnvironment(int x, int y) override;
+  bool OpenAssignmentMenu(TClassDevice& device, TSkin& page, std::string_view control, int key) override;
+
+ private:
+  void StyleMainControls();
+  void StylePageButtons();
+  void CreateProfileMenu();
+  void DispatchMenuControl(std::string_view name);
+  void ApplyClicked(bool close);
+  void ResetDefaultClicked();
+  void ResetClicked();
+  void PopupLanguageMenu();
+  void PopupProfileMenu();
+  void PopupDeviceMenu();
+  int PopupAtControl(TSkin& skin, std::string_view control, std::vector<PopupItem> items, bool beside,
+                     MenuFontRule fonts);
+  void RedrawAllScreens();
+  void HandleHostAction(TClassDevice& device, std::uint8_t code);
+  void OnHeartbeatTimer();
+  void StartHeartbeat(std::uint32_t intervalMs);
+  bool WaitForForeground();
+  void DeleteConfiguration();
+  std::optional<std::filesystem::path> ChooseProfileFile(bool save, int profile);
+  std::string LanguageFontName(const LanguageTable* table) const;
+
+  Host& host_;
+  HidController& controller_;
+  ShellPlatform& platform_;
+  Languages& languages_;
+  MainWindowSetup setup_;
+  DeviceTable devices_;
+  std::unique_ptr<TSkin> mainSkin_;
+  std::array<TSkinButton*, 4> pageButtons_{};
+  SkinPoint pagePos_;
+  std::uint64_t applicationHandle_;
+
+  bool initComplete_ = false;
+  bool hidReady_ = false;
+  bool showAtStart_ = true;
+  bool deleteConfigOnExit_ = false;
+  bool demoMode_ = false;
+  bool destroyed_ = false;
+  bool showConfigRunning_ = false;
+  bool trayConfigEnabled_ = false;
+  bool trayPlugged_ = false;
+  bool watchWanted_ = false;
+  bool watchActive_ = false;
+  int uiDisableDepth_ = 0;
+  int modalDepth_ = 0;
+  int updateCount_ = 0;
+  std::string fontName_;
+  std::optional<TimerId> heartbeat_;
+  std::uint32_t heartbeatInterval_ = HEARTBEAT_MS;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace r36

@@ -1,0 +1,119 @@
+#pragma once
+// What the main window needs from the desktop it runs on: its own window, the tray icon,
+// popup menus, the skinned dialogs, file choosers and the host actions. The tray program
+// implements it with Qt and X11; tests implement it with a recording fake.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "skin/skin_model.h"
+
+namespace r36 {
+
+// One entry of a popup menu. Leaf items answer their tag when chosen.
+struct PopupItem {
+  std::u16string Caption;
+  int Tag = 0;
+  bool Enabled = true;
+  bool Default = false;  // drawn bold
+  bool Separator = false;
+  std::vector<PopupItem> Children;
+};
+
+// Which font a popup menu draws its items in.
+enum class MenuFontRule {
+  WindowFont,    // the window's font
+  OwnLanguage,   // the language menu: every item in its own language's font
+};
+
+struct PopupRequest {
+  std::vector<PopupItem> Items;
+  // The anchor in screen coordinates: the menu opens at its bottom-left corner, or at its
+  // top-right corner when `Beside` is set.
+  SkinRect Anchor;
+  bool Beside = false;
+  int MinWidth = 0;
+  MenuFontRule Fonts = MenuFontRule::WindowFont;
+};
+
+// The program and text entry dialog's fields.
+struct TextEntryRequest {
+  std::string SkinFile;
+  std::u16string NameText;
+  std::u16string Text;
+  std::u16string Title;
+  std::u16string Hint;
+  std::u16string SecondHint;
+};
+
+struct ProfileFileRequest {
+  bool Save = false;
+  std::string Extension;      // ".R36"
+  std::u16string Description;  // "R36 Profile"
+  std::u16string FileName;     // suggested name when saving
+  std::filesystem::path Folder;
+};
+
+class ShellPlatform {
+ public:
+  virtual ~ShellPlatform() = default;
+
+  // --- The main window ---
+  // Makes the window visible, raises and activates it.
+  virtual void ShowMainWindow() = 0;
+  virtual void HideMainWindow() = 0;
+  virtual bool MainWindowShown() const = 0;
+  virtual bool MainWindowInForeground() const = 0;
+  virtual void MinimiseMainWindow() = 0;
+  // The window's outer rectangle in screen coordinates.
+  virtual SkinRect MainWindowRect() const = 0;
+  // Busy: the hourglass cursor, and the window takes no input.
+  virtual void SetWindowBusy(bool busy) = 0;
+  // What the main screen (at the window's origin) and a device page placed at (x, y) of the
+  // window draw with. The handler is set by the caller.
+  virtual SkinEnvironment MainSkinEnvironment() = 0;
+  virtual SkinEnvironment PageSkinEnvironment(int x, int y) = 0;
+  // A device page was built with the last page environment; its window feeds it the mouse.
+  virtual void AttachPage(TSkin& page) = 0;
+  // Sizes the window to the main screen, centres it on the desktop's work area and shapes
+  // it from the screen's mask (white is the key colour).
+  virtual void PlaceMainWindow(TSkin& mainSkin) = 0;
+  // The page screen is gone (before it is destroyed).
+  virtual void ForgetPages() = 0;
+  virtual void SetSkinFontName(const std::string& face) = 0;
+  virtual bool FontInstalled(const std::string& face) const = 0;
+
+  // --- Tray ---
+  virtual void SetTrayVisible(bool visible) = 0;
+  virtual void SetTrayIcon(bool plugged) = 0;
+  virtual void SetTrayConfigEnabled(bool enabled) = 0;
+  virtual void SetTrayEventsEnabled(bool enabled) = 0;
+  virtual void SetTrayTexts(const std::u16string& config, const std::u16string& exit) = 0;
+
+  // --- Menus and dialogs; each runs until the user has answered ---
+  // The chosen leaf's tag, or -1 when the menu was dismissed.
+  virtual int PopupMenu(const PopupRequest& request) = 0;
+  // 1 confirmed, 2 otherwise.
+  virtual int ShowMessageBox(const std::string& skinFile, const std::u16string& message, const std::u16string& title,
+                             const std::u16string& secondMessage) = 0;
+  // 1 after "Ok" with request.Text holding the field, 2 otherwise.
+  virtual int EditText(TextEntryRequest& request) = 0;
+  virtual std::optional<std::filesystem::path> ChooseProfileFile(const ProfileFileRequest& request) = 0;
+  // Shows a plain message (start-up failures, device messages).
+  virtual void ShowPlainMessage(const std::u16string& text) = 0;
+
+  // --- Host actions ---
+  // Opens a program or document as the desktop would ("open").
+  virtual void OpenPath(const std::u16string& path) = 0;
+  // Types the text into the window that has the keyboard focus.
+  virtual void TypeText(const std::u16string& text) = 0;
+  // Switches the report of newly created top-level windows on or off.
+  virtual void SetForegroundWatchActive(bool active) = 0;
+
+  // Ends the event loop; the program then runs its shut-down.
+  virtual void Quit() = 0;
+};
+
+}  // namespace r36

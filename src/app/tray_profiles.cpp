@@ -1,0 +1,94 @@
+// The tray icon's state, the profile menu and the automatic profile switch when a linked
+// program opens its first window.
+
+#include "app/main_window.h"
+#include "base/text_helpers.h"
+#include "base/utf.h"
+#include "device/profile_data.h"
+
+namespace r36 {
+
+void TForm1::SetTrayState(int state) {
+  bool plugged = state > 0;
+  if (state < 0) {
+    plugged = false;
+    for (int i = 0; i < devices_.DeviceCount(); ++i)
+      if (devices_.DeviceAt(i)->IsAvailable(true)) plugged = true;
+  }
+  trayPlugged_ = plugged;
+  trayConfigEnabled_ = plugged;
+  if (plugged) platform_.SetTrayVisible(true);
+  platform_.SetTrayIcon(plugged);
+  platform_.SetTrayConfigEnabled(plugged);
+  if (!plugged) platform_.HideMainWindow();
+}
+
+void TForm1::ConfigClick() {
+  if (trayConfigEnabled_) ShowConfigWindow(true, false);
+}
+
+void TForm1::SetWatch(bool on, bool remember) {
+  if (remember) watchWanted_ = on;
+  const bool active = on && watchWanted_;
+  if (active == watchActive_) return;
+  watchActive_ = active;
+  platform_.SetForegroundWatchActive(active);
+}
+
+std::u16string TForm1::ProfileName(int index) {
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (index >= 0 && index < PROFILE_COUNT && device != nullptr) {
+    if (const ProfileData* record = device->ProfileRecord(index)) {
+      std::u16string name = record->Name();
+      if (!name.empty()) return name;
+    }
+  }
+  return GetText(86) + Utf8ToUtf16(std::to_string(index + 1));
+}
+
+std::vector<PopupItem> TForm1::ProfileMenuItems() {
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  const int active = device != nullptr ? device->CurrentProfile : 0;
+  std::vector<PopupItem> items;
+  for (int j = 0; j < PROFILE_COUNT; ++j)
+    items.push_back({EscapeMenuCaption(ProfileName(j)), j, true, j == active, false, {}});
+  return items;
+}
+
+void TForm1::RefreshProfileMenu() {
+  if (!mainSkin_) return;
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  mainSkin_->SetButtonText("Profile Select", ProfileName(device != nullptr ? device->CurrentProfile : 0));
+  RefreshAutoSwitchControl();
+}
+
+void TForm1::RefreshAutoSwitchControl() {
+  if (!mainSkin_) return;
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  const int profile = device != nullptr ? device->CurrentProfile : 0;
+  mainSkin_->SetButtonEnabled("Profile Management Enable", device != nullptr && device->HasProgramPath(profile));
+  mainSkin_->SetButtonChecked("Profile Management Enable", device != nullptr && device->AutoSwitchEnabled(profile));
+}
+
+void TForm1::SelectDeviceProfile(int profile, int device) {
+  TClassDevice* target = devices_.DeviceAt(device);
+  if (target == nullptr) target = devices_.CurrentDeviceObject();
+  if (target == nullptr) return;
+  target->SelectProfile(profile < 0 ? target->CurrentProfile : profile);
+  RefreshProfileMenu();
+}
+
+void TForm1::OnNewTopLevelWindow(std::u16string_view exePath) {
+  if (!watchActive_ || exePath.size() < 2) return;
+  for (int i = 0; i < devices_.DeviceCount(); ++i) {
+    TClassDevice* device = devices_.DeviceAt(i);
+    if (!device->IsAlive() || !device->IsAvailable(true) || !device->Usable) continue;
+    for (int j = 0; j < PROFILE_COUNT; ++j) {
+      if (!device->AutoSwitchEnabled(j) || device->MatchProgram(j, exePath) < 0) continue;
+      PostMessage(MSG_PROFILE_SWITCH, static_cast<std::uint32_t>(j + 256 * i), applicationHandle_);
+      break;
+    }
+  }
+}
+
+}  // namespace r36

@@ -1,0 +1,135 @@
+#include "qt/skin_dialog.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <filesystem>
+
+#include "skin/skin_screen_loader.h"
+
+namespace r36 {
+
+namespace {
+
+constexpr int TITLE_FONT_SIZE = 16;
+constexpr int BUTTON_FONT_SIZE = 10;
+
+// Where a dialog centres itself: the main window, else the primary screen's work area.
+QRect CentringArea(const SkinDialogContext& context) {
+  if (context.MainWindowRect) {
+    const QRect main = context.MainWindowRect();
+    if (main.isValid() && !main.isEmpty()) return main;
+  }
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  return primary != nullptr ? primary->availableGeometry() : QRect();
+}
+
+}  // namespace
+
+ModalNotice::ModalNotice(const SkinDialogContext& context) : context_(context) {
+  if (context_.ModalNotify) context_.ModalNotify(true);
+}
+
+ModalNotice::~ModalNotice() {
+  if (context_.ModalNotify) context_.ModalNotify(false);
+}
+
+SkinDialog::SkinDialog(const SkinDialogContext& context, QWidget* parent) : SkinWidget(parent), context_(context) {
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  setWindowModality(Qt::ApplicationModal);
+}
+
+SkinDialog::~SkinDialog() { FreeScreen(); }
+
+bool SkinDialog::BuildScreen(std::string_view skinFile, SkinEventHandler handler) {
+  FreeScreen();
+  auto screen = LoadSkinScreen(std::filesystem::path(JoinSkinPath(context_.SkinsFolder, skinFile)));
+  if (!screen) return false;
+  SkinEnvironment environment{context_.TimerHost, this, context_.Text, std::move(handler)};
+  auto skin = TSkin::Create(std::move(screen.Value().File), std::move(screen.Value().Pictures),
+                            std::move(environment));
+  if (!skin) return false;
+  skin_ = std::move(skin).Value();
+  skin_->SetSkinFont(context_.FontFace, context_.Charset, false);
+  AttachSkin(skin_.get());
+  return true;
+}
+
+void SkinDialog::CentreOverMainWindow() { PlaceWindow(CentringArea(context_), true, DIALOG_KEY_COLOUR); }
+
+int SkinDialog::RunModal() {
+  if (skin_ == nullptr) return DIALOG_CANCEL;
+  if (result_ == 0) {
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec();
+    loop_ = nullptr;
+  }
+  hide();
+  FreeScreen();
+  const int result = result_ == DIALOG_OK ? DIALOG_OK : DIALOG_CANCEL;
+  result_ = 0;
+  return result;
+}
+
+void SkinDialog::Finish(int result) {
+  result_ = result;
+  if (loop_ != nullptr) loop_->quit();
+}
+
+void SkinDialog::closeEvent(QCloseEvent* event) {
+  // Closing the window by other means than its controls (the window manager's close) is
+  // not a confirmation.
+  if (loop_ != nullptr && result_ == 0) Finish(DIALOG_CANCEL);
+  event->accept();
+}
+
+void SkinDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    Finish(DIALOG_CANCEL);
+    return;
+  }
+  SkinWidget::keyPressEvent(event);
+}
+
+void SkinDialog::FreeScreen() {
+  if (skin_ == nullptr) return;
+  AttachSkin(nullptr);
+  skin_.reset();
+}
+
+void SetDialogTitle(TSkin& skin, std::string_view name, std::u16string_view text) {
+  ButtonStyle style;
+  style.Caption = text;
+  style.Alignment = ALIGN_CENTER;
+  style.Fonts = SameFonts(TITLE_FONT_SIZE, SKIN_NO_COLOR, FONT_STYLE_BOLD);
+  style.Disabled = true;
+  skin.SetButtonStyle(name, style);
+}
+
+void SetDialogLabel(TSkin& skin, std::string_view name, std::u16string_view text, int alignment, int size,
+                    std::uint32_t colour, bool multiLine) {
+  ButtonStyle style;
+  style.Caption = text;
+  style.Alignment = alignment;
+  style.Fonts = SameFonts(size, colour, 0);
+  style.Disabled = true;
+  style.MultiLine = multiLine;
+  skin.SetButtonStyle(name, style);
+}
+
+void SetDialogButton(TSkin& skin, std::string_view name, std::u16string_view text) {
+  ButtonStyle style;
+  style.Caption = text;
+  style.Alignment = ALIGN_CENTER;
+  style.Fonts = SameFonts(BUTTON_FONT_SIZE, SKIN_NO_COLOR, FONT_STYLE_BOLD);
+  skin.SetButtonStyle(name, style);
+}
+
+}  // namespace r36

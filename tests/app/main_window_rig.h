@@ -1,0 +1,158 @@
+#pragma once
+// The main window over the virtual keyboard in virtual time, with a desktop that records
+// what the window asked of it and answers menus and dialogs as the test says.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "device/keyboard_r36.h"
+#include "emulator/virtual_r36.h"
+#include "platform/sim/sim_hid_controller.h"
+#include "platform/sim/sim_host.h"
+#include "platform/sim/sim_hid_device.h"
+#include "support/temp_folder.h"
+
+namespace r36::test {
+
+class FakeShell : public ShellPlatform {
+ public:
+  void ShowMainWindow() override {
+    Shown = true;
+    ++ShowCount;
+  }
+  void HideMainWindow() override { Shown = false; }
+  bool MainWindowShown() const override { return Shown; }
+  bool MainWindowInForeground() const override { return Shown; }
+  void MinimiseMainWindow() override {}
+  SkinRect MainWindowRect() const override { return {100, 50, 900, 650}; }
+  void SetWindowBusy(bool busy) override { Busy = busy; }
+  SkinEnvironment MainSkinEnvironment() override { return {}; }
+  SkinEnvironment PageSkinEnvironment(int, int) override { return {}; }
+  void AttachPage(TSkin&) override {}
+  void PlaceMainWindow(TSkin&) override {}
+  void ForgetPages() override {}
+  void SetSkinFontName(const std::string& face) override { FontName = face; }
+  bool FontInstalled(const std::string&) const override { return false; }
+
+  void SetTrayVisible(bool visible) override { TrayVisible = visible; }
+  void SetTrayIcon(bool plugged) override { TrayPlugged = plugged; }
+  void SetTrayConfigEnabled(bool enabled) override { ConfigEnabled = enabled; }
+  void SetTrayEventsEnabled(bool enabled) override { TrayEvents = enabled; }
+  void SetTrayTexts(const std::u16string& config, const std::u16string&) override { ConfigText = config; }
+
+  int PopupMenu(const PopupRequest& request) override {
+    Menus.push_back(request);
+    return OnMenu ? OnMenu(request) : -1;
+  }
+  int ShowMessageBox(const std::string& skinFile, const std::u16string& message, const std::u16string&,
+                     const std::u16string&) override {
+    MessageBoxes.push_back({skinFile, message});
+    return MessageBoxAnswer;
+  }
+  int EditText(TextEntryRequest& request) override {
+    TextRequests.push_back(request);
+    if (!OnEditText) return 2;
+    return OnEditText(request);
+  }
+  std::optional<std::filesystem::path> ChooseProfileFile(const ProfileFileRequest& request) override {
+    FileRequests.push_back(request);
+    return ChosenFile;
+  }
+  void ShowPlainMessage(const std::u16string& text) override { PlainMessages.push_back(text); }
+  void OpenPath(const std::u16string& path) override { Opened.push_back(path); }
+  void TypeText(const std::u16string& text) override { Typed.push_back(text); }
+  void SetForegroundWatchActive(bool active) override { WatchActive = active; }
+  void Quit() override { QuitCalled = true; }
+
+  bool Shown = false;
+  int ShowCount = 0;
+  bool Busy = false;
+  std::string FontName;
+  bool TrayVisible = false;
+  bool TrayPlugged = false;
+  bool ConfigEnabled = false;
+  bool TrayEvents = false;
+  std::u16string ConfigText;
+  std::vector<PopupRequest> Menus;
+  std::function<int(const PopupRequest&)> OnMenu;
+  std::vector<std::pair<std::string, std::u16string>> MessageBoxes;
+  int MessageBoxAnswer = 2;
+  std::vector<TextEntryRequest> TextRequests;
+  std::function<int(TextEntryRequest&)> OnEditText;
+  std::vector<ProfileFileRequest> FileRequests;
+  std::optional<std::filesystem::path> ChosenFile;
+  std::vector<std::u16string> PlainMessages;
+  std::vector<std::u16string> Opened;
+  std::vector<std::u16string> Typed;
+  bool WatchActive = false;
+  bool QuitCalled = false;
+};
+
+// The tag of the leaf whose caption is `caption`, searched through sub-menus; -1 if none.
+inline int FindMenuTag(const std::vector<PopupItem>& items, std::u16string_view caption) {
+  for (const PopupItem& item : items) {
+    if (item.Children.empty() && item.Caption == caption) return item.Tag;
+    if (int tag = FindMenuTag(item.Children, caption); tag >= 0) return tag;
+  }
+  return -1;
+}
+
+class MainWindowRig {
+ public:
+  explicit MainWindowRig(CommandLineOptions options = {}) {
+    SetActiveLanguages(&Texts);
+    MainWindowSetup setup{R36_DEFAULT_SKINS_DIR "/", Config.Path().string() + "/", options, "1.2.3",
+                          u"https://example.org/r36", SystemLanguageId{}};
+    Window = std::make_unique<TForm1>(Host, Controller, Shell, Texts, setup);
+  }
+  ~MainWindowRig() {
+    Window.reset();
+    SetActiveLanguages(nullptr);
+  }
+
+  // Constructs the window with its one keyboard object and runs the after-forms start.
+  void Start() {
+    std::vector<std::unique_ptr<TClassDevice>> devices;
+    auto keyboard = std::make_unique<TClassDeviceR36>(Host, Controller, *Window, Config.Path());
+    R36 = keyboard.get();
+    devices.push_back(std::move(keyboard));
+    ASSERT_TRUE(Window->Construct(std::move(devices)));
+    Window->AfterFormsStart();
+    Settle();
+  }
+  void Plug() { Device = &Controller.Plug(VirtualR36Spec(Keyboard)); }
+  void Unplug() { Controller.Unplug(*Device); }
+  // Runs the event loop for `ms` of virtual time.
+  void Settle(std::uint32_t ms = 50) {
+    const std::uint32_t start = Host.tickMs();
+    while (Host.tickMs() - start < ms) Host.processEvents(ms - (Host.tickMs() - start));
+  }
+  // Clicks a control of a screen the way the mouse does: moves onto its centre, presses
+  // and releases.
+  static void Click(TSkin& skin, std::string_view name) {
+    TSkinButton* button = skin.FindButton(name);
+    ASSERT_NE(button, nullptr) << name;
+    const int x = (button->MainArea.Left + button->MainArea.Right) / 2;
+    const int y = (button->MainArea.Top + button->MainArea.Bottom) / 2;
+    skin.HandleMouse(x, y, false, true);
+    skin.HandleMouse(x, y, true, true);
+    skin.HandleMouse(x, y, false, true);
+  }
+
+  TempFolder Config;
+  SimHost Host;
+  SimHidController Controller{Host};
+  VirtualR36 Keyboard;
+  SimHidDevice* Device = nullptr;
+  r36::Languages Texts;
+  FakeShell Shell;
+  std::unique_ptr<TForm1> Window;
+  TClassDeviceR36* R36 = nullptr;
+};
+
+}  // namespace r36::test

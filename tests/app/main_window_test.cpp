@@ -1,0 +1,348 @@
+// The main window over the virtual keyboard: start, arrival and removal, the private
+// messages and their checks, the heartbeat, the main screen's controls, the assignment menu
+// and the automatic profile switch.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/function_catalogue.h"
+#include "app/main_settings.h"
+#include "base/binary_file.h"
+#include "base/fixed_text.h"
+#include "base/text_helpers.h"
+#include "base/utf.h"
+#include "device/key_image.h"
+#include "device/profile_data.h"
+#include "device/r36_protocol.h"
+#include "main_window_rig.h"
+
+namespace r36::test {
+namespace {
+
+constexpr int CALCULATOR_ENTRY = 42;
+
+FunctionEntry KeyboardFunction(const VirtualR36& keyboard, int key) {
+  KeyImage image{};
+  const auto memory = keyboard.Memory();
+  std::copy_n(memory.begin() + R36_KEY_IMAGES_ADDRESS + key * KEY_IMAGE_SIZE, KEY_IMAGE_SIZE, image.begin());
+  return FunctionFromKeyImage(image);
+}
+
+TEST(MainWindowStart, KeyboardPresentAtStartShowsTheWindowWithTrayPlugged) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  EXPECT_TRUE(rig.Window->HidReady());
+  EXPECT_TRUE(rig.Shell.Shown);
+  EXPECT_TRUE(rig.Shell.TrayPlugged);
+  EXPECT_TRUE(rig.Shell.ConfigEnabled);
+  EXPECT_TRUE(rig.Shell.WatchActive);
+  EXPECT_TRUE(rig.Window->HeartbeatRunning());
+  EXPECT_FALSE(rig.Window->ShowAtStart());
+  EXPECT_EQ(rig.Shell.ConfigText, u"Configuration");
+  TSkin& main = *rig.Window->MainSkin();
+  EXPECT_EQ(main.FindButton("Device Caption")->Caption, u"R36");
+  EXPECT_EQ(main.FindButton("HW Version")->Caption, u"FW: " + VersionText(rig.Keyboard.FirmwareVersion));
+  EXPECT_TRUE(main.FindButton("Page1")->Visible);
+  EXPECT_EQ(main.FindButton("Page2"), nullptr) << "a one-page device hides and renames the other tabs";
+}
+
+TEST(MainWindowStart, HideKeepsTheWindowHiddenAndNoKeyboardLeavesTheTrayUnplugged) {
+  CommandLineOptions hide;
+  hide.ShowAtStart = false;
+  MainWindowRig hidden(hide);
+  hidden.Plug();
+  hidden.Start();
+  EXPECT_FALSE(hidden.Shell.Shown);
+  EXPECT_TRUE(hidden.Shell.TrayPlugged);
+
+  MainWindowRig empty;
+  empty.Start();
+  EXPECT_FALSE(empty.Shell.Shown);
+  EXPECT_FALSE(empty.Shell.TrayPlugged);
+  EXPECT_FALSE(empty.Shell.ConfigEnabled);
+  EXPECT_FALSE(empty.Shell.WatchActive);
+  empty.Window->ConfigClick();
+  EXPECT_FALSE(empty.Shell.Shown) << "Config is disabled without a keyboard";
+}
+
+TEST(MainWindowDevices, UnplugHidesAndALaterArrivalDoesNotShowAgain) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  rig.Unplug();
+  rig.Settle();
+  EXPECT_FALSE(rig.Shell.Shown);
+  EXPECT_FALSE(rig.Shell.TrayPlugged);
+  EXPECT_FALSE(rig.Shell.ConfigEnabled);
+  EXPECT_FALSE(rig.Shell.WatchActive);
+  rig.Controller.PlugBackIn(*rig.Device);
+  rig.Settle(200);
+  EXPECT_TRUE(rig.Shell.TrayPlugged);
+  EXPECT_FALSE(rig.Shell.Shown) << "only the first arrival shows the window";
+  rig.Window->ConfigClick();
+  EXPECT_TRUE(rig.Shell.Shown);
+}
+
+TEST(MainWindowMessages, ChecksOfEveryPrivateMessage) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  TForm1& window = *rig.Window;
+  const std::uint64_t handle = window.ApplicationHandle();
+  struct Case {
+    std::uint32_t Message;
+    std::uint32_t WParam;
+    std::uint64_t LParam;
+    bool Accepted;
+  } cases[] = {
+      {MSG_HOST_ACTION, 0x81, handle + 1, false},  // not from this program
+      {MSG_HOST_ACTION, 0x01, handle, false},      // bit 7 clear
+      {MSG_HOST_ACTION, 0xF1, handle, false},      // handled by the keyboard itself
+      {MSG_HOST_ACTION, 0x181, handle, false},     // device 1 does not exist
+      {MSG_HOST_ACTION, 0x81, handle, true},
+      {MSG_PROFILE_SWITCH, 5, handle, false},      // profile out of range
+      {MSG_PROFILE_SWITCH, 2, REQUEST_MARKER, false},
+      {MSG_SHOW_REQUEST, REQUEST_DELETE, REQUEST_MARKER, false},
+      {MSG_SHOW_REQUEST, REQUEST_NORMAL, handle, false},
+      {MSG_SHOW_REQUEST, REQUEST_NORMAL, REQUEST_MARKER, true},
+      {MSG_WINDOW_MOVED, REQUEST_NORMAL, REQUEST_MARKER, true},
+      {MSG_CLOSE_REQUEST, 7, REQUEST_MARKER, false},
+      {MSG_CLOSE_REQUEST, REQUEST_NORMAL, handle, false},
+      {0x0400, 0, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(window.HandleMessage(c.Message, c.WParam, c.LParam), c.Accepted)
+        << std::hex << c.Message << " " << c.WParam << " " << c.LParam;
+  EXPECT_FALSE(rig.Shell.QuitCalled);
+}
+
+TEST(MainWindowMessages, ShowRequestBeforeHidHandlingIsIgnored) {
+  MainWindowRig rig;
+  rig.Plug();
+  std::vector<std::unique_ptr<TClassDevice>> devices;
+  devices.push_back(std::make_unique<TClassDeviceR36>(rig.Host, rig.Controller, *rig.Window, rig.Config.Path()));
+  ASSERT_TRUE(rig.Window->Construct(std::move(devices)));
+  EXPECT_FALSE(rig.Window->HandleMessage(MSG_SHOW_REQUEST, REQUEST_NORMAL, REQUEST_MARKER));
+  EXPECT_FALSE(rig.Shell.Shown);
+}
+
+TEST(MainWindowMessages, HostActionsLaunchAndTypeTheKeysTextsOfTheActiveProfile) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  TClassDeviceR36& r36 = *rig.R36;
+  PutFixedText(*r36.LaunchPath(1, nullptr, r36.ActiveProfile), 0, BUTTON_TEXT_MAX_CHARS, u"/usr/bin/true");
+  PutFixedText(*r36.SendText(1, nullptr, r36.ActiveProfile), 0, BUTTON_TEXT_MAX_CHARS, u"Hello, wörld €");
+  const std::uint64_t handle = rig.Window->ApplicationHandle();
+  rig.Window->HandleMessage(MSG_HOST_ACTION, 0x81, handle);
+  rig.Window->HandleMessage(MSG_HOST_ACTION, 0xC1, handle);
+  rig.Window->HandleMessage(MSG_HOST_ACTION, 0x82, handle);  // key 2 has no path: nothing
+  EXPECT_EQ(rig.Shell.Opened, std::vector<std::u16string>{u"/usr/bin/true"});
+  EXPECT_EQ(rig.Shell.Typed, std::vector<std::u16string>{u"Hello, wörld €"});
+}
+
+TEST(MainWindowMessages, CloseRequestWithDeleteEndsTheProgramAndWipesTheConfiguration) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  const std::filesystem::path folder = rig.Config.Path();
+  ASSERT_TRUE(SaveLanguageIndex(folder, 0));
+  ASSERT_TRUE(std::filesystem::exists(folder / "config_main.ini"));
+  EXPECT_TRUE(rig.Window->HandleMessage(MSG_CLOSE_REQUEST, REQUEST_DELETE, REQUEST_MARKER));
+  EXPECT_TRUE(rig.Shell.QuitCalled);
+  EXPECT_TRUE(rig.Window->DeleteConfigOnExit());
+  rig.Window->FormDestroy();
+  EXPECT_FALSE(std::filesystem::exists(folder / "config_main.ini"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Default1.R36"));
+}
+
+TEST(MainWindowMessages, ClosingOtherwiseOnlyHides) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  MainWindowRig::Click(*rig.Window->MainSkin(), "Exit");
+  EXPECT_FALSE(rig.Shell.Shown);
+  EXPECT_FALSE(rig.Shell.QuitCalled);
+  rig.Window->ExitClick();
+  EXPECT_TRUE(rig.Shell.QuitCalled);
+}
+
+TEST(MainWindowHeartbeat, PostponedWhileTheWindowIsDisabledAndNestingCounts) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  TForm1& window = *rig.Window;
+  window.SetUiEnabled(false);
+  window.SetUiEnabled(false);
+  EXPECT_TRUE(rig.Shell.Busy);
+  EXPECT_FALSE(rig.Shell.WatchActive) << "the watch pauses while the window is disabled";
+  rig.Settle(HEARTBEAT_MS + 10);
+  EXPECT_EQ(window.HeartbeatInterval(), HEARTBEAT_POSTPONED_MS);
+  window.SetUiEnabled(true);
+  EXPECT_TRUE(rig.Shell.Busy) << "one enable of two disables does not act";
+  window.SetUiEnabled(true);
+  EXPECT_FALSE(rig.Shell.Busy);
+  EXPECT_TRUE(rig.Shell.WatchActive);
+  rig.Settle(HEARTBEAT_POSTPONED_MS + 10);
+  EXPECT_EQ(window.HeartbeatInterval(), HEARTBEAT_MS);
+}
+
+TEST(MainWindowAssignment, CalculatorOnKeyTwoThenApplyWritesTheKeyboard) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  rig.Shell.OnMenu = [](const PopupRequest& request) { return FindMenuTag(request.Items, u"Calculator"); };
+  TSkin* page = rig.R36->Pages[0];
+  ASSERT_NE(page, nullptr);
+  const auto nameBefore = rig.R36->KeyRecord(1, -1)->Name();
+  MainWindowRig::Click(*page, "Macro Button2");
+  ASSERT_EQ(rig.Shell.Menus.size(), 1u);
+  EXPECT_EQ(rig.R36->KeyRecord(1, -1)->Function().FunctionId(), CatalogueEntry(CALCULATOR_ENTRY).View().FunctionId());
+  EXPECT_EQ(rig.R36->KeyRecord(1, -1)->Name(), nameBefore) << "the name and editing header stay";
+  EXPECT_NE(KeyboardFunction(rig.Keyboard, 1).Bytes, CatalogueEntry(CALCULATOR_ENTRY).Bytes)
+      << "nothing is written before Apply";
+  MainWindowRig::Click(*rig.Window->MainSkin(), "Apply");
+  rig.Settle();
+  const FunctionEntry written = KeyboardFunction(rig.Keyboard, 1);
+  EXPECT_EQ(written.View().Event(0), 0x1192);
+  EXPECT_EQ(written.View().Kind(), CatalogueEntry(CALCULATOR_ENTRY).View().Kind());
+  EXPECT_TRUE(rig.Shell.Shown) << "Apply keeps the window";
+}
+
+TEST(MainWindowAssignment, TheKeyboardsMenuHasNoMouseOrSetupItems) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  const std::vector<PopupItem> items = rig.Window->AssignmentMenuItems();
+  for (int text : {9, 13, 61, 106, 107, 108, 17, 19, 54})  // DPI, mouse, fire, wheel..., setup dialog items
+    EXPECT_EQ(FindMenuTag(items, GetText(text)), -1) << GetText(text).size() << " text " << text;
+  for (int text : {63, 28, 76, 101, 77}) EXPECT_GE(FindMenuTag(items, GetText(text)), 0) << "text " << text;
+}
+
+TEST(MainWindowAssignment, LaunchProgramStoresTheTextAndAnEmptyTextChangesNothing) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  const KeyAssignmentRecord before = *rig.R36->KeyRecord(0, -1);
+  rig.Shell.OnEditText = [](TextEntryRequest& request) {
+    request.Text.clear();
+    return 1;
+  };
+  EXPECT_FALSE(rig.Window->AssignFunction("AssignLaunch", 0, 63));
+  EXPECT_EQ(rig.R36->KeyRecord(0, -1)->Bytes, before.Bytes);
+
+  const std::u16string longPath(600, u'x');
+  rig.Shell.OnEditText = [&](TextEntryRequest& request) {
+    EXPECT_EQ(request.SkinFile, "skin_lanuch_program.ini");
+    EXPECT_EQ(request.Hint, GetText(169));
+    request.Text = longPath;
+    return 1;
+  };
+  EXPECT_TRUE(rig.Window->AssignFunction("AssignLaunch", 0, 63));
+  const auto stored = GetFixedText(*rig.R36->LaunchPath(0, nullptr, -1), 0, BUTTON_TEXT_MAX_CHARS);
+  EXPECT_EQ(stored, longPath.substr(0, 520));
+  EXPECT_EQ(rig.R36->KeyRecord(0, -1)->Function().Event(0), 0x3080) << "key 0's number in the low byte";
+}
+
+TEST(MainWindowScreen, ResetDefaultAsksFirstAndLanguageSwitchRecaptions) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  KeyAssignmentRecord changed = *rig.R36->KeyRecord(3, -1);
+  changed.SetFunction(CatalogueEntry(CALCULATOR_ENTRY));
+  rig.R36->SetKeyRecord(3, -1, changed);
+  rig.Shell.MessageBoxAnswer = 2;
+  MainWindowRig::Click(*rig.Window->MainSkin(), "RESET DEFAULT");
+  ASSERT_EQ(rig.Shell.MessageBoxes.size(), 1u);
+  EXPECT_EQ(rig.Shell.MessageBoxes[0].first, "skin_message.ini");
+  EXPECT_EQ(rig.R36->KeyRecord(3, -1)->Bytes, changed.Bytes) << "declined: nothing changes";
+
+  rig.Shell.OnMenu = [](const PopupRequest& request) {
+    EXPECT_EQ(request.Fonts, MenuFontRule::OwnLanguage);
+    return 1;  // Simplified Chinese
+  };
+  MainWindowRig::Click(*rig.Window->MainSkin(), "Language");
+  EXPECT_EQ(rig.Window->MainSkin()->FindButton("Ok")->Caption, rig.Texts.Tables()[1].Rows[80]);
+  EXPECT_EQ(rig.Shell.ConfigText, rig.Texts.Tables()[1].Rows[5]);
+  EXPECT_EQ(ReadLanguageIndex(rig.Config.Path()), 1);
+}
+
+TEST(MainWindowProfiles, MenuNamesAndTheFirmwareText) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  rig.R36->ProfileRecord(0)->SetName(u"");
+  rig.R36->ProfileRecord(1)->SetName(u"A&B");
+  rig.R36->ProfileRecord(2)->SetName(u"-");
+  const std::vector<PopupItem> items = rig.Window->ProfileMenuItems();
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[0].Caption, u"PROFILE1");
+  EXPECT_EQ(items[1].Caption, u"A&&B");
+  EXPECT_EQ(items[2].Caption, u"-&");
+  EXPECT_TRUE(items[rig.R36->CurrentProfile].Default);
+  for (auto [version, text] : {std::pair{0x0153, u"1.53"}, {0x1234, u"12.34"}}) {
+    rig.R36->FirmwareVersion = version;
+    EXPECT_EQ(rig.Window->FirmwareText(), text);
+  }
+}
+
+TEST(MainWindowProfiles, ANewWindowOfALinkedProgramSwitchesProfileUnlessPaused) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  TClassDeviceR36& r36 = *rig.R36;
+  const std::filesystem::path gameFile = rig.Config.Path() / "Game";
+  ASSERT_TRUE(WriteFileAtomic(gameFile, std::vector<std::uint8_t>{1}));
+  const std::u16string game = Utf8ToUtf16(gameFile.string());
+  for (int profile : {2, 3}) {
+    r36.ProfileRecord(profile)->SetProgramPath(game);
+    r36.SetAutoSwitch(profile, true);
+  }
+  rig.Window->SetUiEnabled(false);
+  rig.Window->OnNewTopLevelWindow(game);
+  rig.Settle();
+  EXPECT_EQ(r36.CurrentProfile, 0) << "paused while the window is disabled";
+  rig.Window->SetUiEnabled(true);
+  rig.Window->OnNewTopLevelWindow(Utf8ToUtf16((rig.Config.Path() / "GAME").string()));
+  rig.Settle();
+  EXPECT_EQ(r36.CurrentProfile, 2) << "case is ignored and the lower profile wins";
+  EXPECT_EQ(r36.ActiveProfile, 2);
+}
+
+}  // namespace
+}  // namespace r36::test
+
+namespace r36::test {
+namespace {
+
+TEST(MainWindowProfiles, ExportThenImportThroughTheFileChooserAndOwnFilesAreRefused) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  TClassDeviceR36& r36 = *rig.R36;
+  r36.ProfileRecord(0)->SetName(u"Racing");
+  const std::filesystem::path exported = rig.Config.Path() / "out" / "racing.R36";
+  std::filesystem::create_directories(exported.parent_path());
+  rig.Shell.ChosenFile = exported;
+  MainWindowRig::Click(*rig.Window->MainSkin(), "Export");
+  ASSERT_TRUE(std::filesystem::exists(exported));
+  EXPECT_TRUE(rig.Shell.FileRequests.back().Save);
+  EXPECT_EQ(rig.Shell.FileRequests.back().FileName, u"Racing");
+
+  r36.SelectProfile(3);
+  MainWindowRig::Click(*rig.Window->MainSkin(), "Import");
+  EXPECT_EQ(r36.ProfileRecord(3)->Name(), u"Racing");
+
+  const std::filesystem::path own = rig.Config.Path() / "Default2.R36";
+  const auto before = ReadWholeFile(own, 1 << 20);
+  ASSERT_TRUE(before);
+  rig.Shell.ChosenFile = own;
+  MainWindowRig::Click(*rig.Window->MainSkin(), "Export");
+  EXPECT_EQ(ReadWholeFile(own, 1 << 20).Value(), before.Value()) << "a device's own profile file is not overwritten";
+}
+
+}  // namespace
+}  // namespace r36::test

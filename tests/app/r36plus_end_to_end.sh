@@ -1,0 +1,212 @@
+#!/bin/bash
+# Usage: r36plus_end_to_end.sh R36PLUS R36CTL SCREEN_GRAB TEXT_SINK SKINS SCREENSHOTS
+# Run on an X server (xvfb-run -a). Starts a window manager and a tray, then r36plus
+# against the virtual keyboard, and drives it through the X server as a person would:
+# assigning a function through the menu and applying it, the G-mode option, the message
+# box and the text dialog, the keyboard's launch and text keys, the automatic profile
+# switch, the language menu, a second start, unplugging, and "Destroy DestroyDelete".
+# What reached the keyboard is read back with r36ctl from the virtual keyboard's state.
+# Every wait is an upper limit: each loop ends as soon as its condition holds.
+set -uo pipefail
+r36plus=$1 r36ctl=$2 grab=$3 sink=$4 skins=$5 shots=$6
+export QT_QPA_PLATFORM=xcb
+work=$(mktemp -d)
+export R36PLUS_CONFIG_DIR=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$shots" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+state=$work/keyboard.bin pipe=$work/control log=$work/r36plus.log
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  echo "--- r36plus output:" >&2
+  cat "$log" >&2 2>/dev/null
+  "$grab" "$shots/failure.png" 2>/dev/null
+  exit 1
+}
+step() { echo "== $*"; }
+# until TRIES COMMAND...: retries every 0.1 s.
+until_true() {
+  local tries=$1
+  shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+ctl() { "$r36ctl" --config-dir "$R36PLUS_CONFIG_DIR" "$@"; }
+# What the virtual keyboard holds, as r36ctl reads it from the state file r36plus writes.
+keyboard_info() { echo save >"$pipe"; sleep 0.3; "$r36ctl" --virtual="$state" --config-dir "$work/probe" info; }
+keyboard_has() { keyboard_info | grep -Eq "$1"; }
+
+# The centre of a control, from the [BUTTONPOS] line of a skin file, moved by (dx, dy).
+centre() {
+  awk -F'[=,]' -v name="$2" -v dx="${3:-0}" -v dy="${4:-0}" '
+    $2 == name { n = 0
+      for (i = 3; i <= NF && n < 4; ++i) if ($i ~ /^[0-9]+$/) v[n++] = $i
+      if (n == 4) { print int(v[0] + v[2] / 2 + dx), int(v[1] + v[3] / 2 + dy); exit } }' "$1"
+}
+read -r page_x page_y < <(awk -F'[=,]' '$2 == "Page Pos" { print $3, $4; exit }' "$skins/skin_main.ini")
+[ -n "${page_x:-}" ] || fail "no Page Pos in skin_main.ini"
+
+visible_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null; }
+width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
+# The main window; the tray icon's small window bears the same name.
+main_window() {
+  local window width
+  for window in $(xdotool search --onlyvisible --pid "$app" --name '^R36 Plus$' 2>/dev/null); do
+    width=$(width_of "$window")
+    [ "${width:-0}" -ge 100 ] && { echo "$window"; return; }
+  done
+}
+window_shown() { [ -n "$(main_window)" ]; }
+window_hidden() { [ -z "$(main_window)" ]; }
+# A window of the program other than the main window and the small tray icon: a dialog.
+dialog_window() {
+  local main window width
+  main=$(main_window)
+  for window in $(visible_windows); do
+    [ "$window" = "$main" ] && continue
+    width=$(width_of "$window")
+    [ "${width:-0}" -ge 100 ] && { echo "$window"; return; }
+  done
+}
+dialog_shown() { [ -n "$(dialog_window)" ]; }
+dialog_gone() { [ -z "$(dialog_window)" ]; }
+file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
+click_at() {  # WINDOW X Y
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  # Arriving from a neighbouring pixel, as a hand does: the screen takes a press only after
+  # it has seen the pointer move with the button up.
+  xdotool mousemove --window "$1" $(($2 - 2)) $(($3 - 2)) mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.3
+}
+click_main() {  # CONTROL of the main screen
+  local x y
+  read -r x y < <(centre "$skins/skin_main.ini" "$1")
+  [ -n "${x:-}" ] || fail "no control $1 in skin_main.ini"
+  click_at "$(main_window)" "$x" "$y"
+}
+click_page() {  # CONTROL of the keyboard's page
+  local x y
+  read -r x y < <(centre "$skins/R36/skin_assignment.ini" "$1" "$page_x" "$page_y")
+  [ -n "${x:-}" ] || fail "no control $1 in R36/skin_assignment.ini"
+  click_at "$(main_window)" "$x" "$y"
+}
+keys() { for key in "$@"; do xdotool key "$key"; sleep 0.1; done; }
+
+step "profiles prepared with r36ctl: P1 launches a program, P3 types a text, profile 2 is linked"
+marker=$work/launched
+printf '#!/bin/sh\ntouch "%s"\n' "$marker" >"$work/launch me.sh" && chmod +x "$work/launch me.sh"
+linked=$work/linked_app
+cp "$sink" "$linked" || fail "cannot copy the test program"
+typed_text='Typed by R36: Grüße €5'
+ctl key assign 1 "launch:$work/launch me.sh" --profile 1 >/dev/null || fail "r36ctl key assign launch"
+ctl key assign 3 "text:$typed_text" --profile 1 >/dev/null || fail "r36ctl key assign text"
+ctl profile link 2 "$linked" >/dev/null || fail "r36ctl profile link"
+ctl profile autoswitch 2 on >/dev/null || fail "r36ctl profile autoswitch"
+mkdir -p "$work/probe"
+
+step "desktop: openbox and a tray"
+openbox >/dev/null 2>&1 & pids+=($!)
+trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 >/dev/null 2>&1 & pids+=($!)
+sleep 1
+
+step "first start shows the window"
+"$r36plus" --virtual-state="$state" --virtual-control="$pipe" >"$log" 2>&1 &
+app=$!
+pids+=("$app")
+until_true 150 window_shown || fail "the main window did not appear"
+sleep 1
+"$grab" "$shots/r36plus-main-en.png" || fail "screenshot"
+
+step "Calculator on key 2 through the menu, then SAVE writes the keyboard"
+click_page "Macro Button2"
+sleep 0.5
+"$grab" "$shots/r36plus-assignment-menu.png"
+# Launch Program, Assign a string, MultiMedia, Window > Calculator (first item).
+keys Down Down Down Down Right Return
+click_main "Apply"
+until_true 20 keyboard_has 'P2 +Calculator' || fail "key 2 is not Calculator on the keyboard: $(keyboard_info)"
+
+step "the G-mode option is written at once"
+click_page "G Mode Option Dis win"
+until_true 20 keyboard_has 'G mode on' || fail "G mode not on the keyboard: $(keyboard_info)"
+
+step "the message box of Default, declined"
+click_main "RESET DEFAULT"
+until_true 50 dialog_shown || fail "no message box"
+box=$(dialog_window)
+sleep 0.5
+"$grab" "$shots/r36plus-message-box.png" "$box"
+read -r x y < <(centre "$skins/skin_message.ini" "Cancel")
+click_at "$box" "$x" "$y"
+until_true 50 dialog_gone || fail "the message box stayed"
+
+step "the text dialog of Assign a string, cancelled"
+click_page "Macro Button4"
+sleep 0.5
+keys Down Down Return
+until_true 50 dialog_shown || fail "no text dialog"
+dialog=$(dialog_window)
+sleep 0.5
+"$grab" "$shots/r36plus-text-dialog.png" "$dialog"
+read -r x y < <(centre "$skins/skin_send_string.ini" "Cancel")
+click_at "$dialog" "$x" "$y"
+until_true 50 dialog_gone || fail "the text dialog stayed"
+
+step "the keyboard's text key types into the focused window of another program"
+"$sink" "$work/typed" "text sink" >/dev/null 2>&1 & pids+=($!)
+until_true 100 xdotool search --onlyvisible --name '^text sink$' >/dev/null || fail "no test window"
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^text sink$' | head -n1)"
+sleep 0.3
+echo "key 194" >"$pipe"  # 0xC0 | key 2 (P3): type its text
+until_true 100 file_is "$work/typed" "$typed_text" \
+  || fail "typed text: '$(cat "$work/typed" 2>/dev/null)', expected '$typed_text'"
+
+step "the keyboard's launch key starts its program"
+echo "key 128" >"$pipe"  # 0x80 | key 0 (P1): launch its program
+until_true 100 test -e "$marker" || fail "the launch key did not start its program"
+
+step "a new window of the program linked to profile 2 switches to profile 2"
+"$linked" "$work/linked-typed" "linked app" >/dev/null 2>&1 & pids+=($!)
+until_true 100 grep -q 'ActiveProfile=1' "$R36PLUS_CONFIG_DIR/config_R36.ini" \
+  || fail "profile 2 was not selected: $(cat "$R36PLUS_CONFIG_DIR/config_R36.ini")"
+
+step "switching the language recaptions the window"
+for choice in 1:zh-cn 2:zh-tw 0:en; do
+  index=${choice%%:*} code=${choice#*:}
+  click_main "Language"
+  sleep 0.3
+  downs=()
+  for _ in $(seq $((index + 1))); do downs+=(Down); done
+  keys "${downs[@]}" Return
+  until_true 30 grep -q "Language=$index" "$R36PLUS_CONFIG_DIR/config_main.ini" || fail "language $code not saved"
+  sleep 0.5
+  "$grab" "$shots/r36plus-main-$code.png" "$(main_window)"
+done
+
+step "a second start brings the hidden window back and ends"
+click_main "Exit"
+until_true 50 window_hidden || fail "Exit did not hide the window"
+timeout 10 "$r36plus" >/dev/null 2>&1 || fail "the second start did not end by itself"
+until_true 50 window_shown || fail "the second start did not show the first window"
+kill -0 "$app" || fail "the first instance ended"
+
+step "unplugging the keyboard hides the window and switches the tray icon"
+echo unplug >"$pipe"
+until_true 50 window_hidden || fail "the window stayed after the keyboard was unplugged"
+"$grab" "$shots/r36plus-tray-unplugged.png"
+echo plug >"$pipe"
+sleep 1
+window_hidden || fail "a later arrival showed the window"
+
+step "Destroy DestroyDelete ends the first instance and removes its files"
+timeout 15 "$r36plus" Destroy DestroyDelete >/dev/null 2>&1 || fail "the Destroy start failed"
+app_ended() { ! kill -0 "$app" 2>/dev/null; }
+until_true 60 app_ended || fail "the first instance did not end"
+[ ! -e "$R36PLUS_CONFIG_DIR/config_main.ini" ] || fail "config_main.ini is still there"
+[ ! -e "$R36PLUS_CONFIG_DIR/Default1.R36" ] || fail "the profiles are still there"
+echo "ok: r36plus end to end"
