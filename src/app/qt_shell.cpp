@@ -231,18 +231,21 @@ void QtShell::SetForegroundWatchActive(bool active) {
     return;
   }
   if (watch_) return;
-  if (X11WindowWatch::WaylandSession()) {
-    watchUnavailable_ = "automatic profile switching needs an X11 session";
-    return;
-  }
+  if (X11WindowWatch::WaylandSession()) return WatchUnavailable("Automatic profile switching is off: it needs an X11 session.");
   auto watch = std::make_unique<X11WindowWatch>();
-  if (!watch->Open()) {
-    watchUnavailable_ = "automatic profile switching needs an X11 display";
-    return;
-  }
+  if (!watch->Open()) return WatchUnavailable("Automatic profile switching is off: no X11 display.");
   watchUnavailable_.clear();
   watch_ = std::move(watch);
   watchFd_ = host_.watchFd(watch_->ConnectionFd(), [this] { OnWatchReadable(); });
+}
+
+// Said once, in the tray's balloon, so that a user who linked a profile knows why it does
+// not switch.
+void QtShell::WatchUnavailable(const std::string& reason) {
+  if (watchUnavailable_ == reason) return;
+  watchUnavailable_ = reason;
+  std::cerr << "r36plus: " << reason << "\n";
+  tray_.Icon().showMessage(QStringLiteral("R36 Plus"), QString::fromStdString(reason));
 }
 
 void QtShell::OnWatchReadable() {

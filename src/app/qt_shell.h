@@ -68,6 +68,7 @@ class QtShell : public ShellPlatform {
 
  private:
   void OnWatchReadable();
+  void WatchUnavailable(const std::string& reason);
 
   QtHost& host_;
   std::string skinsFolder_;

@@ -136,7 +136,6 @@ int Run(int argc, char** argv) {
   if (!window->Construct(std::move(devices))) return 1;
   if (instance.ListenFd() >= 0) ListenForRequests(host, instance, *window);
   window->AfterFormsStart();
-  if (!shell.WatchUnavailableReason().empty()) std::cerr << "r36plus: " << shell.WatchUnavailableReason() << "\n";
 
   application.exec();
   window->FormDestroy();

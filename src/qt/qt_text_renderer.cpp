@@ -46,7 +46,10 @@ class CaptionLayout {
     const bool wrap = (flags & TEXT_WORD_BREAK) != 0 && (flags & TEXT_SINGLE_LINE) == 0;
     const qreal width = std::max(rect.Width(), 0);
     QString caption = ToQString(text);
-    if (!wrap) {
+    if (wrap) {
+      // QTextLayout breaks lines only at the Unicode line separator, not at a line feed.
+      caption.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    } else {
       caption.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
       if ((flags & TEXT_END_ELLIPSIS) != 0)
         caption = QFontMetricsF(font_, &MetricsDevice()).elidedText(caption, Qt::ElideRight, width);

@@ -79,8 +79,8 @@ file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
 click_at() {  # WINDOW X Y
   xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
   # Arriving from a neighbouring pixel, as a hand does: the screen takes a press only after
-  # it has seen the pointer move with the button up.
-  xdotool mousemove --window "$1" $(($2 - 2)) $(($3 - 2)) mousemove --window "$1" "$2" "$3" click 1
+  # it has seen the pointer move with the button up once the last event's work is done.
+  xdotool mousemove --window "$1" $(($2 - 2)) $(($3 - 2)) sleep 0.3 mousemove --window "$1" "$2" "$3" sleep 0.2 click 1
   sleep 0.3
 }
 click_main() {  # CONTROL of the main screen
@@ -96,6 +96,12 @@ click_page() {  # CONTROL of the keyboard's page
   click_at "$(main_window)" "$x" "$y"
 }
 keys() { for key in "$@"; do xdotool key "$key"; sleep 0.1; done; }
+# A popup menu is a window of the program like a dialog; keys go to it once it is there.
+menu_keys() {
+  until_true 50 dialog_shown || fail "no menu appeared"
+  sleep 0.2
+  keys "$@"
+}
 
 step "profiles prepared with r36ctl: P1 launches a program, P3 types a text, profile 2 is linked"
 marker=$work/launched
@@ -120,14 +126,25 @@ app=$!
 pids+=("$app")
 until_true 150 window_shown || fail "the main window did not appear"
 sleep 1
-"$grab" "$shots/r36plus-main-en.png" || fail "screenshot"
+"$grab" "$shots/r36plus-main-en.png" "$(main_window)" || fail "screenshot"
+
+step "dragging the window by its face moves it"
+position() { xdotool getwindowgeometry --shell "$(main_window)" | sed -n 's/^[XY]=//p' | paste -sd' '; }
+read -r x0 y0 < <(position)
+main=$(main_window)
+xdotool windowactivate --sync "$main" 2>/dev/null
+xdotool mousemove --window "$main" 450 30 mousedown 1 sleep 0.2 mousemove_relative -- 40 30 sleep 0.2 \
+  mousemove_relative -- 20 10 sleep 0.2 mouseup 1
+moved() { read -r x1 y1 < <(position); [ "$x1" -eq $((x0 + 60)) ] && [ "$y1" -eq $((y0 + 40)) ]; }
+until_true 30 moved || fail "the window is at $(position), expected $((x0 + 60)) $((y0 + 40))"
 
 step "Calculator on key 2 through the menu, then SAVE writes the keyboard"
 click_page "Macro Button2"
-sleep 0.5
+until_true 50 dialog_shown || fail "no assignment menu"
+sleep 0.3
 "$grab" "$shots/r36plus-assignment-menu.png"
 # Launch Program, Assign a string, MultiMedia, Window > Calculator (first item).
-keys Down Down Down Down Right Return
+menu_keys Down Down Down Down Right Return
 click_main "Apply"
 until_true 20 keyboard_has 'P2 +Calculator' || fail "key 2 is not Calculator on the keyboard: $(keyboard_info)"
 
@@ -147,8 +164,7 @@ until_true 50 dialog_gone || fail "the message box stayed"
 
 step "the text dialog of Assign a string, cancelled"
 click_page "Macro Button4"
-sleep 0.5
-keys Down Down Return
+menu_keys Down Down Return
 until_true 50 dialog_shown || fail "no text dialog"
 dialog=$(dialog_window)
 sleep 0.5
@@ -179,11 +195,10 @@ step "switching the language recaptions the window"
 for choice in 1:zh-cn 2:zh-tw 0:en; do
   index=${choice%%:*} code=${choice#*:}
   click_main "Language"
-  sleep 0.3
   downs=()
   for _ in $(seq $((index + 1))); do downs+=(Down); done
-  keys "${downs[@]}" Return
-  until_true 30 grep -q "Language=$index" "$R36PLUS_CONFIG_DIR/config_main.ini" || fail "language $code not saved"
+  menu_keys "${downs[@]}" Return
+  until_true 30 grep -qs "Language=$index" "$R36PLUS_CONFIG_DIR/config_main.ini" || fail "language $code not saved"
   sleep 0.5
   "$grab" "$shots/r36plus-main-$code.png" "$(main_window)"
 done

@@ -141,6 +141,17 @@ TEST(QtTextRenderer, WordBreakWrapsAtTheWidth) {
   EXPECT_EQ(wrapped.Top, rect.Top);
 }
 
+TEST(QtTextRenderer, ALineFeedBreaksWrappedTextAndIsASpaceOnOneLine) {
+  QtTextRenderer renderer;
+  const SkinRect rect{0, 0, 300, 200};
+  const SkinRect one = renderer.MeasureText(rect, u"SW: 1.0", TextFont{}, TEXT_WORD_BREAK);
+  const SkinRect two = renderer.MeasureText(rect, u"SW: 1.0\r\nFW: 0.20", TextFont{}, TEXT_WORD_BREAK);
+  const SkinRect flat = renderer.MeasureText(rect, u"SW: 1.0\nFW: 0.20", TextFont{}, TEXT_SINGLE_LINE);
+  EXPECT_GE(two.Height(), 2 * one.Height());
+  EXPECT_LT(two.Width(), flat.Width());
+  EXPECT_EQ(flat.Height(), one.Height());
+}
+
 TEST(QtTextRenderer, OnlyEditControlBreakingSplitsAWordWiderThanTheRectangle) {
   QtTextRenderer renderer;
   const SkinRect rect{0, 0, 40, 200};

@@ -152,21 +152,31 @@ void X11WindowWatch::HandleEvent(const XEvent& event, const std::function<void(c
 }
 
 // A window manager puts each client window into a frame of its own; the client is the
-// window below it that carries WM_STATE. Without a frame the window is its own client.
+// window below it that carries WM_STATE. The manager may map the frame before it has set
+// WM_STATE, so a window below it that carries a process id will do as well. Without a
+// frame the window is its own client.
 Window X11WindowWatch::ClientWindow(Window window) {
-  if (HasProperty(display_, window, wmState_)) return window;
+  for (const unsigned long marker : {wmState_, netWmPid_}) {
+    if (const std::optional<Window> client = WindowWithProperty(window, marker)) return *client;
+  }
+  return window;
+}
+
+// The window itself or the nearest window below it that has `property`.
+std::optional<X11WindowWatch::Window> X11WindowWatch::WindowWithProperty(Window window, unsigned long property) {
+  if (HasProperty(display_, window, property)) return window;
   std::vector<Window> level{window};
   for (int depth = 0; depth < CLIENT_SEARCH_DEPTH && !level.empty(); ++depth) {
     std::vector<Window> next;
     for (const Window parent : level) {
       for (const Window child : ChildrenOf(display_, parent)) {
-        if (HasProperty(display_, child, wmState_)) return child;
+        if (HasProperty(display_, child, property)) return child;
         next.push_back(child);
       }
     }
     level = std::move(next);
   }
-  return window;
+  return std::nullopt;
 }
 
 bool X11WindowWatch::IsTransient(Window window) {

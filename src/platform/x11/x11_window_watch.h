@@ -3,6 +3,7 @@
 // up a new top-level window.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -45,6 +46,7 @@ class X11WindowWatch {
 
   void HandleEvent(const _XEvent& event, const std::function<void(const std::string&)>& onNewWindow);
   Window ClientWindow(Window window);
+  std::optional<Window> WindowWithProperty(Window window, unsigned long property);
   bool IsTransient(Window window);
   void Remember(Window client);
   void RememberExistingWindows();
