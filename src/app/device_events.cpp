@@ -37,6 +37,7 @@ void TForm1::HandleDeviceChange() {
       lost = true;
     }
   }
+  CheckOutRawInputSource();
   if (devices_.AnyAvailable()) {
     if (lost && !SelectDevice(devices_.CurrentDevice, false)) NextDevice();
     if (found) {
@@ -63,8 +64,37 @@ void TForm1::HandleDeviceChange() {
 
 void TForm1::HandleDeviceData(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
   if (!hidReady_ || host_.terminating()) return;
+  if (HandleRawInputReport(device, reportId, data)) return;
   for (int i = 0; i < devices_.DeviceCount(); ++i)
     if (devices_.DeviceAt(i)->HandleInputReport(device, reportId, data)) break;
+}
+
+// A receiver reports keys of the devices it serves through a collection of its own; its
+// reports are raw input. A receiver that went away is given back so that its return can
+// be taken again.
+void TForm1::CheckOutRawInputSource() {
+  if (rawSource_ != nullptr && !rawSource_->PluggedIn()) controller_.CheckIn(rawSource_);
+  if (rawSource_ != nullptr || !rawInput_.IsActive()) return;
+  rawSource_ = controller_.CheckOutByCallback([](HidDevice& device) {
+    const HidAttributes ids = device.Attributes();
+    const HidCaps caps = device.Caps();
+    for (const RawInputSource& source : RAW_INPUT_SOURCES)
+      if (ids.VendorId == source.VendorId && ids.ProductId == source.ProductId &&
+          caps.UsagePage == source.UsagePage && caps.Usage == source.Usage)
+        return true;
+    return false;
+  });
+}
+
+bool TForm1::HandleRawInputReport(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
+  if (&device != rawSource_) return false;
+  const HidAttributes ids = device.Attributes();
+  const HidCaps caps = device.Caps();
+  std::vector<std::uint8_t> report{reportId};
+  report.insert(report.end(), data.begin(), data.end());
+  const RawHidSource source{ids.VendorId, ids.ProductId, caps.UsagePage, caps.Usage};
+  rawInput_.HidDataIn(source, {static_cast<std::uint32_t>(report.size()), 1, report});
+  return true;
 }
 
 void TForm1::PostHostAction(std::uint32_t wParam) { PostMessage(MSG_HOST_ACTION, wParam, applicationHandle_); }

@@ -71,6 +71,10 @@ bool TForm1::Construct(std::vector<std::unique_ptr<TClassDevice>> devices) {
     host_.terminate();
     return false;
   }
+  rawInput_.OnHidDataIn = [this](const RawHidSource& source, const RawHidBatch& batch) {
+    if (initComplete_) WmInputHidDataIn(host_, source, batch, devices_, *this);
+  };
+  RegisterRawInputSources(rawInput_);
   initComplete_ = true;
   return true;
 }
@@ -111,6 +115,7 @@ void TForm1::FormDestroy() {
   for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->DestroyPages();
   if (deleteConfigOnExit_) DeleteConfiguration();
   devices_.Clear();
+  if (rawSource_ != nullptr) controller_.CheckIn(rawSource_);
 }
 
 void TForm1::DeleteConfiguration() {

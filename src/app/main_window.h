@@ -25,6 +25,7 @@
 #include "device/device_table.h"
 #include "device/hid.h"
 #include "device/main_window_services.h"
+#include "device/raw_input.h"
 #include "skin/skin_model.h"
 
 namespace r36 {
@@ -163,6 +164,8 @@ class TForm1 : public MainWindowServices {
                      MenuFontRule fonts);
   void RedrawAllScreens();
   void HandleHostAction(TClassDevice& device, std::uint8_t code);
+  void CheckOutRawInputSource();
+  bool HandleRawInputReport(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data);
   void OnHeartbeatTimer();
   void StartHeartbeat(std::uint32_t intervalMs);
   bool WaitForForeground();
@@ -176,6 +179,9 @@ class TForm1 : public MainWindowServices {
   Languages& languages_;
   MainWindowSetup setup_;
   DeviceTable devices_;
+  TWmInput rawInput_;
+  // The receiver collection whose reports are raw input, checked out while it is there.
+  HidDevice* rawSource_ = nullptr;
   std::unique_ptr<TSkin> mainSkin_;
   std::array<TSkinButton*, 4> pageButtons_{};
   SkinPoint pagePos_;

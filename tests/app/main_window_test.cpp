@@ -16,6 +16,7 @@
 #include "device/key_image.h"
 #include "device/profile_data.h"
 #include "device/r36_protocol.h"
+#include "device/usb_ids.h"
 #include "main_window_rig.h"
 
 namespace r36::test {
@@ -342,6 +343,47 @@ TEST(MainWindowProfiles, ExportThenImportThroughTheFileChooserAndOwnFilesAreRefu
   rig.Shell.ChosenFile = own;
   MainWindowRig::Click(*rig.Window->MainSkin(), "Export");
   EXPECT_EQ(ReadWholeFile(own, 1 << 20).Value(), before.Value()) << "a device's own profile file is not overwritten";
+}
+
+}  // namespace
+}  // namespace r36::test
+
+namespace r36::test {
+namespace {
+
+// A keyboard that also takes keys reported by a receiver.
+class ReceiverKeyboard : public TClassDeviceR36 {
+ public:
+  using TClassDeviceR36::TClassDeviceR36;
+  bool WantsRawInput() override { return true; }
+  std::uint8_t RawInputReportId() override { return 0x21; }
+};
+
+TEST(MainWindowRawInput, AReceiversReportBecomesAHostActionOfTheDeviceItNames) {
+  MainWindowRig rig;
+  rig.Plug();
+  SimDeviceSpec receiver;
+  receiver.Attributes = {R36_VID, RAW_SOURCE_PID, 0x0100};
+  receiver.Caps = {RAW_SOURCE_PID, 0xFFA5, 7, 0, 0};
+  SimHidDevice& source = rig.Controller.Plug(receiver);
+  std::vector<std::unique_ptr<TClassDevice>> devices;
+  auto keyboard = std::make_unique<ReceiverKeyboard>(rig.Host, rig.Controller, *rig.Window, rig.Config.Path());
+  TClassDeviceR36& r36 = *keyboard;
+  devices.push_back(std::move(keyboard));
+  ASSERT_TRUE(rig.Window->Construct(std::move(devices)));
+  rig.Window->AfterFormsStart();
+  rig.Settle();
+  PutFixedText(*r36.SendText(1, nullptr, r36.ActiveProfile), 0, BUTTON_TEXT_MAX_CHARS, u"from the receiver");
+
+  const auto report = [&](std::uint8_t targetReportId, std::uint8_t code) {
+    const std::uint8_t data[] = {R36_VID & 0xFF, R36_VID >> 8, R36_PID & 0xFF, R36_PID >> 8, targetReportId, code};
+    rig.Controller.SendInput(source, 6, data);
+    rig.Settle();
+  };
+  report(0x22, 0xC1);  // another raw-input report id: not this keyboard's
+  EXPECT_TRUE(rig.Shell.Typed.empty());
+  report(0x21, 0xC1);
+  EXPECT_EQ(rig.Shell.Typed, std::vector<std::u16string>{u"from the receiver"});
 }
 
 }  // namespace
