@@ -92,6 +92,7 @@ constexpr CaptionText MAIN_CAPTIONS[] = {
 }  // namespace
 
 bool TForm1::BuildMainScreen() {
+  progress_.Unbind();
   platform_.ForgetPages();
   mainSkin_.reset();
   pageButtons_.fill(nullptr);

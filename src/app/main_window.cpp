@@ -109,6 +109,7 @@ void TForm1::FormDestroy() {
   SetWatch(false, true);
   if (heartbeat_) host_.stopTimer(*heartbeat_);
   heartbeat_.reset();
+  progress_.Unbind();
   platform_.ForgetPages();
   mainSkin_.reset();
   pageButtons_.fill(nullptr);

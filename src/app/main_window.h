@@ -20,6 +20,7 @@
 #include "app/command_line.h"
 #include "app/languages.h"
 #include "app/shell_platform.h"
+#include "app/skin_progress_binding.h"
 #include "app/window_messages.h"
 #include "base/host.h"
 #include "device/device_table.h"
@@ -73,6 +74,8 @@ class TForm1 : public MainWindowServices {
   bool BuildMainScreen();
   void MainDispatch(TSkin& skin, TSkinButton& button);
   TSkin* MainSkin() const { return mainSkin_.get(); }
+  // The caption and bar a long operation reports to (bound by the operation).
+  SkinProgressBinding& ProgressBinding() { return progress_; }
   void SetUpdateCount(int count);
   void RefreshUpdateControls();
   void ApplyTexts();
@@ -183,6 +186,7 @@ class TForm1 : public MainWindowServices {
   // The receiver collection whose reports are raw input, checked out while it is there.
   HidDevice* rawSource_ = nullptr;
   std::unique_ptr<TSkin> mainSkin_;
+  SkinProgressBinding progress_;
   std::array<TSkinButton*, 4> pageButtons_{};
   SkinPoint pagePos_;
   std::uint64_t applicationHandle_;

@@ -388,3 +388,31 @@ TEST(MainWindowRawInput, AReceiversReportBecomesAHostActionOfTheDeviceItNames) {
 
 }  // namespace
 }  // namespace r36::test
+
+namespace r36::test {
+namespace {
+
+TEST(MainWindowProgress, TheBoundCaptionAndBarFollowAndUnboundNothingChanges) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  TSkin& main = *rig.Window->MainSkin();
+  SkinProgressBinding& progress = rig.Window->ProgressBinding();
+  progress.ShowStatus(224);  // unbound: nothing
+  EXPECT_TRUE(main.FindButton("Update FW State Caption")->Caption.empty());
+  progress.Bind(&main, "Update FW ProgressBar", "Update FW State Caption");
+  progress.ShowStatus(224);
+  progress.SetRange(0x7000);
+  progress.Advance(1024);
+  progress.Advance(1024);
+  EXPECT_EQ(main.FindButton("Update FW State Caption")->Caption, GetText(224));
+  EXPECT_EQ(main.FindButton("Update FW ProgressBar")->Progress.Value, 2048);
+  progress.SetToMaximum();
+  EXPECT_EQ(main.FindButton("Update FW ProgressBar")->Progress.Value, 0x7000);
+  progress.Unbind();
+  progress.SetPosition(5);
+  EXPECT_EQ(main.FindButton("Update FW ProgressBar")->Progress.Value, 0x7000);
+}
+
+}  // namespace
+}  // namespace r36::test
