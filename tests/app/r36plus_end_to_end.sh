@@ -56,7 +56,7 @@ width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WID
 # The main window; the tray icon's small window bears the same name.
 main_window() {
   local window width
-  for window in $(xdotool search --onlyvisible --pid "$app" --name '^R36 Plus$' 2>/dev/null); do
+  for window in $(xdotool search --all --onlyvisible --pid "$app" --name '^R36 Plus$' 2>/dev/null); do
     width=$(width_of "$window")
     [ "${width:-0}" -ge 100 ] && { echo "$window"; return; }
   done
