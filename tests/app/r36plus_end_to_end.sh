@@ -152,26 +152,26 @@ step "the G-mode option is written at once"
 click_page "G Mode Option Dis win"
 until_true 20 keyboard_has 'G mode on' || fail "G mode not on the keyboard: $(keyboard_info)"
 
+# cancel_dialog SKIN SCREENSHOT: waits for the dialog, takes its picture and clicks its Cancel.
+cancel_dialog() {
+  local dialog x y
+  until_true 50 dialog_shown || fail "no dialog of $1"
+  dialog=$(dialog_window)
+  sleep 0.5
+  "$grab" "$shots/$2" "$dialog"
+  read -r x y < <(centre "$skins/$1" "Cancel")
+  click_at "$dialog" "$x" "$y"
+  until_true 50 dialog_gone || fail "the dialog of $1 stayed"
+}
+
 step "the message box of Default, declined"
 click_main "RESET DEFAULT"
-until_true 50 dialog_shown || fail "no message box"
-box=$(dialog_window)
-sleep 0.5
-"$grab" "$shots/r36plus-message-box.png" "$box"
-read -r x y < <(centre "$skins/skin_message.ini" "Cancel")
-click_at "$box" "$x" "$y"
-until_true 50 dialog_gone || fail "the message box stayed"
+cancel_dialog skin_message.ini r36plus-message-box.png
 
 step "the text dialog of Assign a string, cancelled"
 click_page "Macro Button4"
 menu_keys Down Down Return
-until_true 50 dialog_shown || fail "no text dialog"
-dialog=$(dialog_window)
-sleep 0.5
-"$grab" "$shots/r36plus-text-dialog.png" "$dialog"
-read -r x y < <(centre "$skins/skin_send_string.ini" "Cancel")
-click_at "$dialog" "$x" "$y"
-until_true 50 dialog_gone || fail "the text dialog stayed"
+cancel_dialog skin_send_string.ini r36plus-text-dialog.png
 
 step "the keyboard's text key types into the focused window of another program"
 "$sink" "$work/typed" "text sink" >/dev/null 2>&1 & pids+=($!)
