@@ -11,10 +11,11 @@ TEST(PollHost, TimersPostsAndWaitsOnTheRealClock) {
   PollHost host;
   std::vector<int> order;
   TimerId slow = 0, fast = 0;
+  // Read before the timers start: their due times count from a later millisecond tick.
+  const std::uint32_t start = host.tickMs();
   slow = host.startTimer(20, [&] { order.push_back(20); host.stopTimer(slow); });
   fast = host.startTimer(10, [&] { order.push_back(10); host.stopTimer(fast); });
   host.post([&] { order.push_back(0); });
-  const std::uint32_t start = host.tickMs();
   EXPECT_EQ(WaitUntil(host, [&] { return order.size() >= 3; }, 5000), WaitResult::Done);
   EXPECT_EQ(order, (std::vector<int>{0, 10, 20}));
   EXPECT_GE(host.tickMs() - start, 20u);
