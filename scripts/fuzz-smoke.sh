@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-10}
 
-bash scripts/build.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DR36_FUZZ=ON
+R36_TARGETS=r36_fuzz_targets bash scripts/build.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DR36_FUZZ=ON
 mkdir -p build-fuzz/crashes
 for target in build-fuzz/fuzz/fuzz_*; do
   name=$(basename "$target")

@@ -17,7 +17,7 @@ echo "== fuzz targets, short runs"
 bash scripts/fuzz-smoke.sh
 
 echo "== build with sanitizers"
-bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DR36_SANITIZE=ON -DR36_BUILD_BENCH=OFF
+R36_TARGETS=r36_core_tests bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DR36_SANITIZE=ON -DR36_BUILD_BENCH=OFF
 echo "== core tests with sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -L core
