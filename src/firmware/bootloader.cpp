@@ -1,5 +1,6 @@
 #include "firmware/bootloader.h"
 
+#include "base/waits.h"
 #include "firmware/bootloader_feature.h"
 #include "firmware/bootloader_v1.h"
 #include "firmware/bootloader_v2.h"
@@ -51,6 +52,15 @@ void Bootloader::FlashWithAttempts(const FlashSteps& steps) {
   if (!flashed) return;
   progress.ShowStatus(STR_DEVICE_REBOOT);
   progress.ShowStatus(steps.Restart() ? STR_FIRMWARE_UPDATE_OK : STR_DEVICE_RESTART_FAILED);
+}
+
+bool Bootloader::WaitForRestart(int generation, std::uint32_t phaseMs, const std::function<bool()>& bootGone) {
+  TClassDevice& target = session_.target;
+  const auto reEnumerated = [&target, generation] { return target.IsAlive() && target.Generation != generation; };
+  const WaitResult left =
+      WaitUntil(session_.host, [&] { return bootGone() && (!target.IsAlive() || reEnumerated()); }, phaseMs);
+  if (left != WaitResult::Done) return false;
+  return WaitUntil(session_.host, reEnumerated, phaseMs) == WaitResult::Done;
 }
 
 std::unique_ptr<Bootloader> MakeBootloader(int variant, BootSession& session) {

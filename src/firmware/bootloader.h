@@ -55,6 +55,10 @@ class Bootloader {
   // write, verify. Attempts stop early when the program terminates or the device is gone.
   // After a good attempt the device is restarted and must come back.
   void FlashWithAttempts(const FlashSteps& steps);
+  // After the restart command: the device under update (connection `generation`) goes away
+  // together with its bootloader (once `bootGone`) and comes back as a new connection. Each
+  // of the two phases may take `phaseMs`.
+  bool WaitForRestart(int generation, std::uint32_t phaseMs, const std::function<bool()>& bootGone);
 
   BootSession& session_;
 };

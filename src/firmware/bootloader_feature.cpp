@@ -171,16 +171,10 @@ bool BootloaderFeature::Verify() {
 // The device leaves its bootloader, goes away and comes back as a new connection of the
 // device object (a new generation), normally running the new program.
 bool BootloaderFeature::Restart() {
-  TClassDevice& target = session_.target;
-  // A device that restarts at once may fail the transfer that asked for it; the waits below
+  // A device that restarts at once may fail the transfer that asked for it; the waits
   // tell whether it restarted.
   SendBootPacket(BL_END, 0);
-  const int generation = generation_;
-  const auto reEnumerated = [&target, generation] { return target.IsAlive() && target.Generation != generation; };
-  const WaitResult left =
-      WaitUntil(session_.host, [&] { return !target.IsAlive() || reEnumerated(); }, RESTART_PHASE_MS);
-  if (left != WaitResult::Done) return false;
-  return WaitUntil(session_.host, reEnumerated, RESTART_PHASE_MS) == WaitResult::Done;
+  return WaitForRestart(generation_, RESTART_PHASE_MS, [] { return true; });
 }
 
 }  // namespace r36

@@ -216,18 +216,12 @@ bool BootloaderVariant1::Verify() {
 // The device leaves its bootloader; both of its collections go away and the keyboard comes
 // back re-enumerated (its device object takes it with a new generation).
 bool BootloaderVariant1::Restart() {
-  TClassDevice& target = session_.target;
-  const int generation = target.Generation;
+  const int generation = session_.target.Generation;
   for (int attempt = 0; attempt < END_TRIES; ++attempt) {
     if (SendBootPacket(BL_END, 0) == BOOT_OK) break;
     WaitWithMessages(session_.host, END_RETRY_MS);
   }
-  const auto bootGone = [this] { return boot_ == nullptr || !boot_->PluggedIn(); };
-  const auto reEnumerated = [&target, generation] { return target.IsAlive() && target.Generation != generation; };
-  const WaitResult left = WaitUntil(
-      session_.host, [&] { return bootGone() && (!target.IsAlive() || reEnumerated()); }, RESTART_PHASE_MS);
-  if (left != WaitResult::Done) return false;
-  return WaitUntil(session_.host, reEnumerated, RESTART_PHASE_MS) == WaitResult::Done;
+  return WaitForRestart(generation, RESTART_PHASE_MS, [this] { return boot_ == nullptr || !boot_->PluggedIn(); });
 }
 
 }  // namespace r36

@@ -172,14 +172,7 @@ bool BootloaderVariant2::Restart(int generation) {
     WaitWithMessages(session_.host, RESTART_RETRY_MS);
   }
   if (session_.endFlashing) session_.endFlashing();
-
-  TClassDevice& target = session_.target;
-  const auto bootGone = [this] { return boot_ == nullptr || !boot_->PluggedIn(); };
-  const auto reEnumerated = [&target, generation] { return target.IsAlive() && target.Generation != generation; };
-  const WaitResult left = WaitUntil(
-      session_.host, [&] { return bootGone() && (!target.IsAlive() || reEnumerated()); }, RESTART_PHASE_MS);
-  if (left != WaitResult::Done) return false;
-  return WaitUntil(session_.host, reEnumerated, RESTART_PHASE_MS) == WaitResult::Done;
+  return WaitForRestart(generation, RESTART_PHASE_MS, [this] { return boot_ == nullptr || !boot_->PluggedIn(); });
 }
 
 }  // namespace r36

@@ -9,22 +9,12 @@
 #include "device/usb_ids.h"
 #include "emulator/virtual_r36.h"
 #include "platform/sim/sim_host.h"
+#include "support/r36_request.h"
 
 namespace r36 {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Request(std::uint8_t command, std::uint16_t address, std::uint8_t length, const Bytes& data = {}) {
-  Bytes report(64, 0);
-  report[0] = 9;
-  report[1] = command;
-  report[2] = static_cast<std::uint8_t>(address & 0xFF);
-  report[3] = static_cast<std::uint8_t>(address >> 8);
-  report[4] = length;
-  std::copy(data.begin(), data.end(), report.begin() + 5);
-  return report;
-}
 
 // 63 data bytes: the given start, zeros after it.
 Bytes Data63(const Bytes& start, std::uint8_t fill = 0x00) {
@@ -139,7 +129,7 @@ TEST_F(SimHidControllerTest, CheckOutOffersFreePluggedInDevicesOnly) {
 TEST_F(SimHidControllerTest, ReplyArrivesAtTheNextFrameNotDuringTheWrite) {
   HidDevice* device = PlugAndCheckOut();
   ASSERT_NE(device, nullptr);
-  EXPECT_EQ(device->Write(Request(0x01, 0, 0)), 64);
+  EXPECT_EQ(device->Write(R36Request(0x01, 0, 0)), 64);
   EXPECT_TRUE(received.empty());
   host.processEvents();  // nothing is due yet at tick 1000
   EXPECT_TRUE(received.empty());
@@ -155,9 +145,9 @@ TEST_F(SimHidControllerTest, ReplyArrivesAtTheNextFrameNotDuringTheWrite) {
 TEST_F(SimHidControllerTest, WritesReachTheKeyboard) {
   HidDevice* device = PlugAndCheckOut();
   ASSERT_NE(device, nullptr);
-  ASSERT_EQ(device->Write(Request(0x04, 0x320, 2, {0xAB, 0xCD})), 64);
+  ASSERT_EQ(device->Write(R36Request(0x04, 0x320, 2, {0xAB, 0xCD})), 64);
   host.AdvanceBy(2);
-  ASSERT_EQ(device->Write(Request(0x03, 0x31F, 4)), 64);
+  ASSERT_EQ(device->Write(R36Request(0x03, 0x31F, 4)), 64);
   host.AdvanceBy(2);
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0].Data, Data63({0x04, 0x20, 0x03, 0x02}));
@@ -167,7 +157,7 @@ TEST_F(SimHidControllerTest, WritesReachTheKeyboard) {
 TEST_F(SimHidControllerTest, UnknownCommandIsAcceptedButNeverAnswered) {
   HidDevice* device = PlugAndCheckOut();
   ASSERT_NE(device, nullptr);
-  EXPECT_EQ(device->Write(Request(0x06, 0, 0)), 64);
+  EXPECT_EQ(device->Write(R36Request(0x06, 0, 0)), 64);
   host.AdvanceBy(5000);
   EXPECT_TRUE(received.empty());
 }
@@ -179,7 +169,7 @@ TEST_F(SimHidControllerTest, ExtraDelayAddsToTheFrame) {
     received.clear();
     controller.Faults(*keyboardDevice).DelayMs = delay;
     const std::uint32_t sent = host.tickMs();
-    ASSERT_EQ(device->Write(Request(0x02, 0, 0)), 64);
+    ASSERT_EQ(device->Write(R36Request(0x02, 0, 0)), 64);
     if (delay > 0) {
       host.AdvanceBy(delay);
       EXPECT_TRUE(received.empty()) << delay;
@@ -194,7 +184,7 @@ TEST_F(SimHidControllerTest, WriteOfAnotherLengthFailsWithoutReachingTheKeyboard
   HidDevice* device = PlugAndCheckOut();
   ASSERT_NE(device, nullptr);
   for (const std::size_t size : {0u, 1u, 63u, 65u, 256u}) {
-    Bytes report = Request(0x05, 0x000, 1, {0x01});
+    Bytes report = R36Request(0x05, 0x000, 1, {0x01});
     report.resize(size, 0);
     EXPECT_EQ(device->Write(report), -1) << size;
   }
@@ -205,14 +195,14 @@ TEST_F(SimHidControllerTest, WriteOfAnotherLengthFailsWithoutReachingTheKeyboard
 
 TEST_F(SimHidControllerTest, WriteNeedsAPluggedInCheckedOutDeviceAndADeclaredId) {
   SimHidDevice& device = controller.Plug(VirtualR36Spec(keyboard));
-  EXPECT_EQ(device.Write(Request(0x05, 0x000, 1, {0x01})), -1) << "not checked out";
+  EXPECT_EQ(device.Write(R36Request(0x05, 0x000, 1, {0x01})), -1) << "not checked out";
   HidDevice* taken = CheckOutKeyboard();
   ASSERT_EQ(taken, &device);
-  Bytes otherId = Request(0x05, 0x000, 1, {0x01});
+  Bytes otherId = R36Request(0x05, 0x000, 1, {0x01});
   otherId[0] = 8;
   EXPECT_EQ(device.Write(otherId), -1) << "report id 8 not declared";
   controller.Unplug(device);
-  EXPECT_EQ(device.Write(Request(0x05, 0x000, 1, {0x01})), -1) << "unplugged";
+  EXPECT_EQ(device.Write(R36Request(0x05, 0x000, 1, {0x01})), -1) << "unplugged";
   host.AdvanceBy(100);
   EXPECT_TRUE(received.empty());
   EXPECT_EQ(keyboard.Memory()[0], 0x00);
@@ -223,7 +213,7 @@ TEST_F(SimHidControllerTest, DeviceWithoutOutputHandlerFailsWrites) {
   description.OnOutput = nullptr;
   SimHidDevice& device = controller.Plug(description);
   ASSERT_EQ(CheckOutKeyboard(), &device);
-  EXPECT_EQ(device.Write(Request(0x01, 0, 0)), -1);
+  EXPECT_EQ(device.Write(R36Request(0x01, 0, 0)), -1);
 }
 
 struct ReplyFaultCase {
@@ -246,9 +236,9 @@ TEST_P(SimHidReplyFaults, AppliedToTheNextReplies) {
   ASSERT_NE(device, nullptr);
   controller.Faults(*keyboardDevice) = GetParam().Faults;
   const std::uint32_t start = host.tickMs();
-  ASSERT_EQ(device->Write(Request(0x03, 0x300, 6)), 64);
+  ASSERT_EQ(device->Write(R36Request(0x03, 0x300, 6)), 64);
   host.AdvanceBy(10);
-  ASSERT_EQ(device->Write(Request(0x03, 0x300, 6)), 64);
+  ASSERT_EQ(device->Write(R36Request(0x03, 0x300, 6)), 64);
   host.AdvanceBy(1000);
   std::vector<std::pair<std::uint32_t, Bytes>> actual;
   for (const Received& r : received) actual.emplace_back(r.Tick - start, r.Data);
@@ -281,8 +271,8 @@ TEST_F(SimHidControllerTest, UnplugAtTheNthTransferThenPlugBackIn) {
   host.processEvents();
   deviceChanges = 0;
 
-  ASSERT_EQ(device->Write(Request(0x02, 0, 0)), 64);
-  EXPECT_EQ(device->Write(Request(0x04, 0x300, 1, {0xEE})), -1) << "the second transfer unplugs";
+  ASSERT_EQ(device->Write(R36Request(0x02, 0, 0)), 64);
+  EXPECT_EQ(device->Write(R36Request(0x04, 0x300, 1, {0xEE})), -1) << "the second transfer unplugs";
   EXPECT_FALSE(device->PluggedIn());
   EXPECT_FALSE(IsHidAlive(device));
   EXPECT_EQ(keyboard.Memory()[0x300], 0x07) << "the failed write did not reach the keyboard";
@@ -295,14 +285,14 @@ TEST_F(SimHidControllerTest, UnplugAtTheNthTransferThenPlugBackIn) {
   host.processEvents();
   EXPECT_EQ(deviceChanges, 2);
   EXPECT_FALSE(device->PluggedIn());
-  EXPECT_EQ(device->Write(Request(0x02, 0, 0)), -1);
+  EXPECT_EQ(device->Write(R36Request(0x02, 0, 0)), -1);
   EXPECT_EQ(CheckOutKeyboard(), nullptr);
 
   controller.CheckIn(device);
   device = CheckOutKeyboard();
   ASSERT_EQ(device, keyboardDevice) << "check-out works again";
   EXPECT_TRUE(IsHidAlive(device));
-  ASSERT_EQ(device->Write(Request(0x02, 0, 0)), 64);
+  ASSERT_EQ(device->Write(R36Request(0x02, 0, 0)), 64);
   host.AdvanceBy(10);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].Data, Data63({0x02}));
@@ -337,10 +327,10 @@ TEST_F(SimHidControllerTest, TransferCountCountsEveryWrite) {
   HidDevice* device = PlugAndCheckOut();
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(controller.TransferCount(*keyboardDevice), 0);
-  device->Write(Request(0x01, 0, 0));
+  device->Write(R36Request(0x01, 0, 0));
   device->Write(Bytes(10, 9));  // wrong length, still a transfer the device saw
   host.AdvanceBy(5);
-  device->Write(Request(0x06, 0, 0));
+  device->Write(R36Request(0x06, 0, 0));
   EXPECT_EQ(controller.TransferCount(*keyboardDevice), 3);
 }
 
@@ -371,7 +361,7 @@ TEST_F(SimHidControllerTest, PendingRepliesDieWithTheController) {
     local.OnDeviceChange = [&] { delivered = true; };
     SimHidDevice& device = local.Plug(VirtualR36Spec(keyboard));
     ASSERT_EQ(local.CheckOutByCallback([](HidDevice&) { return true; }), &device);
-    ASSERT_EQ(device.Write(Request(0x01, 0, 0)), 64);
+    ASSERT_EQ(device.Write(R36Request(0x01, 0, 0)), 64);
   }
   host.AdvanceBy(10);
   EXPECT_FALSE(delivered);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/r36_request.h"
 #include "support/temp_folder.h"
 
 namespace r36 {
@@ -16,18 +17,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using ::testing::HasSubstr;
-
-// Output report 9: id, command, address little-endian, length, data from byte 5.
-Bytes Request(std::uint8_t command, std::uint16_t address, std::uint8_t length, const Bytes& data = {}) {
-  Bytes report(64, 0);
-  report[0] = 9;
-  report[1] = command;
-  report[2] = static_cast<std::uint8_t>(address & 0xFF);
-  report[3] = static_cast<std::uint8_t>(address >> 8);
-  report[4] = length;
-  std::copy(data.begin(), data.end(), report.begin() + 5);
-  return report;
-}
 
 // The 63 data bytes of a reply: the given start, zeros after it.
 VirtualR36Reply Reply(const Bytes& start) {
@@ -37,7 +26,7 @@ VirtualR36Reply Reply(const Bytes& start) {
 }
 
 Bytes ReadBack(VirtualR36& keyboard, std::uint16_t address, std::uint8_t length) {
-  const auto reply = keyboard.HandleOutput(Request(0x03, address, length));
+  const auto reply = keyboard.HandleOutput(R36Request(0x03, address, length));
   if (!reply) return {};
   return Bytes(reply->begin() + 4, reply->begin() + 4 + length);
 }
@@ -98,31 +87,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The settings bytes follow the command byte directly, without address and length.
         ReplyCase{"Sync",
-                  Request(0x01, 0, 0),
+                  R36Request(0x01, 0, 0),
                   {0x01, 0x00, 0x00, 0x04, 0x02, 0x02, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x01, 0x00,
                    0x02}},
-        ReplyCase{"BeginWrite", Request(0x02, 0, 0), {0x02}}, ReplyCase{"EndWrite", Request(0x07, 0, 0), {0x07}},
-        ReplyCase{"BeginSettings", Request(0x21, 0, 0), {0x21}},
-        ReplyCase{"EndSettings", Request(0x22, 0, 2, {0, 0}), {0x22, 0x00, 0x00, 0x02}},
-        ReplyCase{"BeginRead", Request(0x23, 0, 0), {0x23}},
-        ReplyCase{"ReadHeader", Request(0x03, 0x000, 19), {0x03, 0x00, 0x00, 0x13, 0x00, 0x00, 0x04, 0x02,
+        ReplyCase{"BeginWrite", R36Request(0x02, 0, 0), {0x02}}, ReplyCase{"EndWrite", R36Request(0x07, 0, 0), {0x07}},
+        ReplyCase{"BeginSettings", R36Request(0x21, 0, 0), {0x21}},
+        ReplyCase{"EndSettings", R36Request(0x22, 0, 2, {0, 0}), {0x22, 0x00, 0x00, 0x02}},
+        ReplyCase{"BeginRead", R36Request(0x23, 0, 0), {0x23}},
+        ReplyCase{"ReadHeader", R36Request(0x03, 0x000, 19), {0x03, 0x00, 0x00, 0x13, 0x00, 0x00, 0x04, 0x02,
                                                            0x02, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00,
                                                            0x00, 0xFF, 0x01, 0x00, 0x02, 0x3A, 0x83}},
         ReplyCase{
-            "Read59AtImages", Request(0x03, 0x300, 59), {0x03, 0x00, 0x03, 0x3B, 0x07, 0x2F, 0x00, 0x01, 0x23, 0x12}},
-        ReplyCase{"ReadLastByte", Request(0x03, 0x6FF, 1), {0x03, 0xFF, 0x06, 0x01, 0x81}},
-        ReplyCase{"ReadAcrossTwoImages", Request(0x03, 0x3FE, 4), {0x03, 0xFE, 0x03, 0x04, 0x9E, 0x80, 0x07, 0x40}},
+            "Read59AtImages", R36Request(0x03, 0x300, 59), {0x03, 0x00, 0x03, 0x3B, 0x07, 0x2F, 0x00, 0x01, 0x23, 0x12}},
+        ReplyCase{"ReadLastByte", R36Request(0x03, 0x6FF, 1), {0x03, 0xFF, 0x06, 0x01, 0x81}},
+        ReplyCase{"ReadAcrossTwoImages", R36Request(0x03, 0x3FE, 4), {0x03, 0xFE, 0x03, 0x04, 0x9E, 0x80, 0x07, 0x40}},
         // 59 asked from 0x6F0: 16 bytes of memory, the rest past its end reads as zero.
-        ReplyCase{"ReadPastTheEnd", Request(0x03, 0x6F0, 59), {0x03, 0xF0, 0x06, 0x3B, 0, 0, 0, 0, 0,    0,
+        ReplyCase{"ReadPastTheEnd", R36Request(0x03, 0x6F0, 59), {0x03, 0xF0, 0x06, 0x3B, 0, 0, 0, 0, 0,    0,
                                                                0,    0,    0,    0,    0, 0, 0, 0, 0x1C, 0x81}},
         ReplyCase{"ReadLengthCappedAt59",
-                  Request(0x03, 0x300, 200),
+                  R36Request(0x03, 0x300, 200),
                   {0x03, 0x00, 0x03, 0x3B, 0x07, 0x2F, 0x00, 0x01, 0x23, 0x12}},
-        ReplyCase{"ReadGapIsZero", Request(0x03, 0x100, 4), {0x03, 0x00, 0x01, 0x04, 0, 0, 0, 0}},
-        ReplyCase{"WriteEchoesAddressAndLength", Request(0x04, 0x345, 3, {1, 2, 3}), {0x04, 0x45, 0x03, 0x03}},
-        ReplyCase{"WriteSettingsEchoesAddressAndLength", Request(0x05, 0x000, 19), {0x05, 0x00, 0x00, 0x13}},
-        ReplyCase{"IgnoredWriteIsStillAcknowledged", Request(0x04, 0x100, 2, {1, 2}), {0x04, 0x00, 0x01, 0x02}},
-        ReplyCase{"FactoryReset", Request(0x71, 0, 0), {0x71}}),
+        ReplyCase{"ReadGapIsZero", R36Request(0x03, 0x100, 4), {0x03, 0x00, 0x01, 0x04, 0, 0, 0, 0}},
+        ReplyCase{"WriteEchoesAddressAndLength", R36Request(0x04, 0x345, 3, {1, 2, 3}), {0x04, 0x45, 0x03, 0x03}},
+        ReplyCase{"WriteSettingsEchoesAddressAndLength", R36Request(0x05, 0x000, 19), {0x05, 0x00, 0x00, 0x13}},
+        ReplyCase{"IgnoredWriteIsStillAcknowledged", R36Request(0x04, 0x100, 2, {1, 2}), {0x04, 0x00, 0x01, 0x02}},
+        ReplyCase{"FactoryReset", R36Request(0x71, 0, 0), {0x71}}),
     [](const auto& c) { return std::string(c.param.Name); });
 
 struct WriteCase {
@@ -143,7 +132,7 @@ class VirtualR36Writes : public ::testing::TestWithParam<WriteCase> {};
 TEST_P(VirtualR36Writes, ReadBackShowsWhatWasStored) {
   const WriteCase& c = GetParam();
   VirtualR36 keyboard;
-  ASSERT_TRUE(keyboard.HandleOutput(Request(c.Command, c.Address, static_cast<std::uint8_t>(c.Data.size()), c.Data)));
+  ASSERT_TRUE(keyboard.HandleOutput(R36Request(c.Command, c.Address, static_cast<std::uint8_t>(c.Data.size()), c.Data)));
   EXPECT_EQ(ReadBack(keyboard, c.ReadAddress, static_cast<std::uint8_t>(c.Expected.size())), c.Expected);
 }
 
@@ -174,7 +163,7 @@ TEST(VirtualR36, WriteOf59BytesStoresThemAllAndNoMore) {
   Bytes data(59);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(0x80 + i);
   // A length byte above 59 cannot be honoured: the report holds 59 data bytes.
-  const auto reply = keyboard.HandleOutput(Request(0x04, 0x500, 0xFF, data));
+  const auto reply = keyboard.HandleOutput(R36Request(0x04, 0x500, 0xFF, data));
   ASSERT_TRUE(reply);
   EXPECT_EQ(*reply, Reply({0x04, 0x00, 0x05, 0x3B}));
   EXPECT_EQ(ReadBack(keyboard, 0x500, 59), data);
@@ -184,12 +173,12 @@ TEST(VirtualR36, WriteOf59BytesStoresThemAllAndNoMore) {
 TEST(VirtualR36, FactoryResetRestoresFactoryDataAndKeepsFirmwareVersion) {
   VirtualR36 keyboard;
   keyboard.FirmwareVersion = 0x0042;
-  keyboard.HandleOutput(Request(0x05, 0x000, 3, {0x01, 0x99, 0x98}));
-  keyboard.HandleOutput(Request(0x04, 0x300, 4, {0x08, 0x00, 0x05, 0x07}));
-  keyboard.HandleOutput(Request(0x04, 0x6FE, 2, {0x00, 0x00}));
+  keyboard.HandleOutput(R36Request(0x05, 0x000, 3, {0x01, 0x99, 0x98}));
+  keyboard.HandleOutput(R36Request(0x04, 0x300, 4, {0x08, 0x00, 0x05, 0x07}));
+  keyboard.HandleOutput(R36Request(0x04, 0x6FE, 2, {0x00, 0x00}));
   ASSERT_FALSE(MemoryEquals(keyboard, FactoryFixture()));
 
-  const auto reply = keyboard.HandleOutput(Request(0x71, 0, 0));
+  const auto reply = keyboard.HandleOutput(R36Request(0x71, 0, 0));
   ASSERT_TRUE(reply);
   EXPECT_EQ(*reply, Reply({0x71}));
   EXPECT_TRUE(MemoryEquals(keyboard, FactoryFixture()));
@@ -215,17 +204,17 @@ Bytes WithReportId(Bytes report, std::uint8_t id) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UnknownOrMalformed, VirtualR36Unanswered,
-                         ::testing::Values(std::pair{"Command00", Request(0x00, 0x300, 1, {0xAA})},
-                                           std::pair{"Command06", Request(0x06, 0x300, 1, {0xAA})},
-                                           std::pair{"Command08", Request(0x08, 0x300, 1, {0xAA})},
-                                           std::pair{"Command11", Request(0x11, 0x300, 1, {0xAA})},
-                                           std::pair{"Command24", Request(0x24, 0x000, 1, {0xAA})},
-                                           std::pair{"Command70", Request(0x70, 0, 0)},
-                                           std::pair{"Command72", Request(0x72, 0, 0)},
-                                           std::pair{"CommandFF", Request(0xFF, 0x000, 1, {0xAA})},
-                                           std::pair{"OtherReportId", WithReportId(Request(0x05, 0x000, 1, {0xAA}), 8)},
-                                           std::pair{"ShortReport", WithSize(Request(0x05, 0x000, 1, {0xAA}), 63)},
-                                           std::pair{"LongReport", WithSize(Request(0x05, 0x000, 1, {0xAA}), 65)},
+                         ::testing::Values(std::pair{"Command00", R36Request(0x00, 0x300, 1, {0xAA})},
+                                           std::pair{"Command06", R36Request(0x06, 0x300, 1, {0xAA})},
+                                           std::pair{"Command08", R36Request(0x08, 0x300, 1, {0xAA})},
+                                           std::pair{"Command11", R36Request(0x11, 0x300, 1, {0xAA})},
+                                           std::pair{"Command24", R36Request(0x24, 0x000, 1, {0xAA})},
+                                           std::pair{"Command70", R36Request(0x70, 0, 0)},
+                                           std::pair{"Command72", R36Request(0x72, 0, 0)},
+                                           std::pair{"CommandFF", R36Request(0xFF, 0x000, 1, {0xAA})},
+                                           std::pair{"OtherReportId", WithReportId(R36Request(0x05, 0x000, 1, {0xAA}), 8)},
+                                           std::pair{"ShortReport", WithSize(R36Request(0x05, 0x000, 1, {0xAA}), 63)},
+                                           std::pair{"LongReport", WithSize(R36Request(0x05, 0x000, 1, {0xAA}), 65)},
                                            std::pair{"Empty", Bytes{}}),
                          [](const auto& c) { return std::string(c.param.first); });
 
@@ -237,7 +226,7 @@ TEST(VirtualR36, FeatureReport20CarriesTheHeader) {
   EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), (Bytes{20,   0x00, 0x00, 0x04, 0x02, 0x02, 0xFF, 0x00, 0x00, 0x00,
                                                         0xFF, 0x00, 0x00, 0x00, 0xFF, 0x01, 0x00, 0x02, 0x3A, 0x83}));
 
-  keyboard.HandleOutput(Request(0x05, 0x000, 1, {0x01}));
+  keyboard.HandleOutput(R36Request(0x05, 0x000, 1, {0x01}));
   std::array<std::uint8_t, 4> shortBuffer{20, 0xEE, 0xEE, 0xEE};
   ASSERT_TRUE(keyboard.GetFeature(shortBuffer));
   EXPECT_EQ(Bytes(shortBuffer.begin(), shortBuffer.end()), (Bytes{20, 0x01, 0x00, 0x04}));
@@ -255,8 +244,8 @@ TEST(VirtualR36, OtherFeatureReportsFail) {
 
 TEST(VirtualR36, SpontaneousReports) {
   VirtualR36 keyboard;
-  keyboard.HandleOutput(Request(0x05, 0x000, 1, {0x01}));
-  keyboard.HandleOutput(Request(0x05, 0x010, 1, {0x07}));
+  keyboard.HandleOutput(R36Request(0x05, 0x000, 1, {0x01}));
+  keyboard.HandleOutput(R36Request(0x05, 0x010, 1, {0x07}));
   EXPECT_EQ(keyboard.SettingsReport(), Reply({0x01, 0x01, 0x00, 0x04, 0x02, 0x02, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00,
                                               0x00, 0x00, 0xFF, 0x01, 0x00, 0x07}));
   EXPECT_EQ(keyboard.HostActionReport(0x23), Reply({0x11, 0x23}));
@@ -267,12 +256,12 @@ TEST(VirtualR36, StateFileRoundTrip) {
   test::TempFolder folder;
   VirtualR36 keyboard;
   keyboard.FirmwareVersion = 0x0099;
-  keyboard.HandleOutput(Request(0x05, 0x000, 1, {0x01}));
-  keyboard.HandleOutput(Request(0x04, 0x6FF, 1, {0x5A}));
+  keyboard.HandleOutput(R36Request(0x05, 0x000, 1, {0x01}));
+  keyboard.HandleOutput(R36Request(0x04, 0x6FF, 1, {0x5A}));
   ASSERT_TRUE(keyboard.SaveState(folder / "state.bin")) << keyboard.SaveState(folder / "state.bin").ErrorText();
 
   // Saving again replaces the file.
-  keyboard.HandleOutput(Request(0x04, 0x400, 1, {0xA5}));
+  keyboard.HandleOutput(R36Request(0x04, 0x400, 1, {0xA5}));
   ASSERT_TRUE(keyboard.SaveState(folder / "state.bin"));
 
   auto loaded = VirtualR36::LoadState(folder / "state.bin");

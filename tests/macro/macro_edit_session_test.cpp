@@ -9,20 +9,14 @@
 #include <vector>
 
 #include "device/event_word.h"
+#include "macro/macro_fixtures.h"
 #include "macro/macro_naming.h"
 #include "skin/key_names.h"
 
 namespace r36 {
 namespace {
 
-KeyAssignmentRecord Macro(std::u16string_view name, std::initializer_list<std::uint16_t> events) {
-  KeyAssignmentRecord record = DefaultMacroRecord();
-  record.SetName(name);
-  int i = 0;
-  for (const std::uint16_t event : events) record.Function().SetEvent(i++, event);
-  record.Function().SetEventCount(static_cast<std::uint8_t>(events.size()));
-  return record;
-}
+using test::Macro;
 
 void Fill(MacroStore& store, std::initializer_list<std::u16string_view> names) {
   std::uint16_t ms = 1;

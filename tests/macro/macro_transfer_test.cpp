@@ -10,6 +10,7 @@
 
 #include "macro/macro_edit_session.h"
 #include "macro/macro_files.h"
+#include "macro/macro_fixtures.h"
 #include "macro/macro_naming.h"
 #include "macro/macro_store.h"
 #include "support/temp_folder.h"
@@ -19,14 +20,7 @@ namespace {
 
 using Names = std::vector<std::u16string>;
 
-KeyAssignmentRecord Macro(std::u16string_view name, std::initializer_list<std::uint16_t> events) {
-  KeyAssignmentRecord record = DefaultMacroRecord();
-  record.SetName(name);
-  int i = 0;
-  for (const std::uint16_t event : events) record.Function().SetEvent(i++, event);
-  record.Function().SetEventCount(static_cast<std::uint8_t>(events.size()));
-  return record;
-}
+using test::Macro;
 
 void WriteMacroFile(const std::filesystem::path& path, const KeyAssignmentRecord& record) {
   const auto image = MacroFileImage(record);
@@ -194,10 +188,7 @@ TEST(TakeOverDeviceMacro, LeavesRecordsWithoutEventsAlone) {
 
 TEST(TakeOverDeviceMacro, AFullStoreAddsNothingAndSaysSo) {
   test::TempFolder folder;
-  MacroStore full;
-  for (std::uint16_t i = 0; i < MACRO_STORE_CAPACITY; ++i)
-    full.Append(Macro(u"m", {static_cast<std::uint16_t>(i + 1)}));
-  ASSERT_TRUE(SaveStore(folder.Path(), full));
+  ASSERT_TRUE(SaveStore(folder.Path(), test::FullStore()));
   MacroStore store;
   KeyAssignmentRecord record = FromKeyboard({0x0004, 0x4004}, 0x08, 1);
   const Status status = TakeOverDeviceMacro(record, store, folder.Path());
@@ -267,10 +258,7 @@ TEST(MergeProfileMacro, AddsOnlyWhatTheStoreLacks) {
 
 TEST(MergeProfileMacro, AFullStoreKeepsTheRecordsName) {
   test::TempFolder folder;
-  MacroStore full;
-  for (std::uint16_t i = 0; i < MACRO_STORE_CAPACITY; ++i)
-    full.Append(Macro(u"m", {static_cast<std::uint16_t>(i + 1)}));
-  ASSERT_TRUE(SaveStore(folder.Path(), full));
+  ASSERT_TRUE(SaveStore(folder.Path(), test::FullStore()));
   MacroStore store;
   KeyAssignmentRecord record = Macro(u"Walk", {0x0204});
   EXPECT_FALSE(MergeProfileMacro(record, store, folder.Path()));
