@@ -1,7 +1,8 @@
 #!/bin/bash
 # Usage: r36plus_end_to_end.sh R36PLUS R36CTL SCREEN_GRAB TEXT_SINK SKINS SCREENSHOTS
-# Run on an X server (xvfb-run -a). Starts a window manager and a tray, then r36plus
-# against the virtual keyboard, and drives it through the X server as a person would:
+# Run on an X server of its own (tests/support/with_xvfb.sh). Starts a window manager and
+# a tray, then r36plus against the virtual keyboard, and drives it through the X server as
+# a person would:
 # assigning a function through the menu and applying it, the G-mode option, the message
 # box and the text dialog, the keyboard's launch and text keys, the automatic profile
 # switch, the language menu, a second start, unplugging, and "Destroy DestroyDelete".

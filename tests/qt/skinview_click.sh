@@ -1,7 +1,7 @@
 #!/bin/bash
 # Usage: skinview_click.sh SKINVIEW SCREEN.ini CONTROL
-# Run on an X server (xvfb-run -a). Opens SCREEN.ini in r36plus-skinview as a real window,
-# clicks the middle of CONTROL (its rectangle read from the [BUTTONPOS] line of the INI)
+# Run on an X server of its own (tests/support/with_xvfb.sh). Opens SCREEN.ini in
+# r36plus-skinview as a real window, clicks the middle of CONTROL (its rectangle read from the [BUTTONPOS] line of the INI)
 # through the X server with xdotool, and checks that the tool reports that control's event.
 # The waits are upper limits only: each loop ends as soon as its condition holds.
 set -uo pipefail
