@@ -237,6 +237,8 @@ void QtShell::SetForegroundWatchActive(bool active) {
   watchUnavailable_.clear();
   watch_ = std::move(watch);
   watchFd_ = host_.watchFd(watch_->ConnectionFd(), [this] { OnWatchReadable(); });
+  // Opening talked to the server, which may have queued events already.
+  OnWatchReadable();
 }
 
 // Said once, in the tray's balloon, so that a user who linked a profile knows why it does

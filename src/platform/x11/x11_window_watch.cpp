@@ -124,13 +124,17 @@ void X11WindowWatch::RememberExistingWindows() {
 
 void X11WindowWatch::ProcessPending(const std::function<void(const std::string& exePath)>& onNewWindow) {
   if (display_ == nullptr) return;
-  // The windows asked about belong to other programs and may be gone by now.
-  X11ErrorTrap trap(display_);
-  while (XPending(display_) > 0) {
-    XEvent event;
-    XNextEvent(display_, &event);
-    HandleEvent(event, onNewWindow);
-  }
+  // The trap's closing sync reads what the server sent meanwhile into Xlib's queue, where
+  // the connection's fd no longer announces it: go on until the queue stays empty.
+  do {
+    // The windows asked about belong to other programs and may be gone by now.
+    X11ErrorTrap trap(display_);
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      HandleEvent(event, onNewWindow);
+    }
+  } while (XQLength(display_) > 0);
 }
 
 void X11WindowWatch::HandleEvent(const XEvent& event, const std::function<void(const std::string&)>& onNewWindow) {

@@ -30,8 +30,8 @@ class X11WindowWatch {
   void Close();
   bool IsOpen() const { return display_ != nullptr; }
 
-  // The connection's descriptor, -1 when closed: the caller calls ProcessPending whenever
-  // it is readable.
+  // The connection's descriptor, -1 when closed: the caller calls ProcessPending once after
+  // Open and then whenever it is readable.
   int ConnectionFd() const;
 
   // Handles the events that have arrived and reports, in order, each top-level window

@@ -32,6 +32,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One test drives the watch from a second thread while it holds the server with its own
+// connection; Xlib must know before the first connection opens.
+[[maybe_unused]] const Status threadsReady = XInitThreads();
+
 // A guard against a hanging test, never a measure of speed.
 constexpr int GUARD_MS = 30000;
 
@@ -225,6 +229,42 @@ TEST_P(X11WindowWatchTest, ReportsEachNewTopLevelWindowOnceWithItsExecutable) {
   last.Command("map pid");
   WaitForReport(lastPath);
   EXPECT_EQ(reports_, (std::vector<std::string>{helperPath, lastPath}));
+}
+
+// A window mapped while the watch waits for the server in the sync that ends a round
+// arrives in Xlib's queue instead of on the connection, which then stays silent: the round
+// goes on until the queue is empty. The test holds the server (a grab) so that the watch's
+// closing sync waits, maps the window meanwhile and lets go. No window manager runs here:
+// it could not map anything while the server is held.
+TEST(X11WindowWatch, WindowMappedDuringTheClosingSyncIsReportedInTheSameRound) {
+  const std::string helperPath = fs::canonical(X11_WINDOW_HELPER).string();
+  HelperClient helper(helperPath);  // lends the window its process id, so its executable
+  ASSERT_NE(helper.Command("map nopid"), static_cast<Window>(None)) << "helper did not start";
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr) << "needs an X server ($DISPLAY)";
+  const Window root = DefaultRootWindow(display);
+  X11WindowWatch watch;
+  ASSERT_TRUE(watch.Open());
+
+  // Something to handle that asks the server nothing: a new window that stays unmapped.
+  XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+  XGrabServer(display);
+  XSync(display, False);
+  std::vector<std::string> reports;
+  std::thread round([&] { watch.ProcessPending([&](const std::string& path) { reports.push_back(path); }); });
+  // Lets the round reach its closing sync; were it slower, it would read the map itself.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const Window window = XCreateSimpleWindow(display, root, 0, 0, 50, 50, 0, 0, 0);
+  const long pid = helper.Pid();
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  XMapWindow(display, window);
+  XUngrabServer(display);
+  XSync(display, False);
+  round.join();
+
+  EXPECT_EQ(reports, std::vector<std::string>{helperPath});
+  XCloseDisplay(display);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, X11WindowWatchTest, ::testing::Values(false, true),
