@@ -31,33 +31,41 @@ std::vector<Window> ChildrenOf(Display* display, Window window) {
   return result;
 }
 
+// One property of a window as XGetWindowProperty hands it over.
+class WindowProperty {
+ public:
+  WindowProperty(Display* display, Window window, Atom property, long length, Atom type) {
+    unsigned long after = 0;
+    read_ = XGetWindowProperty(display, window, property, 0, length, False, type, &type_, &format_, &count_, &after,
+                               &data_) == Success;
+  }
+  ~WindowProperty() {
+    if (data_ != nullptr) XFree(data_);
+  }
+  WindowProperty(const WindowProperty&) = delete;
+  WindowProperty& operator=(const WindowProperty&) = delete;
+
+  bool Present() const { return read_ && type_ != None; }
+  // The first item of a 32-bit CARDINAL property (Xlib hands such items over as longs).
+  long Cardinal() const {
+    if (!read_ || type_ != XA_CARDINAL || format_ != 32 || count_ < 1 || data_ == nullptr) return 0;
+    return *reinterpret_cast<const long*>(data_);
+  }
+
+ private:
+  bool read_ = false;
+  Atom type_ = None;
+  int format_ = 0;
+  unsigned long count_ = 0;
+  unsigned char* data_ = nullptr;
+};
+
 bool HasProperty(Display* display, Window window, Atom property) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const int status =
-      XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
-  if (data != nullptr) XFree(data);
-  return status == Success && type != None;
+  return WindowProperty(display, window, property, 0, AnyPropertyType).Present();
 }
 
 long WindowPid(Display* display, Window window, Atom netWmPid) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  long pid = 0;
-  if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success &&
-      type == XA_CARDINAL && format == 32 && count == 1 && data != nullptr) {
-    // Xlib hands 32-bit items over as longs.
-    pid = *reinterpret_cast<const long*>(data);
-  }
-  if (data != nullptr) XFree(data);
-  return pid;
+  return WindowProperty(display, window, netWmPid, 1, XA_CARDINAL).Cardinal();
 }
 
 // A process id is only meaningful on the machine that runs the client; WM_CLIENT_MACHINE
