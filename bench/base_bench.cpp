@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "app/languages.h"
 #include "base/checksum.h"
 #include "base/ini_file.h"
 #include "base/waits.h"
 #include "platform/sim/sim_host.h"
+#include "text/languages.h"
 
 namespace r36 {
 namespace {

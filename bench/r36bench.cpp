@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/function_catalogue.h"
-#include "device/r36_fixture.h"
+#include "assign/function_catalogue.h"
+#include "drivers/r36/r36_fixture.h"
 #include "firmware/update_rig.h"
 
 namespace {
@@ -42,7 +42,7 @@ Figure MeasureFlash() {
   test::UpdateRig rig(0x0010);
   std::uint32_t rebootAt = 0;
   std::uint32_t awaited = 0;
-  SimDeviceSpec& boot = rig.Virtual->BootDevice().Description();
+  SimDeviceDescription& boot = rig.Virtual->BootDevice().Description();
   boot.OnOutput = [&, inner = boot.OnOutput](std::span<const std::uint8_t> report) {
     if (report[1] == BL_END) rebootAt = rig.Host.tickMs();
     if (report[1] != BL_END && report[1] != 0xFF) ++awaited;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "device/r36_fixture.h"
 #include "device/usb_ids.h"
+#include "drivers/r36/r36_fixture.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace r36;
   if (size < 16) return 0;
   test::R36Rig rig;
-  SimDeviceSpec description;
+  SimDeviceDescription description;
   // Ids and usages mostly near the real ones, so that every check is reached.
   description.Attributes = {static_cast<std::uint16_t>(data[0] & 1 ? R36_VID : U16(data, size, 1)),
                      static_cast<std::uint16_t>(data[0] & 2 ? R36_PID : U16(data, size, 3)), U16(data, size, 5)};

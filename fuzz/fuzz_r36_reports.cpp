@@ -1,5 +1,5 @@
 // The R36 device object fed with any input report, then given time to act on it.
-#include "device/r36_fixture.h"
+#include "drivers/r36/r36_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace r36;

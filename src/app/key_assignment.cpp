@@ -1,8 +1,8 @@
 // The key-assignment menu as the window opens it, and giving the key the chosen function.
 
-#include "app/assign_function.h"
-#include "app/assignment_menu.h"
 #include "app/main_window.h"
+#include "assign/assign_function.h"
+#include "assign/assignment_menu.h"
 #include "base/fixed_text.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include <random>
 #include <system_error>
 
-#include "app/main_settings.h"
 #include "base/utf.h"
 #include "skin/skin_event_depth.h"
+#include "text/main_settings.h"
 
 namespace r36 {
 

@@ -17,17 +17,17 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/languages.h"
 #include "app/shell_platform.h"
 #include "app/skin_progress_binding.h"
-#include "app/window_messages.h"
 #include "base/host.h"
 #include "device/device_table.h"
 #include "device/hid.h"
 #include "device/main_window_services.h"
 #include "device/raw_input.h"
+#include "program/command_line.h"
+#include "program/window_messages.h"
 #include "skin/skin_model.h"
+#include "text/languages.h"
 
 namespace r36 {
 

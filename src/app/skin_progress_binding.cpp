@@ -1,6 +1,6 @@
 #include "app/skin_progress_binding.h"
 
-#include "app/languages.h"
+#include "text/languages.h"
 
 namespace r36 {
 

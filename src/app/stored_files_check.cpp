@@ -2,12 +2,12 @@
 
 #include <functional>
 
-#include "app/main_settings.h"
+#include "app/dialogs/light_sync_settings.h"
 #include "base/binary_file.h"
 #include "base/ini_file.h"
 #include "device/profile_store.h"
-#include "dialogs/light_sync_settings.h"
 #include "macro/macro_files.h"
+#include "text/main_settings.h"
 
 namespace r36 {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "app/folders.h"
-#include "app/main_settings.h"
+#include "text/main_settings.h"
 
 namespace r36::cli {
 

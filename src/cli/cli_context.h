@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/languages.h"
 #include "base/result.h"
 #include "skin/key_names.h"
+#include "text/languages.h"
 
 namespace r36::cli {
 

@@ -1,9 +1,11 @@
 #include "cli/device_session.h"
 
 #include <iostream>
+#include <stdexcept>
 
 #include "base/utf.h"
 #include "base/waits.h"
+#include "drivers/device_classes.h"
 
 namespace r36::cli {
 
@@ -12,6 +14,21 @@ namespace {
 constexpr const char* kDefaultStateFile = "virtual-keyboard.bin";
 // Long enough for the posted arrival to be handled.
 constexpr std::uint32_t kSettleMs = 50;
+
+// r36ctl speaks to the R36 keyboard: its device object comes from the table of device
+// classes like the tray program's.
+std::unique_ptr<TClassDeviceR36> CreateKeyboard(Host& host, HidController& controller, MainWindowServices& window,
+                                                const std::filesystem::path& configFolder) {
+  for (const DeviceClass& deviceClass : DeviceClasses()) {
+    if (deviceClass.Name != "R36") continue;
+    std::unique_ptr<TClassDevice> device = deviceClass.Create(host, controller, window, configFolder);
+    if (auto* keyboard = dynamic_cast<TClassDeviceR36*>(device.get())) {
+      device.release();
+      return std::unique_ptr<TClassDeviceR36>(keyboard);
+    }
+  }
+  throw std::logic_error("the table of device classes has no R36 keyboard");
+}
 
 }  // namespace
 
@@ -46,7 +63,7 @@ Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const CliContext& con
 
 void DeviceSession::Attach(const CliContext& context, std::unique_ptr<HidController> controller) {
   controller_ = std::move(controller);
-  keyboard_ = std::make_unique<TClassDeviceR36>(host_, *controller_, *this, context.ConfigFolder);
+  keyboard_ = CreateKeyboard(host_, *controller_, *this, context.ConfigFolder);
   controller_->OnDeviceData = [this](HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
     if (OnReport) OnReport(reportId, data);
     if (!keyboard_->HandleInputReport(device, reportId, data) && updater_) {

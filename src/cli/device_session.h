@@ -11,8 +11,8 @@
 
 #include "base/result.h"
 #include "cli/cli_context.h"
-#include "device/keyboard_r36.h"
 #include "device/main_window_services.h"
+#include "drivers/r36/keyboard_r36.h"
 #include "emulator/virtual_r36.h"
 #include "firmware/firmware_updater.h"
 #include "platform/linux/hidraw_controller.h"

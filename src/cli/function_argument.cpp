@@ -3,9 +3,9 @@
 #include <array>
 #include <charconv>
 
-#include "app/assign_function.h"
-#include "app/assignment_menu.h"
-#include "app/function_catalogue.h"
+#include "assign/assign_function.h"
+#include "assign/assignment_menu.h"
+#include "assign/function_catalogue.h"
 #include "base/utf.h"
 #include "macro/macro_edit_session.h"
 #include "macro/macro_encodings.h"

@@ -7,9 +7,9 @@
 
 #include "cli/cli_output.h"
 #include "cli/json_writer.h"
+#include "drivers/r36/r36_firmware_file_name.h"
 #include "firmware/firmware_loader.h"
 #include "firmware/intel_hex.h"
-#include "firmware/r36_firmware_file_name.h"
 
 namespace r36::cli {
 

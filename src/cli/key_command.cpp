@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/function_catalogue.h"
+#include "assign/function_catalogue.h"
 #include "base/utf.h"
 #include "cli/cli_output.h"
 #include "cli/cli_storage.h"

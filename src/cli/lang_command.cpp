@@ -4,9 +4,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/languages.h"
 #include "base/utf.h"
 #include "cli/cli_output.h"
+#include "text/languages.h"
 
 namespace r36::cli {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/languages.h"
 #include "base/utf.h"
+#include "text/languages.h"
 
 namespace r36::cli {
 

@@ -8,15 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "program/window_messages.h"
 #include "skin/skin_model.h"
 
 namespace r36 {
 
 class KeyNames;
 class TClassDevice;
-
-// WM_USER + 114: a key with a program-executed function was pressed.
-inline constexpr std::uint32_t MSG_HOST_ACTION = 0x0472;
 
 class MainWindowServices {
  public:

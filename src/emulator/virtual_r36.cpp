@@ -5,8 +5,8 @@
 #include "base/le_image.h"
 #include "device/default_assignments.h"
 #include "device/key_image.h"
-#include "device/r36_protocol.h"
 #include "device/settings_header.h"
+#include "drivers/r36/r36_protocol.h"
 
 namespace r36 {
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "app/languages.h"
 #include "base/text_helpers.h"
 #include "base/utf.h"
 #include "firmware/firmware_loader.h"
 #include "firmware/image_header.h"
+#include "text/languages.h"
 
 namespace r36 {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/languages.h"
 #include "macro/macro_encodings.h"
+#include "text/languages.h"
 
 namespace r36 {
 

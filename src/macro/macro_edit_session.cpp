@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/function_catalogue.h"
+#include "assign/function_catalogue.h"
 #include "device/event_word.h"
 #include "macro/macro_naming.h"
 

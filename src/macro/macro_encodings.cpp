@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/function_catalogue.h"
+#include "assign/function_catalogue.h"
 #include "skin/key_names.h"
 
 namespace r36 {

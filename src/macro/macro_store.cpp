@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/function_catalogue.h"
+#include "assign/function_catalogue.h"
 
 namespace r36 {
 

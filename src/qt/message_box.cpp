@@ -1,7 +1,7 @@
 #include "qt/message_box.h"
 
-#include "app/languages.h"
 #include "qt/skin_dialog.h"
+#include "text/languages.h"
 
 namespace r36 {
 

@@ -4,9 +4,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "app/languages.h"
 #include "qt/skin_dialog.h"
 #include "qt/skin_overlay.h"
+#include "text/languages.h"
 
 namespace r36 {
 

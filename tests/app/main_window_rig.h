@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "device/keyboard_r36.h"
+#include "drivers/r36/keyboard_r36.h"
 #include "emulator/virtual_r36.h"
 #include "platform/sim/sim_hid_controller.h"
-#include "platform/sim/sim_host.h"
 #include "platform/sim/sim_hid_device.h"
+#include "platform/sim/sim_host.h"
 #include "support/temp_folder.h"
 
 namespace r36::test {
@@ -125,7 +125,7 @@ class MainWindowRig {
     Window->AfterFormsStart();
     Settle();
   }
-  void Plug() { Device = &Controller.Plug(VirtualR36Spec(Keyboard)); }
+  void Plug() { Device = &Controller.Plug(VirtualR36Description(Keyboard)); }
   void Unplug() { Controller.Unplug(*Device); }
   // Runs the event loop for `ms` of virtual time.
   void Settle(std::uint32_t ms = 50) {

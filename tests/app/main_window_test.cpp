@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/function_catalogue.h"
-#include "app/main_settings.h"
+#include "assign/function_catalogue.h"
 #include "base/binary_file.h"
 #include "base/fixed_text.h"
 #include "base/text_helpers.h"
 #include "base/utf.h"
 #include "device/key_image.h"
 #include "device/profile_data.h"
-#include "device/r36_protocol.h"
 #include "device/usb_ids.h"
+#include "drivers/r36/r36_protocol.h"
 #include "main_window_rig.h"
+#include "text/main_settings.h"
 
 namespace r36::test {
 namespace {
@@ -362,7 +362,7 @@ class ReceiverKeyboard : public TClassDeviceR36 {
 TEST(MainWindowRawInput, AReceiversReportBecomesAHostActionOfTheDeviceItNames) {
   MainWindowRig rig;
   rig.Plug();
-  SimDeviceSpec receiver;
+  SimDeviceDescription receiver;
   receiver.Attributes = {R36_VID, RAW_SOURCE_PID, 0x0100};
   receiver.Caps = {RAW_SOURCE_PID, 0xFFA5, 7, 0, 0};
   SimHidDevice& source = rig.Controller.Plug(receiver);

@@ -45,7 +45,7 @@ class SimHidControllerTest : public ::testing::Test {
 
   // Plugs the keyboard in, lets the arrival through and checks it out.
   HidDevice* PlugAndCheckOut() {
-    keyboardDevice = &controller.Plug(VirtualR36Spec(keyboard));
+    keyboardDevice = &controller.Plug(VirtualR36Description(keyboard));
     host.processEvents();
     return CheckOutKeyboard();
   }
@@ -60,7 +60,7 @@ class SimHidControllerTest : public ::testing::Test {
 
 TEST_F(SimHidControllerTest, VirtualKeyboardLooksLikeTheR36) {
   keyboard.FirmwareVersion = 0x0031;
-  SimHidDevice& device = controller.Plug(VirtualR36Spec(keyboard));
+  SimHidDevice& device = controller.Plug(VirtualR36Description(keyboard));
   EXPECT_EQ(device.Attributes().VendorId, R36_VID);
   EXPECT_EQ(device.Attributes().ProductId, R36_PID);
   EXPECT_EQ(device.Attributes().VersionNumber, 0x0031);
@@ -79,7 +79,7 @@ TEST_F(SimHidControllerTest, VirtualKeyboardLooksLikeTheR36) {
 }
 
 TEST_F(SimHidControllerTest, ArrivalAndRemovalArePostedNotCalled) {
-  SimHidDevice& device = controller.Plug(VirtualR36Spec(keyboard));
+  SimHidDevice& device = controller.Plug(VirtualR36Description(keyboard));
   EXPECT_EQ(deviceChanges, 0);
   host.processEvents();
   EXPECT_EQ(deviceChanges, 1);
@@ -99,9 +99,9 @@ TEST_F(SimHidControllerTest, ArrivalAndRemovalArePostedNotCalled) {
 }
 
 TEST_F(SimHidControllerTest, CheckOutOffersFreePluggedInDevicesOnly) {
-  SimHidDevice& boot = controller.Plug(BootloaderSpec(3, R36_PID, R36_VID));
-  SimHidDevice& first = controller.Plug(VirtualR36Spec(keyboard));
-  SimHidDevice& second = controller.Plug(VirtualR36Spec(keyboard));
+  SimHidDevice& boot = controller.Plug(BootloaderDescription(3, R36_PID, R36_VID));
+  SimHidDevice& first = controller.Plug(VirtualR36Description(keyboard));
+  SimHidDevice& second = controller.Plug(VirtualR36Description(keyboard));
   controller.Unplug(boot);
 
   std::vector<HidDevice*> offered;
@@ -194,7 +194,7 @@ TEST_F(SimHidControllerTest, WriteOfAnotherLengthFailsWithoutReachingTheKeyboard
 }
 
 TEST_F(SimHidControllerTest, WriteNeedsAPluggedInCheckedOutDeviceAndADeclaredId) {
-  SimHidDevice& device = controller.Plug(VirtualR36Spec(keyboard));
+  SimHidDevice& device = controller.Plug(VirtualR36Description(keyboard));
   EXPECT_EQ(device.Write(R36Request(0x05, 0x000, 1, {0x01})), -1) << "not checked out";
   HidDevice* taken = CheckOutKeyboard();
   ASSERT_EQ(taken, &device);
@@ -209,7 +209,7 @@ TEST_F(SimHidControllerTest, WriteNeedsAPluggedInCheckedOutDeviceAndADeclaredId)
 }
 
 TEST_F(SimHidControllerTest, DeviceWithoutOutputHandlerFailsWrites) {
-  SimDeviceSpec description = VirtualR36Spec(keyboard);
+  SimDeviceDescription description = VirtualR36Description(keyboard);
   description.OnOutput = nullptr;
   SimHidDevice& device = controller.Plug(description);
   ASSERT_EQ(CheckOutKeyboard(), &device);
@@ -299,7 +299,7 @@ TEST_F(SimHidControllerTest, UnplugAtTheNthTransferThenPlugBackIn) {
 }
 
 TEST_F(SimHidControllerTest, FeatureAccessesCountAsTransfersAndCanUnplug) {
-  SimHidDevice& device = controller.Plug(VirtualR36Spec(keyboard));
+  SimHidDevice& device = controller.Plug(VirtualR36Description(keyboard));
   std::array<std::uint8_t, 20> buffer{};
   buffer[0] = 20;
   // A check-out predicate reads features before the device is checked out.
@@ -359,7 +359,7 @@ TEST_F(SimHidControllerTest, PendingRepliesDieWithTheController) {
     SimHidController local(host);
     local.OnDeviceData = [&](HidDevice&, std::uint8_t, std::span<const std::uint8_t>) { delivered = true; };
     local.OnDeviceChange = [&] { delivered = true; };
-    SimHidDevice& device = local.Plug(VirtualR36Spec(keyboard));
+    SimHidDevice& device = local.Plug(VirtualR36Description(keyboard));
     ASSERT_EQ(local.CheckOutByCallback([](HidDevice&) { return true; }), &device);
     ASSERT_EQ(device.Write(R36Request(0x01, 0, 0)), 64);
   }
@@ -371,7 +371,7 @@ class SimHidBootloader : public SimHidControllerTest, public ::testing::WithPara
 
 TEST_P(SimHidBootloader, DescribesTheCollectionAndItsTarget) {
   const int variant = GetParam();
-  SimHidDevice& device = controller.Plug(BootloaderSpec(variant, 0xBEEF, 0x1234));
+  SimHidDevice& device = controller.Plug(BootloaderDescription(variant, 0xBEEF, 0x1234));
   const std::uint16_t usage = variant == 3 ? 0xFE08 : 0xFE09;
   EXPECT_EQ(device.Attributes().VendorId, BOOT_VID);
   EXPECT_EQ(device.Attributes().ProductId, variant == 3 ? BOOT_PID_3 : BOOT_PID_4);

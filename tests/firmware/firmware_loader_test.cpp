@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "firmware/r36_firmware_file_name.h"
+#include "drivers/r36/r36_firmware_file_name.h"
 
 namespace r36 {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "device/keyboard_r36.h"
+#include "drivers/r36/keyboard_r36.h"
 #include "firmware/firmware_updater.h"
 #include "platform/sim/sim_hid_controller.h"
 #include "platform/sim/sim_host.h"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app/assign_function.h"
-#include "app/function_catalogue.h"
-#include "app/languages.h"
+#include "assign/assign_function.h"
+#include "assign/function_catalogue.h"
 #include "device/default_assignments.h"
 #include "macro/key_labels.h"
 #include "macro/macro_encodings.h"
 #include "macro/macro_store.h"
 #include "skin/key_names.h"
+#include "text/languages.h"
 
 namespace r36 {
 namespace {

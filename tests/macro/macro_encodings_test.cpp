@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/function_catalogue.h"
+#include "assign/function_catalogue.h"
 #include "device/event_word.h"
 #include "skin/key_names.h"
 

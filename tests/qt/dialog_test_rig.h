@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/languages.h"
 #include "qt/qt_host.h"
 #include "qt/qt_text_renderer.h"
 #include "qt/skin_dialog.h"
+#include "text/languages.h"
 
 namespace r36::test {
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <ostream>
 
-#include "app/command_line.h"
 #include "platform/linux/single_instance.h"
+#include "program/command_line.h"
 
 namespace r36 {
 

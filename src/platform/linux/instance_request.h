@@ -10,7 +10,7 @@
 #include <optional>
 #include <span>
 
-#include "app/window_messages.h"
+#include "program/window_messages.h"
 
 namespace r36 {
 

@@ -15,7 +15,7 @@ void SimBootTarget::After(std::uint32_t ms, std::function<void()> fn) {
   });
 }
 
-void SimBootTarget::Show(SimHidDevice*& device, SimDeviceSpec description) {
+void SimBootTarget::Show(SimHidDevice*& device, SimDeviceDescription description) {
   if (device == nullptr) {
     device = &controller_.Plug(std::move(description));
     return;

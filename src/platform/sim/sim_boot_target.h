@@ -37,7 +37,7 @@ class SimBootTarget {
   void After(std::uint32_t ms, std::function<void()> fn);
   // Plugs `description` in as `device`: a new device the first time, later the same one
   // back in with the new description.
-  void Show(SimHidDevice*& device, SimDeviceSpec description);
+  void Show(SimHidDevice*& device, SimDeviceDescription description);
   // Counts a restart; goAway runs after RestartGoneMs and, when the device comes back,
   // comeBack RestartBackMs later.
   void ScheduleRestart(std::function<void()> goAway, std::function<void()> comeBack);

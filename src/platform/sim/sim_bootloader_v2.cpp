@@ -29,8 +29,8 @@ void SimBootloaderV2::Start() {
   }
 }
 
-SimDeviceSpec SimBootloaderV2::ApplicationDescription(std::uint16_t version) {
-  SimDeviceSpec description;
+SimDeviceDescription SimBootloaderV2::ApplicationDescription(std::uint16_t version) {
+  SimDeviceDescription description;
   description.Attributes = HidAttributes{vendorId_, productId_, version};
   description.Caps = HidCaps{APPLICATION_USAGE, APPLICATION_USAGE_PAGE, 0, 0, 0};
   description.ProductName = u"Variant 2 device (virtual)";
@@ -45,8 +45,8 @@ SimDeviceSpec SimBootloaderV2::ApplicationDescription(std::uint16_t version) {
   return description;
 }
 
-SimDeviceSpec SimBootloaderV2::BootDescription() {
-  SimDeviceSpec description;
+SimDeviceDescription SimBootloaderV2::BootDescription() {
+  SimDeviceDescription description;
   description.Attributes = HidAttributes{BOOT_VID, BOOT_PID_2, 0};
   description.Caps = HidCaps{V2_USAGE, V2_USAGE_PAGE, V2_PACKET_SIZE, V2_PACKET_SIZE, 0};
   description.ProductName = u"Variant 2 bootloader (virtual)";

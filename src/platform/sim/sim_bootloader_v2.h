@@ -32,8 +32,8 @@ class SimBootloaderV2 : public SimBootTarget {
   std::uint32_t EnterBackMs = 500;
 
  private:
-  SimDeviceSpec ApplicationDescription(std::uint16_t version);
-  SimDeviceSpec BootDescription();
+  SimDeviceDescription ApplicationDescription(std::uint16_t version);
+  SimDeviceDescription BootDescription();
   void Enter();
   // The program the flash holds, or the bootloader when there is none.
   void Start();

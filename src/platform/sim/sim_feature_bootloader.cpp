@@ -17,8 +17,8 @@ SimFeatureBootloader::SimFeatureBootloader(Host& host, SimHidController& control
   Show(device_, Description(bootloader_.ProgramVersion()));
 }
 
-SimDeviceSpec SimFeatureBootloader::Description(std::uint16_t version) {
-  SimDeviceSpec description;
+SimDeviceDescription SimFeatureBootloader::Description(std::uint16_t version) {
+  SimDeviceDescription description;
   if (version != 0) {
     description.Attributes = HidAttributes{ids_.VendorId, ids_.ProductId, version};
     description.Caps = HidCaps{APPLICATION_USAGE, APPLICATION_USAGE_PAGE, 0, 0, FEATURE_PACKET_SIZE};
@@ -26,7 +26,7 @@ SimDeviceSpec SimFeatureBootloader::Description(std::uint16_t version) {
     description.ProductName = u"Feature device (virtual)";
     description.OnGetFeature = [this](std::span<std::uint8_t> buffer) { return bootloader_.GetFeature(buffer); };
   } else {
-    description = BootloaderSpec(ids_.Variant, ids_.ProductId, ids_.VendorId);
+    description = BootloaderDescription(ids_.Variant, ids_.ProductId, ids_.VendorId);
     description.FeatureIds.push_back(ids_.EnterReportId);
     description.FeatureIds.push_back(ids_.PacketReportId);
     // The collection answers its identity report itself; packets go to the bootloader.

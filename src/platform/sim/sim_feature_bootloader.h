@@ -1,7 +1,7 @@
 #pragma once
 // A device of bootloader variant 3 or 4 on the simulated bus. Running a program it shows the
 // ids of its device class with 135-byte feature reports; without a valid program it shows
-// its bootloader collection (BootloaderSpec), which names the device class it belongs to.
+// its bootloader collection (BootloaderDescription), which names the device class it belongs to.
 // Either way the feature reports reach its emulated bootloader, and after BL_END it goes
 // away and comes back running what its flash now holds.
 
@@ -35,7 +35,7 @@ class SimFeatureBootloader : public SimBootTarget {
   std::span<const std::uint8_t> Flash() const override { return bootloader_.Flash(); }
 
  private:
-  SimDeviceSpec Description(std::uint16_t version);
+  SimDeviceDescription Description(std::uint16_t version);
   bool SetFeature(std::span<const std::uint8_t> report);
 
   SimFeatureDeviceIds ids_;

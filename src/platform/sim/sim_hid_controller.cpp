@@ -27,7 +27,7 @@ SimHidController::~SimHidController() {
   for (const TimerId id : pending_) host_.stopTimer(id);
 }
 
-SimHidDevice& SimHidController::Plug(SimDeviceSpec description) {
+SimHidDevice& SimHidController::Plug(SimDeviceDescription description) {
   devices_.push_back(std::make_unique<SimHidDevice>(*this, std::move(description)));
   PostDeviceChange();
   return *devices_.back();
@@ -99,7 +99,7 @@ bool SimHidController::BeginTransfer(SimHidDevice& device) {
 
 int SimHidController::Write(SimHidDevice& device, std::span<const std::uint8_t> report) {
   if (!BeginTransfer(device) || !device.checkedOut_) return -1;
-  const SimDeviceSpec& description = device.spec_;
+  const SimDeviceDescription& description = device.description_;
   if (report.empty() || report.size() != description.Caps.OutputReportByteLength) return -1;
   if (!Declared(description.OutputIds, report[0]) || !description.OnOutput) return -1;
   if (auto reply = description.OnOutput(report)) ScheduleReply(device, *reply);
@@ -110,18 +110,18 @@ bool SimHidController::BeginFeatureTransfer(SimHidDevice& device, std::span<cons
   // Feature reports are reached without checking the device out, as a check-out
   // predicate does.
   if (!BeginTransfer(device)) return false;
-  if (buffer.empty() || !Declared(device.spec_.FeatureIds, buffer[0])) return false;
+  if (buffer.empty() || !Declared(device.description_.FeatureIds, buffer[0])) return false;
   return !Consume(device.faults_.FailNextFeatures);
 }
 
 bool SimHidController::GetFeature(SimHidDevice& device, std::span<std::uint8_t> buffer) {
-  if (!BeginFeatureTransfer(device, buffer) || !device.spec_.OnGetFeature) return false;
-  return device.spec_.OnGetFeature(buffer);
+  if (!BeginFeatureTransfer(device, buffer) || !device.description_.OnGetFeature) return false;
+  return device.description_.OnGetFeature(buffer);
 }
 
 bool SimHidController::SetFeature(SimHidDevice& device, std::span<const std::uint8_t> buffer) {
-  if (!BeginFeatureTransfer(device, buffer) || !device.spec_.OnSetFeature) return false;
-  return device.spec_.OnSetFeature(buffer);
+  if (!BeginFeatureTransfer(device, buffer) || !device.description_.OnSetFeature) return false;
+  return device.description_.OnSetFeature(buffer);
 }
 
 void SimHidController::ScheduleReply(SimHidDevice& device, std::array<std::uint8_t, 63> reply) {
@@ -133,10 +133,10 @@ void SimHidController::ScheduleReply(SimHidDevice& device, std::array<std::uint8
   if (Consume(faults.WrongCommandNextReplies)) reply[0] ^= 0x80;
   if (drop) return;
   // The input report carries as many data bytes as the device declares.
-  const std::uint16_t inputLength = device.spec_.Caps.InputReportByteLength;
+  const std::uint16_t inputLength = device.description_.Caps.InputReportByteLength;
   std::vector<std::uint8_t> data(inputLength > 1 ? inputLength - 1u : reply.size());
   std::copy_n(reply.begin(), std::min(data.size(), reply.size()), data.begin());
-  Deliver(device, kFrameMs + faults.DelayMs, device.spec_.ReplyReportId, std::move(data));
+  Deliver(device, kFrameMs + faults.DelayMs, device.description_.ReplyReportId, std::move(data));
 }
 
 void SimHidController::Deliver(SimHidDevice& device, std::uint32_t delayMs, std::uint8_t reportId,

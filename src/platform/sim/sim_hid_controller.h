@@ -25,7 +25,7 @@ class SimHidController : public HidController {
   SimHidController& operator=(const SimHidController&) = delete;
 
   // Arrival; OnDeviceChange is posted. The device lives as long as the controller.
-  SimHidDevice& Plug(SimDeviceSpec description);
+  SimHidDevice& Plug(SimDeviceDescription description);
   // Removal; OnDeviceChange is posted. Replies on their way are lost.
   void Unplug(SimHidDevice& device);
   // Arrival of an unplugged device; OnDeviceChange is posted. A holder that has not

@@ -17,24 +17,24 @@ constexpr std::size_t kBootTargetFeatureSize = 5;
 
 }  // namespace
 
-SimHidDevice::SimHidDevice(SimHidController& controller, SimDeviceSpec description)
-    : controller_(controller), spec_(std::move(description)) {}
+SimHidDevice::SimHidDevice(SimHidController& controller, SimDeviceDescription description)
+    : controller_(controller), description_(std::move(description)) {}
 
 std::optional<std::vector<std::uint8_t>> SimHidDevice::DeclaredReportIds(HidReportType type) const {
   switch (type) {
     case HidReportType::Input:
-      return spec_.InputIds;
+      return description_.InputIds;
     case HidReportType::Output:
-      return spec_.OutputIds;
+      return description_.OutputIds;
     case HidReportType::Feature:
-      return spec_.FeatureIds;
+      return description_.FeatureIds;
   }
   return std::nullopt;
 }
 
 std::optional<std::string> SimHidDevice::StringDescriptor(int index) {
-  if (!PluggedIn() || !spec_.OnStringDescriptor) return std::nullopt;
-  return spec_.OnStringDescriptor(index);
+  if (!PluggedIn() || !description_.OnStringDescriptor) return std::nullopt;
+  return description_.OnStringDescriptor(index);
 }
 
 int SimHidDevice::Write(std::span<const std::uint8_t> report) {
@@ -49,8 +49,8 @@ bool SimHidDevice::SetFeature(std::span<const std::uint8_t> buffer) {
   return controller_.SetFeature(*this, buffer);
 }
 
-SimDeviceSpec VirtualR36Spec(VirtualR36& keyboard) {
-  SimDeviceSpec description;
+SimDeviceDescription VirtualR36Description(VirtualR36& keyboard) {
+  SimDeviceDescription description;
   description.Attributes = HidAttributes{R36_VID, R36_PID, keyboard.FirmwareVersion};
   description.Caps = HidCaps{kR36Usage, kR36Usage, 64, 64, 20};
   description.InputIds = {9};
@@ -63,8 +63,8 @@ SimDeviceSpec VirtualR36Spec(VirtualR36& keyboard) {
   return description;
 }
 
-SimDeviceSpec BootloaderSpec(int variant, std::uint16_t targetProductId, std::uint16_t targetVendorId) {
-  SimDeviceSpec description;
+SimDeviceDescription BootloaderDescription(int variant, std::uint16_t targetProductId, std::uint16_t targetVendorId) {
+  SimDeviceDescription description;
   description.ProductName = u"Bootloader";
   if (variant != 3 && variant != 4) return description;
   const std::uint16_t usage = variant == 3 ? kBootUsage3 : kBootUsage4;

@@ -18,7 +18,7 @@ namespace r36 {
 
 class SimHidController;
 
-struct SimDeviceSpec {
+struct SimDeviceDescription {
   HidAttributes Attributes;
   HidCaps Caps;
   // Declared report ids. When a list is empty, reports of any id are let through.
@@ -48,15 +48,15 @@ struct SimFaults {
 
 class SimHidDevice : public HidDevice {
  public:
-  SimHidDevice(SimHidController& controller, SimDeviceSpec description);
+  SimHidDevice(SimHidController& controller, SimDeviceDescription description);
 
   bool PluggedIn() const override { return present_ && !stale_; }
   bool CheckedOut() const override { return checkedOut_; }
-  HidAttributes Attributes() const override { return spec_.Attributes; }
-  HidCaps Caps() const override { return spec_.Caps; }
+  HidAttributes Attributes() const override { return description_.Attributes; }
+  HidCaps Caps() const override { return description_.Caps; }
   std::optional<std::vector<std::uint8_t>> DeclaredReportIds(HidReportType type) const override;
-  std::u16string ProductName() const override { return spec_.ProductName; }
-  int BusNumber() const override { return spec_.Bus; }
+  std::u16string ProductName() const override { return description_.ProductName; }
+  int BusNumber() const override { return description_.Bus; }
   std::optional<std::string> StringDescriptor(int index) override;
   int Write(std::span<const std::uint8_t> report) override;
   bool GetFeature(std::span<std::uint8_t> buffer) override;
@@ -64,14 +64,14 @@ class SimHidDevice : public HidDevice {
 
   // The description can be changed between unplugging and plugging back in (for example
   // the firmware version after an update).
-  SimDeviceSpec& Description() { return spec_; }
-  const SimDeviceSpec& Description() const { return spec_; }
+  SimDeviceDescription& Description() { return description_; }
+  const SimDeviceDescription& Description() const { return description_; }
 
  private:
   friend class SimHidController;
 
   SimHidController& controller_;
-  SimDeviceSpec spec_;
+  SimDeviceDescription description_;
   SimFaults faults_;
   int transfers_ = 0;
   // Connected to the bus; offered for check-out when not checked out.
@@ -89,12 +89,12 @@ class SimHidDevice : public HidDevice {
 // usage page and usage 0xFF19, input and output report length 64, feature length 20,
 // report id 9 declared for input and output, feature id 20, product name
 // u"R36 Plus (virtual)". The handlers refer to `keyboard`, which must outlive the device.
-SimDeviceSpec VirtualR36Spec(VirtualR36& keyboard);
+SimDeviceDescription VirtualR36Description(VirtualR36& keyboard);
 
 // A bootloader collection of variant 3 (BOOT_PID_3, usage page and usage 0xFE08) or 4
 // (BOOT_PID_4, 0xFE09): vendor BOOT_VID, feature report length 135, feature ids 5 and 6
 // declared. Feature report 6 read with 5 bytes answers 6, the target's product id and
 // vendor id (little-endian). Other variants give a device with ids 0 that nothing takes.
-SimDeviceSpec BootloaderSpec(int variant, std::uint16_t targetProductId, std::uint16_t targetVendorId);
+SimDeviceDescription BootloaderDescription(int variant, std::uint16_t targetProductId, std::uint16_t targetVendorId);
 
 }  // namespace r36

@@ -12,9 +12,9 @@ constexpr std::uint16_t BOOT_FEATURE_LENGTH = UNLOCK_REPORT_SIZE;
 }  // namespace
 
 SimVirtualR36::SimVirtualR36(Host& host, SimHidController& controller, VirtualR36& keyboard,
-                             std::optional<SimDeviceSpec> keyboardDescription)
+                             std::optional<SimDeviceDescription> keyboardDescription)
     : host_(host), controller_(controller), keyboard_(keyboard), bootloader_(keyboard.FirmwareVersion) {
-  keyboardDevice_ = &controller_.Plug(keyboardDescription ? std::move(*keyboardDescription) : VirtualR36Spec(keyboard));
+  keyboardDevice_ = &controller_.Plug(keyboardDescription ? std::move(*keyboardDescription) : VirtualR36Description(keyboard));
   bootDevice_ = &controller_.Plug(BootDescription());
 }
 
@@ -22,8 +22,8 @@ SimVirtualR36::~SimVirtualR36() {
   if (timer_) host_.stopTimer(*timer_);
 }
 
-SimDeviceSpec SimVirtualR36::BootDescription() {
-  SimDeviceSpec description;
+SimDeviceDescription SimVirtualR36::BootDescription() {
+  SimDeviceDescription description;
   description.Attributes = HidAttributes{R36_VID, R36_PID, keyboard_.FirmwareVersion};
   description.Caps = HidCaps{V1_USAGE, V1_USAGE_PAGE, V1_PACKET_SIZE, V1_PACKET_SIZE, BOOT_FEATURE_LENGTH};
   description.InputIds = {V1_REPORT_ID};

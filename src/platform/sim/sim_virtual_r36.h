@@ -15,10 +15,10 @@ namespace r36 {
 
 class SimVirtualR36 {
  public:
-  // Plugs in both collections. `keyboardDescription` replaces VirtualR36Spec(keyboard), for
+  // Plugs in both collections. `keyboardDescription` replaces VirtualR36Description(keyboard), for
   // callers that watch the keyboard's traffic. `keyboard` must outlive this object.
   SimVirtualR36(Host& host, SimHidController& controller, VirtualR36& keyboard,
-                std::optional<SimDeviceSpec> keyboardDescription = std::nullopt);
+                std::optional<SimDeviceDescription> keyboardDescription = std::nullopt);
   ~SimVirtualR36();
   SimVirtualR36(const SimVirtualR36&) = delete;
   SimVirtualR36& operator=(const SimVirtualR36&) = delete;
@@ -34,7 +34,7 @@ class SimVirtualR36 {
   int Restarts() const { return restarts_; }
 
  private:
-  SimDeviceSpec BootDescription();
+  SimDeviceDescription BootDescription();
   void ScheduleRestart();
   void After(std::uint32_t ms, std::function<void()> fn);
   void GoAway();

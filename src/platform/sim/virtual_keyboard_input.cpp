@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "device/r36_protocol.h"
 #include "device/settings_header.h"
+#include "drivers/r36/r36_protocol.h"
 
 namespace r36 {
 

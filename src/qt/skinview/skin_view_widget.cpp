@@ -1,4 +1,4 @@
-#include "skinview/skin_view_widget.h"
+#include "qt/skinview/skin_view_widget.h"
 
 #include <QPainter>
 

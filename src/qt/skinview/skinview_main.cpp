@@ -11,8 +11,8 @@
 
 #include "qt/qt_host.h"
 #include "qt/qt_text_renderer.h"
+#include "qt/skinview/skin_view_widget.h"
 #include "skin/skin_screen_loader.h"
-#include "skinview/skin_view_widget.h"
 
 namespace {
 

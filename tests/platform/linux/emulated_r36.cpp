@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "device/settings_header.h"
-#include "device/r36_protocol.h"
+#include "drivers/r36/r36_protocol.h"
 
 namespace r36::test {
 

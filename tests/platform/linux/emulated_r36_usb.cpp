@@ -15,7 +15,7 @@ EmulatedR36Usb::~EmulatedR36Usb() {
 
 void EmulatedR36Usb::PlugIn(std::uint16_t version) {
   const int plug = static_cast<int>(keyboards_.size());
-  const UsbDeviceSpec usb{"1-1", 2 + plug, R36_VID, R36_PID, version, "R36 Plus"};
+  const UsbDeviceDescription usb{"1-1", 2 + plug, R36_VID, R36_PID, version, "R36 Plus"};
   const std::string keyboardNode = "hidraw" + std::to_string(2 * plug);
   const std::string bootNode = "hidraw" + std::to_string(2 * plug + 1);
   plugged_.UsbPath = bed_.AddUsbDevice(usb);

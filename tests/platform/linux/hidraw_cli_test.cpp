@@ -23,7 +23,7 @@ namespace {
 using test::ChildRun;
 using test::EmulatedR36;
 
-const test::UsbDeviceSpec R36_USB{"1-1", 2, R36_VID, R36_PID, 0x0020, "R36 Plus"};
+const test::UsbDeviceDescription R36_USB{"1-1", 2, R36_VID, R36_PID, 0x0020, "R36 Plus"};
 const std::string NODE = "/dev/hidraw0";
 
 class HidrawCli : public testing::Test {

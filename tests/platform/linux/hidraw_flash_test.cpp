@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/waits.h"
-#include "device/keyboard_r36.h"
+#include "drivers/r36/keyboard_r36.h"
 #include "emulated_r36_usb.h"
 #include "firmware/bootloader_protocol.h"
 #include "firmware/builtin_firmware.h"

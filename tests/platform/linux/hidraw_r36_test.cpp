@@ -8,13 +8,13 @@
 
 #include <algorithm>
 
-#include "app/function_catalogue.h"
+#include "assign/function_catalogue.h"
 #include "base/waits.h"
 #include "device/key_image.h"
-#include "device/keyboard_r36.h"
-#include "device/r36_fixture.h"
 #include "device/settings_header.h"
 #include "device/usb_ids.h"
+#include "drivers/r36/keyboard_r36.h"
+#include "drivers/r36/r36_fixture.h"
 #include "emulated_r36.h"
 #include "hidraw_testbed.h"
 #include "platform/linux/hidraw_controller.h"
@@ -27,7 +27,7 @@ namespace {
 using test::EmulatedR36;
 using test::R36_DESCRIPTOR;
 
-const test::UsbDeviceSpec R36_USB{"1-1", 2, R36_VID, R36_PID, 0x0020, "R36 Plus"};
+const test::UsbDeviceDescription R36_USB{"1-1", 2, R36_VID, R36_PID, 0x0020, "R36 Plus"};
 const std::string NODE = "/dev/hidraw0";
 
 constexpr std::uint32_t WAIT_MS = 5000;

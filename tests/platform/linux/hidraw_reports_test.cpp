@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace r36 {
 namespace {
 
@@ -125,12 +127,14 @@ TEST(HidrawAttributes, HidIdAndHexAttributes) {
   EXPECT_FALSE(ParseHexAttribute("01 23").has_value());
 }
 
-TEST(HidrawAttributes, LocationNumberTellsPortsApart) {
-  EXPECT_EQ(LocationNumber("1-1.2"), LocationNumber("1-1.2"));
+TEST(HidrawAttributes, LocationNumberTellsPortsApartAndStaysTheSameInEveryBuild) {
   EXPECT_NE(LocationNumber("1-1.2"), LocationNumber("1-1.3"));
   EXPECT_NE(LocationNumber("1-1"), LocationNumber("2-1"));
-  for (const char* location : {"", "1-1", "3-4.4.1", "/sys/devices/virtual/misc/uhid"})
-    EXPECT_GE(LocationNumber(location), 0) << location;
+  // Known FNV-1a values: the number must be the same in every run and build of the program.
+  // "" and "1-1" hash with the top bit set, which the number drops to stay non-negative.
+  const std::pair<const char*, int> known[] = {
+      {"", 0x011C9DC5}, {"1-1", 0x643FD256}, {"1-1.2", 0x6F6A6D2E}, {"3-4.4.1", 0x5AB604F4}};
+  for (const auto& [location, number] : known) EXPECT_EQ(LocationNumber(location), number) << location;
 }
 
 struct StringCase {

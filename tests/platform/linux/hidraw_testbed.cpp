@@ -50,7 +50,7 @@ void HidrawTestbed::Add(const std::string& description) {
   if (error != nullptr) g_error_free(error);
 }
 
-std::string HidrawTestbed::AddUsbDevice(const UsbDeviceSpec& description) {
+std::string HidrawTestbed::AddUsbDevice(const UsbDeviceDescription& description) {
   const int bus = BusOf(description.Port);
   const std::string path = "/devices/usb" + std::to_string(bus) + "/" + description.Port;
   char usbfs[32];
@@ -62,7 +62,7 @@ std::string HidrawTestbed::AddUsbDevice(const UsbDeviceSpec& description) {
   return "/sys" + path;
 }
 
-std::string HidrawTestbed::AddHidraw(const std::string& usbPath, const UsbDeviceSpec& description, int interface,
+std::string HidrawTestbed::AddHidraw(const std::string& usbPath, const UsbDeviceDescription& description, int interface,
                                      const std::string& node, const std::vector<std::uint8_t>& descriptor,
                                      bool withNode) {
   const std::string usb = usbPath.substr(4);  // without "/sys"

@@ -16,7 +16,7 @@
 
 namespace r36::test {
 
-struct UsbDeviceSpec {
+struct UsbDeviceDescription {
   std::string Port;  // "1-1": bus 1, port 1
   int DeviceNumber = 2;
   std::uint16_t VendorId = 0x1209;
@@ -38,10 +38,10 @@ class HidrawTestbed {
   HidrawTestbed& operator=(const HidrawTestbed&) = delete;
 
   // Adds a USB device and its usbfs node /dev/bus/usb/BBB/DDD; answers its sysfs path.
-  std::string AddUsbDevice(const UsbDeviceSpec& description);
+  std::string AddUsbDevice(const UsbDeviceDescription& description);
   // Adds interface `interface` of a USB device with a HID device and its hidraw node
   // /dev/<node>. Without `withNode` udev knows the node but /dev has no file for it.
-  std::string AddHidraw(const std::string& usbPath, const UsbDeviceSpec& description, int interface, const std::string& node,
+  std::string AddHidraw(const std::string& usbPath, const UsbDeviceDescription& description, int interface, const std::string& node,
                         const std::vector<std::uint8_t>& descriptor, bool withNode = true);
   // A HID device that is not on USB (uhid), with HID_NAME as its only name.
   std::string AddVirtualHidraw(const std::string& node, const std::string& hidName,

@@ -1,0 +1,127 @@
+#include "drivers/r36/keyboard_r36.h"
+
+#include <algorithm>
+
+#include "device/default_assignments.h"
+#include "device/usb_ids.h"
+
+namespace r36 {
+
+TClassDeviceR36::TClassDeviceR36(Host& host, HidController& controller, MainWindowServices& window,
+                                 const std::filesystem::path& configFolder)
+    : TClassDevice(host, controller, window, R36_VID, R36_PID),
+      profiles_(configFolder),
+      headerTimer_(host, HEADER_WRITE_DELAY_MS),
+      rereadTimer_(host, REREAD_DELAY_MS) {
+  // The keyboard's own timers; each disables itself before it runs.
+  headerTimer_.SetOnTimer([this] {
+    headerTimer_.SetEnabled(false);
+    WriteHeader();
+  });
+  rereadTimer_.SetOnTimer([this] {
+    rereadTimer_.SetEnabled(false);
+    RereadDevice();
+  });
+  profiles_.LoadActiveProfile();
+  ActiveProfile = SavedProfile = CurrentProfile = profiles_.ActiveProfile;
+}
+
+TClassDeviceR36::~TClassDeviceR36() { DestroyPages(); }
+
+bool TClassDeviceR36::IsMyDevice(HidDevice& device) {
+  if (!device.PluggedIn()) return false;
+  const HidAttributes attributes = device.Attributes();
+  const HidCaps caps = device.Caps();
+  if (attributes.VendorId != VendorId || attributes.ProductId != ProductId) return false;
+  if (caps.UsagePage != R36_USAGE || caps.Usage != R36_USAGE) return false;
+  if (caps.InputReportByteLength != 64 || caps.OutputReportByteLength != 64) return false;
+  const auto declares9 = [&](HidReportType type) {
+    const auto ids = device.DeclaredReportIds(type);
+    return ids && std::ranges::find(*ids, R36_COMMAND_REPORT_ID) != ids->end();
+  };
+  return declares9(HidReportType::Input) && declares9(HidReportType::Output);
+}
+
+void TClassDeviceR36::OnProfileSelected(int) {
+  RefreshPage(-1);
+  if (!SuppressWrite) WriteHeader();
+}
+
+void TClassDeviceR36::OnWindowShown(bool) {
+  if (!IsAlive() && !DemoMode) return;
+  SelectProfile(ActiveProfile);
+  SendCommand(SYNC, 0);
+}
+
+void TClassDeviceR36::ReloadSettings(bool keep) {
+  if (!keep) {
+    profiles_.LoadProfiles(-1);
+    SuppressWrite = true;
+    SelectProfile(ActiveProfile);
+    SuppressWrite = false;
+  }
+  SyncAfterHeaderWrite(keep);
+}
+
+void TClassDeviceR36::ApplySettings(bool confirm) {
+  if (confirm) SavedProfile = CurrentProfile;
+  WriteAll(true, false);
+}
+
+void TClassDeviceR36::SetGMode(bool locked) {
+  ProfileData* profile = profiles_.Profile(CurrentProfile);
+  profile->SetGMode(locked);
+  WriteHeader();
+}
+
+bool TClassDeviceR36::IsPathFree(const std::filesystem::path& path) { return profiles_.IsPathFree(path); }
+
+bool TClassDeviceR36::ImportExportProfile(bool import, int profile, const std::filesystem::path& path) {
+  const int index = ProfileIndex(profile);
+  if (!import) return profiles_.ExportProfile(index, path).Ok();
+  if (!profiles_.ImportProfile(index, path).Ok()) return false;
+  RefreshPage(-1);
+  return true;
+}
+
+std::optional<KeyAssignmentRecord> TClassDeviceR36::KeyRecord(int button, int profile) {
+  const ProfileData* data = profiles_.Profile(ProfileIndex(profile));
+  if (data == nullptr || button < 0 || button >= MACRO_BUTTON_COUNT) return std::nullopt;
+  return data->KeyRecord(button);
+}
+
+bool TClassDeviceR36::SetKeyRecord(int button, int profile, const KeyAssignmentRecord& record) {
+  ProfileData* data = profiles_.Profile(ProfileIndex(profile));
+  if (data == nullptr || button < 0 || button >= MACRO_BUTTON_COUNT) return false;
+  data->SetKeyRecord(button, record);
+  return true;
+}
+
+std::optional<ButtonTextSpan> TClassDeviceR36::LaunchPath(int button, int* buttonOut, int profile) {
+  ProfileData* data = profiles_.Profile(ProfileIndex(profile));
+  if (data == nullptr || button < 0 || button >= MACRO_BUTTON_COUNT) return std::nullopt;
+  if (buttonOut != nullptr) *buttonOut = button;
+  return data->LaunchPathBytes(button);
+}
+
+std::optional<ButtonTextSpan> TClassDeviceR36::SendText(int button, int* buttonOut, int profile) {
+  ProfileData* data = profiles_.Profile(ProfileIndex(profile));
+  if (data == nullptr || button < 0 || button >= MACRO_BUTTON_COUNT) return std::nullopt;
+  if (buttonOut != nullptr) *buttonOut = button;
+  return data->SendTextBytes(button);
+}
+
+ProfileData* TClassDeviceR36::ProfileRecord(int profile) { return profiles_.Profile(ProfileIndex(profile)); }
+
+std::span<const PageTabEntry> TClassDeviceR36::PageTable() {
+  static constexpr PageTabEntry kPages[] = {{89, 89}};
+  return kPages;
+}
+
+void TClassDeviceR36::DeleteSettingsFiles() { profiles_.DeleteSettingsFiles(); }
+
+bool TClassDeviceR36::AutoSwitchEnabled(int profile) { return profiles_.AutoSwitchEnabled(profile); }
+
+void TClassDeviceR36::SetAutoSwitch(int profile, bool enabled) { profiles_.SetAutoSwitch(profile, enabled); }
+
+}  // namespace r36

@@ -1,0 +1,123 @@
+#pragma once
+// The R36 Plus keyboard: identification, its command protocol over report 9, and keeping
+// the keyboard's stored data (settings header and the four key images) in step with the
+// five profiles the program keeps.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+#include "base/timer.h"
+#include "device/class_device.h"
+#include "device/profile_store.h"
+#include "device/settings_header.h"
+#include "drivers/r36/r36_protocol.h"
+#include "skin/key_names.h"
+
+namespace r36 {
+
+inline constexpr std::uint32_t HEADER_WRITE_DELAY_MS = 100;
+inline constexpr std::uint32_t REREAD_DELAY_MS = 200;
+
+// The last known content of the keyboard's memory: header and the four key images.
+struct DeviceMirror {
+  std::array<std::uint8_t, SETTINGS_HEADER_SIZE> Header{};
+  std::array<std::uint8_t, KEY_IMAGES_SIZE> Images{};
+};
+
+class TClassDeviceR36 : public TClassDevice {
+ public:
+  TClassDeviceR36(Host& host, HidController& controller, MainWindowServices& window,
+                  const std::filesystem::path& configFolder);
+  ~TClassDeviceR36() override;
+
+  bool SuppressWrite = false;
+
+  // The profiles on disk and in memory.
+  ProfileStore& Profiles() { return profiles_; }
+  const struct DeviceMirror& Mirror() const { return mirror_; }
+
+  bool ReadDevice();
+  // True when nothing needed repair.
+  bool AdoptDeviceData();
+  void WriteAll(bool saveActive, bool force);
+  void WriteHeader();
+  void SyncAfterHeaderWrite(bool quiet);
+  void RereadDevice();
+  // The G-mode display, then the label of macro button `button` (-1: all four); nothing
+  // while there is no page.
+  void RefreshPage(int button);
+  // Settings byte 0 of the current profile, written to the keyboard at once.
+  void SetGMode(bool locked);
+
+  // Slots.
+  void OnConnected() override;
+  bool OnInputReport(std::uint8_t reportId, std::span<const std::uint8_t> data) override;
+  std::uint8_t CommandReportId() override { return R36_COMMAND_REPORT_ID; }
+  bool IsMyDevice(HidDevice& device) override;
+  void LoadBuiltInFirmware() override;
+  void OnProfileSelected(int index) override;
+  void OnPageShown(int) override {}
+  void OnWindowShown(bool shown) override;
+  void ReloadSettings(bool keep) override;
+  void ApplySettings(bool confirm) override;
+  void RestoreDefaults() override;
+  bool IsPathFree(const std::filesystem::path& path) override;
+  bool ImportExportProfile(bool import, int profile, const std::filesystem::path& path) override;
+  std::optional<KeyAssignmentRecord> KeyRecord(int button, int profile) override;
+  bool SetKeyRecord(int button, int profile, const KeyAssignmentRecord& record) override;
+  std::optional<ButtonTextSpan> LaunchPath(int button, int* buttonOut, int profile) override;
+  std::optional<ButtonTextSpan> SendText(int button, int* buttonOut, int profile) override;
+  ProfileData* ProfileRecord(int profile) override;
+  std::span<const PageTabEntry> PageTable() override;
+  // Builds the one page, "R36/skin_assignment.ini" of the skins folder, placed at (x, y) of
+  // the main window; 1, or 0 (and no page) when the skin cannot be built.
+  int CreatePages(const std::filesystem::path& skinFolder, int x, int y) override;
+  void ApplyLanguage() override;
+  void Slot32() override {}
+  bool SupportsLightSync() override { return false; }
+  bool IsMouse() override { return false; }
+  std::u16string FirmwareFileCaption() override { return u"R36 F/W file"; }
+  void DeleteSettingsFiles() override;
+  std::string DeviceImageFile() override { return "R36/Device_Image.bmp"; }
+  std::u16string DisplayName() override { return u"R36"; }
+  std::uint32_t LightSyncZones() override { return 1; }
+  std::uint16_t MinFirmwareVersion() override { return 1; }
+  std::uint16_t MaxFirmwareVersion() override { return 153; }
+  std::string ProfileFileExtension() override { return ".R36"; }
+  std::u16string ProfileFileDescription() override { return u"R36 Profile"; }
+  bool AutoSwitchEnabled(int profile) override;
+  void SetAutoSwitch(int profile, bool enabled) override;
+  bool SupportsFirmwareUpdate() override { return true; }
+  int BootloaderVariant() override { return 1; }
+  std::string FirmwareFilePattern() override;
+  std::string FirmwareIdentity() override;
+  bool ParseFirmwareFileName(const std::string& fileName, int& version, int& checksum) override;
+
+ private:
+  int ProfileIndex(int profile) const { return profile < 0 ? CurrentProfile : profile; }
+  void LoadActiveProfileAndPrimeMirror();
+  bool ReadMemory(std::uint16_t address, std::size_t length);
+  bool WriteImage(int button, const ProfileData& profile);
+  bool WaitUntilIdle();
+  void TakeSettingsReport(std::span<const std::uint8_t> data);
+  void TakeReadReply(std::span<const std::uint8_t> data);
+
+  // The page (keyboard_r36_page.cpp).
+  void ConfigurePage(TSkin& page);
+  void OnPageClick(TSkin& page, TSkinButton& button);
+  void ShowGMode(TSkin& page);
+  std::u16string MacroButtonLabel(int button);
+
+  ProfileStore profiles_;
+  struct DeviceMirror mirror_;
+  int writeDepth_ = 0;
+  bool headerDirty_ = false;
+  bool headerWritten_ = false;
+  Timer headerTimer_;
+  Timer rereadTimer_;
+  // Names for the labels when the window brings none of its own.
+  KeyNames builtInKeyNames_;
+};
+
+}  // namespace r36

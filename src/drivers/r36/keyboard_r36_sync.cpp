@@ -1,0 +1,246 @@
+// Keeping the R36's memory and the profiles in step: reading the keyboard back, adopting
+// what it holds, writing profiles to it, and the reports it sends by itself.
+
+#include <algorithm>
+#include <vector>
+
+#include "assign/assignment_menu.h"
+#include "base/timer.h"
+#include "device/default_assignments.h"
+#include "device/key_image.h"
+#include "drivers/r36/keyboard_r36.h"
+#include "macro/macro_store.h"
+#include "macro/macro_transfer.h"
+
+namespace r36 {
+
+namespace {
+
+// Busy is only set inside a transaction, which ends within its reply time-out.
+constexpr std::uint32_t IDLE_WAIT_LIMIT_MS = 2 * REPLY_TIMEOUT_MS;
+
+// A UI lock held for the duration of a scope.
+class UiDisabled {
+ public:
+  explicit UiDisabled(MainWindowServices& window, bool active = true) : window_(window), active_(active) {
+    if (active_) window_.SetUiEnabled(false);
+  }
+  ~UiDisabled() {
+    if (active_) window_.SetUiEnabled(true);
+  }
+  UiDisabled(const UiDisabled&) = delete;
+  UiDisabled& operator=(const UiDisabled&) = delete;
+
+ private:
+  MainWindowServices& window_;
+  bool active_;
+};
+
+}  // namespace
+
+void TClassDeviceR36::LoadActiveProfileAndPrimeMirror() {
+  profiles_.LoadProfiles(ActiveProfile);
+  const ProfileData* active = profiles_.Profile(ActiveProfile);
+  std::ranges::copy(active->SettingsBytes(), mirror_.Header.begin());
+  std::ranges::copy(active->KeyImageBytes(), mirror_.Images.begin());
+}
+
+void TClassDeviceR36::OnConnected() {
+  writeDepth_ = 0;
+  headerDirty_ = headerWritten_ = false;
+  LoadActiveProfileAndPrimeMirror();
+  if (Usable && SendCommand(SYNC, 0)) {
+    if (SendCommand(BEGIN_READ, 0) && ReadDevice() && !AdoptDeviceData()) WriteAll(false, false);
+  }
+  Initialised = true;
+}
+
+bool TClassDeviceR36::ReadMemory(std::uint16_t address, std::size_t length) {
+  // A READ sends no data; its length byte says how much is wanted. The request's data
+  // bytes stay zero, so a zero block of that length gives the same report.
+  static constexpr std::array<std::uint8_t, R36_MAX_CHUNK> kNoData{};
+  for (std::size_t done = 0; done < length;) {
+    const std::size_t chunk = std::min(R36_MAX_CHUNK, length - done);
+    if (!SendCommand(READ, static_cast<std::uint16_t>(address + done), std::span(kNoData).first(chunk))) return false;
+    done += chunk;
+  }
+  return true;
+}
+
+bool TClassDeviceR36::ReadDevice() {
+  LoadActiveProfileAndPrimeMirror();
+  if (!Usable || !SendCommand(SYNC, 0)) return false;
+  std::array<std::uint8_t, SETTINGS_HEADER_SIZE> header{};
+  if (GetFeatureReport(R36_HEADER_FEATURE_ID, header))
+    mirror_.Header = header;
+  else if (!ReadMemory(0, SETTINGS_HEADER_SIZE))
+    return false;
+  return ReadMemory(R36_KEY_IMAGES_ADDRESS, KEY_IMAGES_SIZE);
+}
+
+bool TClassDeviceR36::AdoptDeviceData() {
+  if (!Usable) return false;
+  if (!SettingsHeaderChecksumValid(mirror_.Header)) return false;
+  for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
+    KeyImage image;
+    std::copy_n(mirror_.Images.begin() + b * KEY_IMAGE_SIZE, KEY_IMAGE_SIZE, image.begin());
+    if (!KeyImageChecksumValid(image)) return false;
+  }
+  ProfileData* active = profiles_.Profile(ActiveProfile);
+  std::ranges::copy(mirror_.Header, active->SettingsBytes().begin());
+  std::ranges::copy(mirror_.Images, active->KeyImageBytes().begin());
+
+  bool nothingRepaired = true;
+  MacroStore macros;
+  for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
+    FunctionEntry block = FunctionFromKeyImage(active->ButtonImage(b));
+    if (IdentifyFunction(block.View())) nothingRepaired = false;
+    KeyAssignmentRecord record = active->KeyRecord(b);
+    if (record.FunctionCopy() == block) continue;
+    record.SetFunction(block);
+    if (block.View().Kind() == KIND_MACRO) TakeOverDeviceMacro(record, macros, profiles_.ConfigFolder());
+    active->SetKeyRecord(b, record);
+  }
+  active->SealChecksum();
+  profiles_.SaveProfiles(ActiveProfile);
+  return nothingRepaired;
+}
+
+bool TClassDeviceR36::WriteImage(int button, const ProfileData& profile) {
+  const KeyImage image = profile.ButtonImage(button);
+  const auto address = static_cast<std::uint16_t>(R36_KEY_IMAGES_ADDRESS + button * KEY_IMAGE_SIZE);
+  for (std::size_t done = 0; done < KEY_IMAGE_SIZE;) {
+    const std::size_t chunk = std::min(R36_MAX_CHUNK, KEY_IMAGE_SIZE - done);
+    if (!SendCommand(WRITE, static_cast<std::uint16_t>(address + done), std::span(image).subspan(done, chunk)))
+      return false;
+    done += chunk;
+  }
+  return true;
+}
+
+void TClassDeviceR36::WriteAll(bool saveActive, bool force) {
+  if (writeDepth_ == 0) SendCommand(SYNC, 0);
+  ++writeDepth_;
+  headerTimer_.SetEnabled(false);
+  rereadTimer_.SetEnabled(false);
+  {
+    UiDisabled lock(window_);
+    if (saveActive) {
+      ActiveProfile = CurrentProfile;
+      profiles_.SaveActiveProfile(ActiveProfile);
+    }
+    profiles_.RebuildImagesAndChecksums();
+    const ProfileData& current = *profiles_.Profile(CurrentProfile);
+    if (Usable && SendCommand(BEGIN_WRITE, 0)) {
+      for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
+        const auto offset = static_cast<std::ptrdiff_t>(b * KEY_IMAGE_SIZE);
+        const auto image = current.KeyImageBytes().subspan(static_cast<std::size_t>(offset), KEY_IMAGE_SIZE);
+        if (!force && std::ranges::equal(image, std::span(mirror_.Images).subspan(static_cast<std::size_t>(offset), KEY_IMAGE_SIZE)))
+          continue;
+        if (!WriteImage(b, current)) break;
+        // Only what reached the keyboard counts as its content; an image whose write
+        // failed stays different from the mirror and is written again next time.
+        std::ranges::copy(image, mirror_.Images.begin() + offset);
+      }
+      SendCommand(END_WRITE, 0);
+      std::ranges::copy(current.SettingsBytes(), mirror_.Header.begin());
+    }
+    if (--writeDepth_ == 0) SendCommand(SYNC, 0);
+    profiles_.SaveProfiles(-1);
+    headerWritten_ = headerDirty_ = false;
+  }
+}
+
+void TClassDeviceR36::WriteHeader() {
+  if (!Usable) return;
+  if (window_.FirmwareUpdateRunning()) {
+    RestartTimer(&headerTimer_, true);
+    return;
+  }
+  headerDirty_ = true;
+  if (Busy) {
+    RestartTimer(&headerTimer_, true);
+    return;
+  }
+  if (SendCommand(BEGIN_SETTINGS, 0) && headerDirty_) {
+    headerDirty_ = false;
+    SendCommand(WRITE_SETTINGS, 0, profiles_.Profile(CurrentProfile)->SettingsBytes());
+  }
+  static constexpr std::array<std::uint8_t, 2> kEnd{};
+  SendCommand(END_SETTINGS, 0, kEnd);
+  headerWritten_ = true;
+}
+
+bool TClassDeviceR36::WaitUntilIdle() { return WaitWhileAlive([this] { return !Busy; }, IDLE_WAIT_LIMIT_MS); }
+
+void TClassDeviceR36::SyncAfterHeaderWrite(bool quiet) {
+  if (!Usable) return;
+  if (window_.FirmwareUpdateRunning()) {
+    RestartTimer(&headerTimer_, true);
+    return;
+  }
+  if (!headerWritten_) return;
+  {
+    UiDisabled lock(window_, !quiet);
+    if (WaitUntilIdle() && SendCommand(BEGIN_READ, 0) && !quiet && ReadDevice() && !AdoptDeviceData())
+      WriteAll(false, false);
+  }
+  headerDirty_ = false;
+}
+
+void TClassDeviceR36::RereadDevice() {
+  if (!Usable) return;
+  if (Busy || window_.FirmwareUpdateRunning()) {
+    RestartTimer(&rereadTimer_, true);
+    return;
+  }
+  if (ReadDevice() && !AdoptDeviceData()) WriteAll(false, false);
+  RefreshPage(-1);
+}
+
+void TClassDeviceR36::RestoreDefaults() {
+  {
+    UiDisabled lock(window_);
+    profiles_.ResetProfile(CurrentProfile);
+    profiles_.SaveProfiles(CurrentProfile);
+    if (WaitUntilIdle() && SendCommand(FACTORY_RESET, 0) && ReadDevice() && !AdoptDeviceData()) WriteAll(false, false);
+  }
+  RefreshPage(-1);
+}
+
+void TClassDeviceR36::TakeSettingsReport(std::span<const std::uint8_t> data) {
+  if (writeDepth_ != 0) return;
+  if (CurrentProfile != ActiveProfile && !window_.MainWindowVisible()) return;
+  profiles_.Profile(CurrentProfile)->SetSettingsBytes(data.subspan<1, SETTINGS_BYTE_COUNT>());
+  RefreshPage(-1);
+}
+
+void TClassDeviceR36::TakeReadReply(std::span<const std::uint8_t> data) {
+  const std::size_t address = data[1] | (data[2] << 8);
+  const std::size_t length = std::min<std::size_t>(data[3], R36_MAX_CHUNK);
+  const auto payload = data.subspan(4, length);
+  if (address + length <= SETTINGS_HEADER_SIZE) {
+    std::ranges::copy(payload, mirror_.Header.begin() + static_cast<std::ptrdiff_t>(address));
+  } else if (address >= R36_KEY_IMAGES_ADDRESS && address + length <= R36_MEMORY_END) {
+    std::ranges::copy(payload, mirror_.Images.begin() + static_cast<std::ptrdiff_t>(address - R36_KEY_IMAGES_ADDRESS));
+  }
+}
+
+bool TClassDeviceR36::OnInputReport(std::uint8_t reportId, std::span<const std::uint8_t> data) {
+  if (reportId != R36_COMMAND_REPORT_ID || data.size() != R36_REPORT_DATA_SIZE) return false;
+  if (!Usable) return true;
+  switch (data[0]) {
+    case SYNC: TakeSettingsReport(data); break;
+    case READ: TakeReadReply(data); break;
+    case R36_REPORT_HOST_ACTION: {
+      const int index = window_.DeviceIndex(this);
+      window_.PostHostAction(static_cast<std::uint32_t>(data[1] + 256 * std::max(index, 0)));
+      break;
+    }
+    case R36_REPORT_DATA_CHANGED: RestartTimer(&rereadTimer_, true); break;
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace r36

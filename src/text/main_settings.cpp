@@ -1,0 +1,19 @@
+#include "text/main_settings.h"
+
+#include <string>
+
+#include "base/ini_file.h"
+
+namespace r36 {
+
+int ReadLanguageIndex(const std::filesystem::path& configFolder) {
+  const auto ini = IniFile::Load(configFolder / MAIN_SETTINGS_FILE);
+  if (!ini) return -1;
+  return ini.Value().ReadInteger("Setting", "Language", -1);
+}
+
+Status SaveLanguageIndex(const std::filesystem::path& configFolder, int languageIndex) {
+  return WriteIniValue(configFolder / MAIN_SETTINGS_FILE, "Setting", "Language", std::to_string(languageIndex));
+}
+
+}  // namespace r36

@@ -1,0 +1,266 @@
+#include "tray/qt_shell.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <iostream>
+
+#include "app/main_window.h"
+#include "base/utf.h"
+#include "platform/linux/program_launcher.h"
+#include "platform/x11/x11_text_typer.h"
+#include "platform/x11/x11_window_watch.h"
+#include "qt/message_box.h"
+#include "qt/text_entry_dialog.h"
+#include "tray/popup_menu.h"
+
+namespace r36 {
+
+namespace {
+
+constexpr std::uint32_t WHITE_KEY = 0xFFFFFF;
+constexpr std::uint32_t KEY_MAPPING_RESTORE_MS = 1000;
+
+QString ToQString(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The main window: closing it asks the program, which hides it to the tray unless the
+// program is ending.
+class MainWindowWidget : public SkinWidget {
+ public:
+  std::function<void()> OnClose;
+  bool Closing = false;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (Closing || !OnClose) return event->accept();
+    event->ignore();
+    OnClose();
+  }
+};
+
+}  // namespace
+
+QtShell::QtShell(QtHost& host, std::string skinsFolder, const std::filesystem::path& iconFolder)
+    : host_(host), skinsFolder_(std::move(skinsFolder)), main_(std::make_unique<MainWindowWidget>()), tray_(iconFolder) {
+  main_->setWindowTitle(QStringLiteral("R36 Plus"));
+  if (!tray_.NormalIcon().isNull()) main_->setWindowIcon(tray_.NormalIcon());
+}
+
+QtShell::~QtShell() {
+  if (restoreTimer_) host_.stopTimer(*restoreTimer_);
+  SetForegroundWatchActive(false);
+  for (auto& page : pages_) delete page.data();
+}
+
+void QtShell::SetWindow(TForm1* window) {
+  window_ = window;
+  auto* main = static_cast<MainWindowWidget*>(main_.get());
+  main->OnClose = [this] {
+    if (window_ != nullptr) window_->FormClose();
+  };
+  main_->SetMovedHandler([this] {
+    if (window_ != nullptr) window_->PostMessage(MSG_WINDOW_MOVED, REQUEST_NORMAL, REQUEST_MARKER);
+  });
+  tray_.OnConfig = [this] {
+    if (window_ != nullptr) window_->ConfigClick();
+  };
+  tray_.OnExit = [this] {
+    if (window_ != nullptr) window_->ExitClick();
+  };
+}
+
+void QtShell::ShowMainWindow() {
+  main_->show();
+  main_->raise();
+  main_->activateWindow();
+}
+
+void QtShell::HideMainWindow() { main_->hide(); }
+
+bool QtShell::MainWindowShown() const { return main_->isVisible(); }
+
+bool QtShell::MainWindowInForeground() const { return main_->isActiveWindow(); }
+
+void QtShell::MinimiseMainWindow() { main_->showMinimized(); }
+
+SkinRect QtShell::MainWindowRect() const {
+  const QRect frame = main_->frameGeometry();
+  return {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+}
+
+void QtShell::SetWindowBusy(bool busy) {
+  main_->setEnabled(!busy);
+  if (busy)
+    main_->setCursor(Qt::WaitCursor);
+  else
+    main_->unsetCursor();
+}
+
+SkinEnvironment QtShell::MainSkinEnvironment() { return {&host_, main_.get(), &text_, {}}; }
+
+SkinEnvironment QtShell::PageSkinEnvironment(int x, int y) {
+  auto* page = new SkinWidget(main_.get());
+  page->move(x, y);
+  page->show();
+  pages_.push_back(page);
+  pendingPage_ = page;
+  return {&host_, page, &text_, {}};
+}
+
+void QtShell::AttachPage(TSkin& page) {
+  if (pendingPage_.isNull()) return;
+  pendingPage_->AttachSkin(&page);
+  pendingPage_ = nullptr;
+}
+
+void QtShell::PlaceMainWindow(TSkin& mainSkin) {
+  main_->AttachSkin(&mainSkin);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+  main_->PlaceWindow(area, true, WHITE_KEY);
+}
+
+void QtShell::ForgetPages() {
+  main_->AttachSkin(nullptr);
+  // The screens are destroyed after this; their windows go once the loop runs again.
+  for (auto& page : pages_) {
+    if (page.isNull()) continue;
+    page->AttachSkin(nullptr);
+    page->hide();
+    page->deleteLater();
+  }
+  pages_.clear();
+  pendingPage_ = nullptr;
+}
+
+bool QtShell::FontInstalled(const std::string& face) const {
+  return QFontDatabase::families().contains(QString::fromStdString(face), Qt::CaseInsensitive);
+}
+
+void QtShell::SetTrayTexts(const std::u16string& config, const std::u16string& exit) {
+  tray_.SetTexts(ToQString(config), ToQString(exit));
+}
+
+int QtShell::PopupMenu(const PopupRequest& request) {
+  MenuFonts fonts{fontFace_, {}};
+  if (request.Fonts == MenuFontRule::OwnLanguage) fonts.FaceFor = [](int) { return std::string(UNIVERSAL_FONT_NAME); };
+  return RunPopupMenu(request, fonts, main_.get());
+}
+
+namespace {
+
+SkinDialogContext DialogContext(QtShell& shell, QtHost& host, TextRenderer& text, const std::string& skinsFolder,
+                                const std::string& face, TForm1* window) {
+  SkinDialogContext context;
+  context.SkinsFolder = skinsFolder;
+  context.TimerHost = &host;
+  context.Text = &text;
+  context.FontFace = face;
+  context.MainWindowRect = [&shell] {
+    const SkinRect r = shell.MainWindowRect();
+    return shell.MainWindowShown() ? QRect(r.Left, r.Top, r.Width(), r.Height()) : QRect();
+  };
+  context.ModalNotify = [window](bool open) {
+    if (window != nullptr) window->ModalDialogOpen(open);
+  };
+  return context;
+}
+
+}  // namespace
+
+int QtShell::ShowMessageBox(const std::string& skinFile, const std::u16string& message, const std::u16string& title,
+                            const std::u16string& secondMessage) {
+  return r36::ShowMessageBox(DialogContext(*this, host_, text_, skinsFolder_, fontFace_, window_), skinFile, message,
+                             title, secondMessage);
+}
+
+int QtShell::EditText(TextEntryRequest& request) {
+  return r36::EditText(DialogContext(*this, host_, text_, skinsFolder_, fontFace_, window_), request);
+}
+
+std::optional<std::filesystem::path> QtShell::ChooseProfileFile(const ProfileFileRequest& request) {
+  const QString extension = QString::fromStdString(request.Extension);
+  const QString filter = ToQString(request.Description) + QStringLiteral(" (*") + extension + QStringLiteral(")");
+  const QString folder = QString::fromStdString(request.Folder.string());
+  QString chosen;
+  if (request.Save) {
+    const QString suggested = folder + QLatin1Char('/') + ToQString(request.FileName) + extension;
+    chosen = QFileDialog::getSaveFileName(main_.get(), QString(), suggested, filter);
+    if (!chosen.isEmpty() && !chosen.endsWith(extension, Qt::CaseInsensitive)) chosen += extension;
+  } else {
+    chosen = QFileDialog::getOpenFileName(main_.get(), QString(), folder, filter);
+  }
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
+
+void QtShell::ShowPlainMessage(const std::u16string& text) {
+  std::cerr << "r36plus: " << Utf16ToUtf8(text) << "\n";
+  QMessageBox::warning(main_.get(), QStringLiteral("R36 Plus"), ToQString(text));
+}
+
+void QtShell::OpenPath(const std::u16string& path) {
+  if (Status started = LaunchProgram(Utf16ToUtf8(path)); !started)
+    std::cerr << "r36plus: " << started.ErrorText() << "\n";
+}
+
+void QtShell::TypeText(const std::u16string& text) {
+  if (!typer_) typer_ = std::make_unique<X11TextTyper>();
+  if (Status typed = typer_->TypeText(text); !typed) std::cerr << "r36plus: " << typed.ErrorText() << "\n";
+  if (!typer_->MappingPending() || restoreTimer_) return;
+  // The receiving program looks the remapped keys up when it handles them, which may be
+  // later than now; the keyboard mapping gets its spare keys back a while after.
+  restoreTimer_ = host_.startTimer(KEY_MAPPING_RESTORE_MS, [this] {
+    host_.stopTimer(*restoreTimer_);
+    restoreTimer_.reset();
+    if (typer_) typer_->RestoreKeyboardMapping();
+  });
+}
+
+void QtShell::SetForegroundWatchActive(bool active) {
+  if (!active) {
+    if (watchFd_) host_.unwatchFd(*watchFd_);
+    watchFd_.reset();
+    watch_.reset();
+    return;
+  }
+  if (watch_) return;
+  if (X11WindowWatch::WaylandSession()) return WatchUnavailable("Automatic profile switching is off: it needs an X11 session.");
+  auto watch = std::make_unique<X11WindowWatch>();
+  if (!watch->Open()) return WatchUnavailable("Automatic profile switching is off: no X11 display.");
+  watchUnavailable_.clear();
+  watch_ = std::move(watch);
+  watchFd_ = host_.watchFd(watch_->ConnectionFd(), [this] { OnWatchReadable(); });
+  // Opening talked to the server, which may have queued events already.
+  OnWatchReadable();
+}
+
+// Said once, in the tray's balloon, so that a user who linked a profile knows why it does
+// not switch.
+void QtShell::WatchUnavailable(const std::string& reason) {
+  if (watchUnavailable_ == reason) return;
+  watchUnavailable_ = reason;
+  std::cerr << "r36plus: " << reason << "\n";
+  tray_.Icon().showMessage(QStringLiteral("R36 Plus"), QString::fromStdString(reason));
+}
+
+void QtShell::OnWatchReadable() {
+  if (!watch_) return;
+  watch_->ProcessPending([this](const std::string& exePath) {
+    if (window_ != nullptr) window_->OnNewTopLevelWindow(Utf8ToUtf16(exePath));
+  });
+}
+
+void QtShell::Quit() {
+  static_cast<MainWindowWidget*>(main_.get())->Closing = true;
+  main_->hide();
+  QApplication::quit();
+}
+
+}  // namespace r36

@@ -1,0 +1,158 @@
+// r36plus: the tray program. Reads its words, keeps to one instance per user, creates the
+// main window with its keyboard object and runs until "Exit" or a close request.
+//
+//   r36plus [Hide] [Demo] [Beta] [Destroy [DestroyDelete]]
+//           [--virtual] [--virtual-state=FILE] [--virtual-control=PIPE]
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/folders.h"
+#include "app/main_window.h"
+#include "base/system_helpers.h"
+#include "base/utf.h"
+#include "drivers/device_classes.h"
+#include "platform/linux/hidraw_controller.h"
+#include "platform/linux/instance_decision.h"
+#include "platform/linux/single_instance.h"
+#include "qt/qt_host.h"
+#include "text/system_language.h"
+#include "tray/qt_shell.h"
+#include "tray/virtual_keyboard_session.h"
+
+namespace r36 {
+namespace {
+
+constexpr const char* VIRTUAL_STATE_FILE = "virtual-keyboard.bin";
+
+struct ProgramWords {
+  std::vector<std::string> Words;  // the words of the single-instance rule
+  bool Virtual = false;
+  std::string VirtualState;
+  std::string VirtualControl;
+};
+
+ProgramWords ReadWords(const QStringList& arguments) {
+  ProgramWords words;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const std::string word = arguments[i].toStdString();
+    if (word == "--virtual") {
+      words.Virtual = true;
+    } else if (word.starts_with("--virtual-state=")) {
+      words.Virtual = true;
+      words.VirtualState = word.substr(16);
+    } else if (word.starts_with("--virtual-control=")) {
+      words.Virtual = true;
+      words.VirtualControl = word.substr(18);
+    } else {
+      words.Words.push_back(word);
+    }
+  }
+  return words;
+}
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// Hands requests of later starts to the window.
+void ListenForRequests(QtHost& host, SingleInstance& instance, TForm1& window) {
+  host.watchFd(instance.ListenFd(), [&instance, &window] {
+    instance.HandleReadable([&window](std::uint32_t message, std::uint32_t code) {
+      window.PostMessage(message, code, REQUEST_MARKER);
+    });
+  });
+}
+
+int Run(int argc, char** argv) {
+  if (!HasDisplay()) {
+    std::cerr << "r36plus: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); r36ctl works without one\n";
+    return 1;
+  }
+  QApplication application(argc, argv);
+  application.setApplicationName(QStringLiteral("R36 Plus"));
+  application.setQuitOnLastWindowClosed(false);
+  const ProgramWords words = ReadWords(QApplication::arguments());
+  std::vector<std::string_view> views(words.Words.begin(), words.Words.end());
+  CommandLineOptions options = ParseCommandLine(views);
+
+  SingleInstance instance;
+  if (DecideInstance(instance, options, std::cerr) == InstanceDecision::Quit) return 0;
+  options.DeleteConfigOnExit = false;
+
+  const FolderEnvironment folders = SystemFolderEnvironment();
+  const std::string configFolder = ConfigFolder(folders);
+  if (configFolder.empty()) {
+    std::cerr << "r36plus: no configuration folder (set HOME, XDG_CONFIG_HOME or R36PLUS_CONFIG_DIR)\n";
+    return 1;
+  }
+  const std::string skinsFolder = SkinsFolder(folders);
+
+  QtHost host;
+  std::unique_ptr<VirtualKeyboardSession> virtualKeyboard;
+  std::unique_ptr<HidrawController> hidraw;
+  HidController* controller = nullptr;
+  if (words.Virtual) {
+    const std::string state = words.VirtualState.empty() ? configFolder + VIRTUAL_STATE_FILE : words.VirtualState;
+    auto opened = VirtualKeyboardSession::Open(host, state);
+    if (!opened) {
+      std::cerr << "r36plus: " << opened.ErrorText() << "\n";
+      return 1;
+    }
+    virtualKeyboard = std::move(opened).Value();
+    if (!words.VirtualControl.empty()) {
+      if (Status listening = virtualKeyboard->ListenOn(words.VirtualControl); !listening) {
+        std::cerr << "r36plus: " << listening.ErrorText() << "\n";
+        return 1;
+      }
+    }
+    controller = &virtualKeyboard->Controller();
+  } else {
+    hidraw = std::make_unique<HidrawController>(host);
+    controller = hidraw.get();
+  }
+
+  const std::filesystem::path iconFolder = folders.ProgramFolder;
+  QtShell shell(host, skinsFolder, std::filesystem::exists(iconFolder / "Icon.ico") ? iconFolder
+                                                                                   : std::filesystem::path(folders.DataFolder));
+  Languages languages;
+  SetActiveLanguages(&languages);
+  MainWindowSetup setup{skinsFolder, configFolder, options, GetFileVersionText(), Utf8ToUtf16(R36_WEB_ADDRESS),
+                        SystemDefaultLanguage()};
+  auto window = std::make_unique<TForm1>(host, *controller, shell, languages, setup);
+  shell.SetWindow(window.get());
+  if (!window->Construct(CreateDevices(host, *controller, *window, configFolder))) return 1;
+  if (instance.ListenFd() >= 0) ListenForRequests(host, instance, *window);
+  window->AfterFormsStart();
+
+  application.exec();
+  window->FormDestroy();
+  window.reset();
+  SetActiveLanguages(nullptr);
+  if (virtualKeyboard) {
+    if (Status saved = virtualKeyboard->Save(); !saved) std::cerr << "r36plus: " << saved.ErrorText() << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace r36
+
+int main(int argc, char** argv) {
+  try {
+    return r36::Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "r36plus: " << error.what() << "\n";
+    return 0;
+  }
+}

@@ -1,0 +1,51 @@
+#include "tray/tray_icon.h"
+
+namespace r36 {
+
+namespace {
+
+QIcon LoadIcon(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return {};
+  QIcon icon(QString::fromStdString(path.string()));
+  return icon.availableSizes().isEmpty() ? QIcon() : icon;
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(const std::filesystem::path& iconFolder)
+    : normal_(LoadIcon(iconFolder / "Icon.ico")), unplugged_(LoadIcon(iconFolder / "IconUnplug.ico")) {
+  config_ = menu_.addAction(QStringLiteral("Config"));
+  menu_.setDefaultAction(config_);
+  menu_.addSeparator();
+  exit_ = menu_.addAction(QStringLiteral("Exit"));
+  QObject::connect(config_, &QAction::triggered, this, [this] {
+    if (eventsEnabled_ && config_->isEnabled() && OnConfig) OnConfig();
+  });
+  QObject::connect(exit_, &QAction::triggered, this, [this] {
+    if (OnExit) OnExit();
+  });
+  QObject::connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::DoubleClick && eventsEnabled_ && config_->isEnabled() && OnConfig) OnConfig();
+  });
+  icon_.setContextMenu(&menu_);
+  icon_.setToolTip(QStringLiteral("R36 Plus"));
+  if (!normal_.isNull()) icon_.setIcon(normal_);
+}
+
+void TrayIcon::SetVisible(bool visible) { icon_.setVisible(visible); }
+
+void TrayIcon::SetPlugged(bool plugged) {
+  // Without a normal icon the tray keeps what it shows.
+  if (normal_.isNull()) return;
+  icon_.setIcon(plugged || unplugged_.isNull() ? normal_ : unplugged_);
+}
+
+void TrayIcon::SetConfigEnabled(bool enabled) { config_->setEnabled(enabled); }
+
+void TrayIcon::SetTexts(const QString& config, const QString& exit) {
+  config_->setText(config);
+  exit_->setText(exit);
+}
+
+}  // namespace r36

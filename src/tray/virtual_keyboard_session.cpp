@@ -1,0 +1,82 @@
+#include "tray/virtual_keyboard_session.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "platform/sim/virtual_keyboard_input.h"
+
+namespace r36 {
+
+namespace {
+
+constexpr std::size_t MAX_LINE = 256;
+
+}  // namespace
+
+VirtualKeyboardSession::VirtualKeyboardSession(Host& host, std::filesystem::path stateFile)
+    : host_(host), stateFile_(std::move(stateFile)), controller_(host) {}
+
+Result<std::unique_ptr<VirtualKeyboardSession>> VirtualKeyboardSession::Open(Host& host,
+                                                                           std::filesystem::path stateFile) {
+  std::unique_ptr<VirtualKeyboardSession> session(new VirtualKeyboardSession(host, std::move(stateFile)));
+  std::error_code error;
+  if (std::filesystem::exists(session->stateFile_, error)) {
+    auto loaded = VirtualR36::LoadState(session->stateFile_);
+    if (!loaded) return Error{loaded.ErrorText()};
+    session->keyboard_ = loaded.Value();
+  }
+  session->plugged_ = std::make_unique<SimVirtualR36>(host, session->controller_, session->keyboard_);
+  return session;
+}
+
+VirtualKeyboardSession::~VirtualKeyboardSession() {
+  if (watch_) host_.unwatchFd(*watch_);
+  if (pipeFd_ >= 0) ::close(pipeFd_);
+  plugged_.reset();
+}
+
+Status VirtualKeyboardSession::Save() const { return keyboard_.SaveState(stateFile_); }
+
+Status VirtualKeyboardSession::ListenOn(const std::filesystem::path& pipe) {
+  if (::mkfifo(pipe.c_str(), 0600) != 0 && errno != EEXIST)
+    return Error{"cannot create the control pipe " + pipe.string() + ": " + std::strerror(errno)};
+  struct stat info {};
+  if (::stat(pipe.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode))
+    return Error{"control pipe " + pipe.string() + " is not a pipe"};
+  // Opened for writing too, so that the pipe does not report its end each time a writer
+  // closes it.
+  pipeFd_ = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (pipeFd_ < 0) return Error{"cannot open the control pipe " + pipe.string() + ": " + std::strerror(errno)};
+  watch_ = host_.watchFd(pipeFd_, [this] { ReadPipe(); });
+  return {};
+}
+
+void VirtualKeyboardSession::ReadPipe() {
+  char buffer[512];
+  const ssize_t n = ::read(pipeFd_, buffer, sizeof buffer);
+  if (n <= 0) return;
+  pending_.append(buffer, static_cast<std::size_t>(n));
+  for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
+    const std::string line = pending_.substr(0, end);
+    pending_.erase(0, end + 1);
+    HandleLine(line);
+  }
+  if (pending_.size() > MAX_LINE) pending_.clear();
+}
+
+void VirtualKeyboardSession::HandleLine(const std::string& line) {
+  if (line.empty()) return;
+  if (line == "save") {
+    if (Status saved = Save(); !saved) std::cerr << "r36plus: " << saved.ErrorText() << "\n";
+    return;
+  }
+  if (!ApplyVirtualInput(controller_, plugged_->KeyboardDevice(), keyboard_, line))
+    std::cerr << "r36plus: virtual keyboard: unknown input '" << line << "'\n";
+}
+
+}  // namespace r36
