@@ -1,23 +1,26 @@
 #!/bin/bash
-# Sets up a fresh Debian machine (as root), builds r36plus and runs every test: the whole
-# suite, a short run of every fuzz target, then the core tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up a fresh Debian machine (as root), builds r36plus and runs every test. Two builds:
+# the programs with their desktop and command-line tests (g++), and, with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the core tests and the fuzz targets,
+# which then each run for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+SECONDS=0
+stamp() { echo "== $1 (at ${SECONDS}s)"; }
 
 bash scripts/install-deps.sh
 
-echo "== build"
-bash scripts/build.sh build
-echo "== tests"
-ctest --test-dir build --output-on-failure -j "$jobs"
-
-echo "== fuzz targets, short runs"
-bash scripts/fuzz-smoke.sh
-
-echo "== build with sanitizers"
-R36_TARGETS=r36_core_tests bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DR36_SANITIZE=ON -DR36_BUILD_BENCH=OFF
-echo "== core tests with sanitizers"
+stamp "build"
+bash scripts/build.sh build -DR36_CORE_TESTS=OFF
+stamp "build with sanitizers: core tests and fuzz targets"
+R36_TARGETS="r36_core_tests r36_fuzz_targets" bash scripts/build.sh build-check \
+  -DCMAKE_CXX_COMPILER=clang++ -DR36_FUZZ=ON
+stamp "core tests with sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L core
+  ctest --test-dir build-check --output-on-failure -j "$jobs" -L core
+stamp "program, desktop and command-line tests"
+ctest --test-dir build --output-on-failure -j "$jobs"
+stamp "fuzz targets, short runs"
+FUZZ_BUILD=build-check bash scripts/fuzz-smoke.sh
+stamp "done"

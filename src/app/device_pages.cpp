@@ -11,7 +11,6 @@ namespace r36 {
 namespace {
 
 constexpr const char* PAGE_NAMES[] = {"Page1", "Page2", "Page3", "Page4"};
-constexpr int PAGE_BUTTON_COUNT = 4;
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 constexpr std::uint32_t RED = 0x0000FF;
 constexpr int FOREGROUND_CHECKS = 101;
@@ -54,16 +53,14 @@ void TForm1::RebuildPageButtons() {
   if (!mainSkin_) return;
   TClassDevice* device = devices_.CurrentDeviceObject();
   const int pages = device != nullptr ? std::min<int>(static_cast<int>(device->PageTable().size()), PAGE_BUTTON_COUNT) : 0;
-  for (TSkinButton* button : pageButtons_) {
-    if (button == nullptr) continue;
+  for (TSkinButton* button : controls_.PageButtons) {
     const bool mark = button->DrawWhenHidden;
-    mainSkin_->SetDrawWhenHidden(button->Name, true);
-    mainSkin_->SetButtonVisible(button->Name, false);
-    mainSkin_->SetDrawWhenHidden(button->Name, mark);
+    button->DrawWhenHidden = true;
+    mainSkin_->SetButtonVisible(*button, false);
+    button->DrawWhenHidden = mark;
   }
   for (int k = 0; k < PAGE_BUTTON_COUNT; ++k) {
-    TSkinButton* button = pageButtons_[static_cast<std::size_t>(k)];
-    if (button == nullptr) continue;
+    TSkinButton* button = controls_.PageButtons[static_cast<std::size_t>(k)];
     if (k < pages) {
       button->Name = PAGE_NAMES[k];
       button->Visible = true;
@@ -72,7 +69,7 @@ void TForm1::RebuildPageButtons() {
       button->Name = RemovedPageName(k);
     }
     button->Caption.clear();
-    mainSkin_->SetButtonText(button->Name, GetText(device != nullptr ? device->PageTabId(k) : -1));
+    mainSkin_->SetButtonText(*button, GetText(device != nullptr ? device->PageTabId(k) : -1));
   }
   mainSkin_->RedrawButtons({}, false);
 }
@@ -83,9 +80,9 @@ void TForm1::ShowDevicePage(int index) {
   if (index < 0) index = device->RequestedPage >= 0 ? device->RequestedPage : device->ShownPage;
   if (!mainSkin_ || index < 0 || index >= PAGE_BUTTON_COUNT) return;
   device->ShowPage(index);
-  const char* name = PAGE_NAMES[index];
-  if (!mainSkin_->IsButtonChecked(name)) mainSkin_->SetButtonChecked(name, true);
-  mainSkin_->SetButtonText("Page Caption", GetText(device->PageCaptionId(index)));
+  TSkinButton& tab = *controls_.PageButtons[static_cast<std::size_t>(index)];
+  if (!tab.Checked) mainSkin_->SetButtonChecked(tab, true);
+  mainSkin_->SetButtonText(*controls_.PageCaption, GetText(device->PageCaptionId(index)));
 }
 
 std::u16string TForm1::FirmwareText() const {
@@ -109,22 +106,22 @@ void TForm1::RefreshDeviceInfo() {
   const std::u16string name = device != nullptr ? device->DisplayName() : std::u16string();
   if (device != nullptr) {
     const int page = device->RequestedPage >= 0 ? device->RequestedPage : device->ShownPage;
-    main.SetButtonText("Page Caption", GetText(device->PageCaptionId(page)));
+    main.SetButtonText(*controls_.PageCaption, GetText(device->PageCaptionId(page)));
   }
   main.SetButtonText("Device Caption1", name);
-  main.SetButtonText("Device Caption", name);
-  main.SetButtonText("Device Select Popup", name);
-  main.SetTextColor("Device Select Popup", usable ? WHITE : RED, true);
-  main.SetButtonText("SW/FW Version", std::u16string(demoMode_ ? u"DEMO-SW" : u"SW") + u": " +
+  main.SetButtonText(*controls_.DeviceCaption, name);
+  main.SetButtonText(*controls_.DeviceSelect, name);
+  main.SetTextColor(*controls_.DeviceSelect, usable ? WHITE : RED, true);
+  main.SetButtonText(*controls_.FirmwareVersion, std::u16string(demoMode_ ? u"DEMO-SW" : u"SW") + u": " +
                                           Utf8ToUtf16(setup_.ProgramVersion) + u"\nFW: " + firmware);
-  main.SetButtonText("HW Version", u"FW: " + firmware);
-  main.SetTextColor("HW Version", usable ? WHITE : RED, true);
-  for (const char* control : {"Next Device Page", "Prev Device Page", "Device Select Popup"})
-    main.SetButtonEnabled(control, selectable > 1);
-  main.SetButtonEnabled("Light Sync", device != nullptr && device->SupportsLightSync());
+  main.SetButtonText(*controls_.HardwareVersion, u"FW: " + firmware);
+  main.SetTextColor(*controls_.HardwareVersion, usable ? WHITE : RED, true);
+  for (TSkinButton* control : {controls_.NextDevice, controls_.PreviousDevice, controls_.DeviceSelect})
+    main.SetButtonEnabled(*control, selectable > 1);
+  main.SetButtonEnabled(*controls_.LightSync, device != nullptr && device->SupportsLightSync());
   RefreshUpdateControls();
-  if (device != nullptr) main.SetPicture("Device Image", setup_.SkinsFolder, device->DeviceImageFile());
-  main.SetButtonText("Not Support Caption", usable ? std::u16string() : GetText(265));
+  if (device != nullptr) main.SetPicture(*controls_.DeviceImage, setup_.SkinsFolder, device->DeviceImageFile());
+  main.SetButtonText(*controls_.NotSupportCaption, usable ? std::u16string() : GetText(265));
 }
 
 void TForm1::ShowConfigWindow(bool show, bool force) {

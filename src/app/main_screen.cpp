@@ -95,10 +95,11 @@ bool TForm1::BuildMainScreen() {
   progress_.Unbind();
   platform_.ForgetPages();
   mainSkin_.reset();
-  pageButtons_.fill(nullptr);
+  controls_ = {};
   for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->DestroyPages();
 
-  auto files = LoadSkinScreen(std::filesystem::path(setup_.SkinsFolder) / "skin_main.ini");
+  const std::filesystem::path iniPath = std::filesystem::path(setup_.SkinsFolder) / "skin_main.ini";
+  auto files = LoadSkinScreen(iniPath);
   if (!files) return false;
   SkinEnvironment environment = platform_.MainSkinEnvironment();
   environment.Handler = [this, alive = std::weak_ptr<bool>(alive_)](TSkin& skin, TSkinButton& button) {
@@ -106,28 +107,31 @@ bool TForm1::BuildMainScreen() {
   };
   auto skin = TSkin::Create(std::move(files).Value().File, std::move(files).Value().Pictures, environment);
   if (!skin) return false;
+  if (const auto missing = BindControls(*skin.Value(), MainControlSlots(controls_)); !missing.empty()) {
+    controls_ = {};
+    platform_.ShowPlainMessage(Utf8ToUtf16(MissingControlsText(iniPath.generic_string(), missing)));
+    return false;
+  }
   mainSkin_ = std::move(skin).Value();
   TSkin& main = *mainSkin_;
   platform_.PlaceMainWindow(main);
 
-  if (TSkinButton* pagePos = main.FindButton("Page Pos")) {
-    pagePos_ = {pagePos->MainArea.Left, pagePos->MainArea.Top};
-    main.SetButtonVisible("Page Pos", false);
-    for (int i = 0; i < devices_.DeviceCount(); ++i) {
-      host_.processEvents();
-      TClassDevice* device = devices_.DeviceAt(i);
-      if (device->CreatePages(setup_.SkinsFolder, pagePos_.X, pagePos_.Y) == 0) return false;
-      for (TSkin* page : device->Pages)
-        if (page != nullptr) platform_.AttachPage(*page);
-    }
+  pagePos_ = {controls_.PagePos->MainArea.Left, controls_.PagePos->MainArea.Top};
+  main.SetButtonVisible(*controls_.PagePos, false);
+  for (int i = 0; i < devices_.DeviceCount(); ++i) {
+    host_.processEvents();
+    TClassDevice* device = devices_.DeviceAt(i);
+    if (device->CreatePages(setup_.SkinsFolder, pagePos_.X, pagePos_.Y) == 0) return false;
+    for (TSkin* page : device->Pages)
+      if (page != nullptr) platform_.AttachPage(*page);
   }
   Style(main, LANGUAGE_STYLE);
   StylePageButtons();
-  if (main.FindButton("Profile Select") != nullptr) Style(main, PROFILE_SELECT_STYLE);
+  Style(main, PROFILE_SELECT_STYLE);
   Style(main, PROFILE_MANAGEMENT_STYLE);
   Style(main, AUTO_SWITCH_STYLE);
   main.MakeCheckButton("Profile Management Enable", -1, false);
-  main.SetButtonChecked("Profile Management Enable", false);
+  main.SetButtonChecked(*controls_.AutoSwitch, false);
   StyleMainControls();
   devices_.CurrentDevice = 0;
   return true;
@@ -136,11 +140,10 @@ bool TForm1::BuildMainScreen() {
 void TForm1::StylePageButtons() {
   TSkin& main = *mainSkin_;
   main.MakeCheckButton(std::span<const std::string_view>(PAGE_BUTTON_NAMES), 0, false);
-  for (std::size_t k = 0; k < pageButtons_.size(); ++k) {
-    pageButtons_[k] = main.FindButton(PAGE_BUTTON_NAMES[k]);
+  for (std::size_t k = 0; k < controls_.PageButtons.size(); ++k) {
     Style(main, PAGE_STYLE, PAGE_BUTTON_NAMES[k]);
-    main.SetDrawWhenHidden(PAGE_BUTTON_NAMES[k], true);
-    main.SetButtonVisible(PAGE_BUTTON_NAMES[k], false);
+    controls_.PageButtons[k]->DrawWhenHidden = true;
+    main.SetButtonVisible(*controls_.PageButtons[k], false);
   }
 }
 
@@ -148,11 +151,9 @@ void TForm1::StyleMainControls() {
   TSkin& main = *mainSkin_;
   for (const ControlStyle& style : MAIN_STYLES) {
     Style(main, style);
-    if (style.Name == "Update Button") {
-      main.SetDrawWhenHidden(style.Name, true);
-      main.SetButtonVisible(style.Name, false);
-    }
   }
+  controls_.UpdateButton->DrawWhenHidden = true;
+  main.SetButtonVisible(*controls_.UpdateButton, false);
   main.MakePicture("Device Image", "");
   main.SetButtonText("Web", setup_.WebAddress);
   SetUpdateCount(updateCount_);
@@ -187,7 +188,7 @@ void TForm1::DispatchMenuControl(std::string_view name) {
     PopupProfileMenu();
   } else if (name == "Profile Management Enable") {
     if (device != nullptr)
-      device->SetAutoSwitch(device->CurrentProfile, mainSkin_->IsButtonChecked("Profile Management Enable"));
+      device->SetAutoSwitch(device->CurrentProfile, controls_.AutoSwitch->Checked);
     RefreshAutoSwitchControl();
   } else if (name == "Device Select Popup") {
     PopupDeviceMenu();
@@ -230,13 +231,13 @@ void TForm1::PopupLanguageMenu() {
     const LanguageTable& table = languages_.Tables()[static_cast<std::size_t>(tag)];
     items.push_back({TableText(&table, ROW_OWN_NAME), tag, true, tag == languages_.LanguageIndex(), false, {}});
   }
-  const int chosen = PopupAtControl(*mainSkin_, "Language", std::move(items), false, MenuFontRule::OwnLanguage);
+  const int chosen = PopupAtControl(*mainSkin_, *controls_.Language, std::move(items), false, MenuFontRule::OwnLanguage);
   if (chosen >= 0) SetLanguage(chosen);
   RedrawAllScreens();
 }
 
 void TForm1::PopupProfileMenu() {
-  const int chosen = PopupAtControl(*mainSkin_, "Profile Select", ProfileMenuItems(), false, MenuFontRule::WindowFont);
+  const int chosen = PopupAtControl(*mainSkin_, *controls_.ProfileSelect, ProfileMenuItems(), false, MenuFontRule::WindowFont);
   if (chosen >= 0) SelectDeviceProfile(chosen, devices_.CurrentDevice);
 }
 
@@ -247,15 +248,19 @@ void TForm1::PopupDeviceMenu() {
     if (device->IsAvailable(true)) items.push_back({device->DisplayName(), i, true, false, false, {}});
   }
   const int chosen =
-      PopupAtControl(*mainSkin_, "Device Select Popup", std::move(items), false, MenuFontRule::WindowFont);
+      PopupAtControl(*mainSkin_, *controls_.DeviceSelect, std::move(items), false, MenuFontRule::WindowFont);
   if (chosen >= 0 && !SelectDevice(chosen, false)) NextDevice();
 }
 
 int TForm1::PopupAtControl(TSkin& skin, std::string_view control, std::vector<PopupItem> items, bool beside,
                            MenuFontRule fonts) {
   const TSkinButton* button = skin.FindButton(control);
-  if (button == nullptr) return -1;
-  SkinRect r = button->AutoSize ? button->BaseRect : button->MainArea.Rect();
+  return button == nullptr ? -1 : PopupAtControl(skin, *button, std::move(items), beside, fonts);
+}
+
+int TForm1::PopupAtControl(TSkin& skin, const TSkinButton& button, std::vector<PopupItem> items, bool beside,
+                           MenuFontRule fonts) {
+  SkinRect r = button.AutoSize ? button.BaseRect : button.MainArea.Rect();
   const SkinRect window = platform_.MainWindowRect();
   const SkinPoint origin = &skin == mainSkin_.get() ? SkinPoint{} : pagePos_;
   r.Left += window.Left + origin.X;
@@ -301,7 +306,7 @@ void TForm1::ApplyTexts() {
     for (const CaptionText& caption : MAIN_CAPTIONS) mainSkin_->SetButtonText(caption.Name, GetText(caption.TextId));
     RebuildPageButtons();
     RefreshDeviceInfo();
-    mainSkin_->SetButtonText("SW Version", (demoMode_ ? u"DEMO" : u"") + std::u16string(u"\n") +
+    mainSkin_->SetButtonText(*controls_.ProgramVersion, (demoMode_ ? u"DEMO" : u"") + std::u16string(u"\n") +
                                                Utf8ToUtf16(setup_.ProgramVersion));
     RefreshUpdateControls();
   }
@@ -313,10 +318,10 @@ void TForm1::SetUpdateCount(int count) {
   if (mainSkin_) {
     const std::string_view suffix = count <= 0 ? "" : "-1";
     const std::string base = "Main_UpdateToolButton" + std::string(suffix);
-    mainSkin_->SetButtonPictures("Update Tool", setup_.SkinsFolder, base + "_normal.bmp", base + "_over.bmp",
+    mainSkin_->SetButtonPictures(*controls_.UpdateTool, setup_.SkinsFolder, base + "_normal.bmp", base + "_over.bmp",
                                  base + "_down.bmp", "", false);
-    mainSkin_->SetButtonText("Update Tool", count <= 0 ? std::u16string() : Utf8ToUtf16(std::to_string(count)));
-    if (count > 0) mainSkin_->SetButtonEnabled("Update Tool", true);
+    mainSkin_->SetButtonText(*controls_.UpdateTool, count <= 0 ? std::u16string() : Utf8ToUtf16(std::to_string(count)));
+    if (count > 0) mainSkin_->SetButtonEnabled(*controls_.UpdateTool, true);
   }
   RefreshUpdateControls();
 }
@@ -325,10 +330,10 @@ void TForm1::RefreshUpdateControls() {
   if (!mainSkin_) return;
   TClassDevice* device = devices_.CurrentDeviceObject();
   const bool alive = device != nullptr && device->IsAlive();
-  mainSkin_->SetButtonHint("Update Tool", GetText(253), true, false);
-  mainSkin_->SetButtonText("Update Button", GetText(287));
-  mainSkin_->SetButtonEnabled("Update Tool", updateCount_ > 0 || alive);
-  mainSkin_->SetButtonVisible("Update Button", alive && device->FirmwareUpdatePending);
+  mainSkin_->SetButtonHint(*controls_.UpdateTool, GetText(253), true, false);
+  mainSkin_->SetButtonText(*controls_.UpdateButton, GetText(287));
+  mainSkin_->SetButtonEnabled(*controls_.UpdateTool, updateCount_ > 0 || alive);
+  mainSkin_->SetButtonVisible(*controls_.UpdateButton, alive && device->FirmwareUpdatePending);
 }
 
 // A profile file the user picks; none when cancelled or when it is a file a device keeps

@@ -112,7 +112,7 @@ void TForm1::FormDestroy() {
   progress_.Unbind();
   platform_.ForgetPages();
   mainSkin_.reset();
-  pageButtons_.fill(nullptr);
+  controls_ = {};
   for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->DestroyPages();
   if (deleteConfigOnExit_) DeleteConfiguration();
   devices_.Clear();

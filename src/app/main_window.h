@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/main_controls.h"
 #include "app/shell_platform.h"
 #include "app/skin_progress_binding.h"
 #include "base/host.h"
@@ -165,6 +166,8 @@ class TForm1 : public MainWindowServices {
   void PopupDeviceMenu();
   int PopupAtControl(TSkin& skin, std::string_view control, std::vector<PopupItem> items, bool beside,
                      MenuFontRule fonts);
+  int PopupAtControl(TSkin& skin, const TSkinButton& button, std::vector<PopupItem> items, bool beside,
+                     MenuFontRule fonts);
   void RedrawAllScreens();
   void HandleHostAction(TClassDevice& device, std::uint8_t code);
   void CheckOutRawInputSource();
@@ -187,7 +190,7 @@ class TForm1 : public MainWindowServices {
   HidDevice* rawSource_ = nullptr;
   std::unique_ptr<TSkin> mainSkin_;
   SkinProgressBinding progress_;
-  std::array<TSkinButton*, 4> pageButtons_{};
+  MainControls controls_;
   SkinPoint pagePos_;
   std::uint64_t applicationHandle_;
 

@@ -58,7 +58,7 @@ std::vector<PopupItem> TForm1::ProfileMenuItems() {
 void TForm1::RefreshProfileMenu() {
   if (!mainSkin_) return;
   TClassDevice* device = devices_.CurrentDeviceObject();
-  mainSkin_->SetButtonText("Profile Select", ProfileName(device != nullptr ? device->CurrentProfile : 0));
+  mainSkin_->SetButtonText(*controls_.ProfileSelect, ProfileName(device != nullptr ? device->CurrentProfile : 0));
   RefreshAutoSwitchControl();
 }
 
@@ -66,8 +66,8 @@ void TForm1::RefreshAutoSwitchControl() {
   if (!mainSkin_) return;
   TClassDevice* device = devices_.CurrentDeviceObject();
   const int profile = device != nullptr ? device->CurrentProfile : 0;
-  mainSkin_->SetButtonEnabled("Profile Management Enable", device != nullptr && device->HasProgramPath(profile));
-  mainSkin_->SetButtonChecked("Profile Management Enable", device != nullptr && device->AutoSwitchEnabled(profile));
+  mainSkin_->SetButtonEnabled(*controls_.AutoSwitch, device != nullptr && device->HasProgramPath(profile));
+  mainSkin_->SetButtonChecked(*controls_.AutoSwitch, device != nullptr && device->AutoSwitchEnabled(profile));
 }
 
 void TForm1::SelectDeviceProfile(int profile, int device) {

@@ -134,12 +134,15 @@ void TSkin::MakePicture(std::string_view name, std::string_view frameName) {
 }
 
 void TSkin::SetPicture(std::string_view name, std::string_view folder, std::string_view file) {
-  TSkinButton* button = FindButton(name);
-  if (button == nullptr || button->Kind != skPicture) return;
+  if (TSkinButton* button = FindButton(name)) SetPicture(*button, folder, file);
+}
+
+void TSkin::SetPicture(TSkinButton& button, std::string_view folder, std::string_view file) {
+  if (button.Kind != skPicture) return;
   const std::string path = JoinSkinPath(folder, file);
-  if (path == button->PictureFile) return;
-  button->PictureFile = path;
-  SkinRect dest = button->MainArea.Rect();
+  if (path == button.PictureFile) return;
+  button.PictureFile = path;
+  SkinRect dest = button.MainArea.Rect();
   const Result<Picture> loaded = LoadPicture(path, 0, 0);
   if (!loaded || loaded.Value().Empty()) {
     CopyRect(work_, pictures_.Normal, dest);
@@ -147,7 +150,7 @@ void TSkin::SetPicture(std::string_view name, std::string_view folder, std::stri
     return;
   }
   const Picture& image = loaded.Value();
-  SkinRect source = button->PictureSource;
+  SkinRect source = button.PictureSource;
   if (source.Empty() || source.Left > dest.Width() || source.Top > dest.Height())
     source = {0, 0, dest.Width(), dest.Height()};
   dest.Right = std::min({dest.Right, dest.Left + image.Width, dest.Left + source.Width()});
@@ -163,18 +166,23 @@ bool TSkin::SetButtonPictures(std::string_view name, std::string_view folder, st
                               std::string_view overFile, std::string_view downFile, std::string_view disableFile,
                               bool fullSize) {
   TSkinButton* button = FindButton(name);
-  if (button == nullptr) return false;
+  return button != nullptr && SetButtonPictures(*button, folder, normalFile, overFile, downFile, disableFile, fullSize);
+}
+
+bool TSkin::SetButtonPictures(TSkinButton& button, std::string_view folder, std::string_view normalFile,
+                              std::string_view overFile, std::string_view downFile, std::string_view disableFile,
+                              bool fullSize) {
   const std::array<std::string_view, SKIN_STATE_COUNT> files = {normalFile, overFile, downFile,
                                                                 disableFile.empty() ? normalFile : disableFile};
   const std::array<Picture*, SKIN_STATE_COUNT> targets = {&pictures_.Normal, &pictures_.Over, &pictures_.Down,
                                                           &pictures_.Disable};
-  const SkinRect area = button->MainArea.Rect();
+  const SkinRect area = button.MainArea.Rect();
   bool copied = false;
   for (int state = 0; state < SKIN_STATE_COUNT; ++state) {
     if (files[state].empty()) continue;
     const std::string path = JoinSkinPath(folder, files[state]);
-    if (path == button->PictureFiles[state]) continue;
-    button->PictureFiles[state] = path;
+    if (path == button.PictureFiles[state]) continue;
+    button.PictureFiles[state] = path;
     const Result<Picture> loaded = LoadPicture(path, 0, 0);
     if (!loaded || loaded.Value().Empty()) continue;
     // Without a Disable picture disabled controls show Normal; a copy of Normal keeps
@@ -184,8 +192,8 @@ bool TSkin::SetButtonPictures(std::string_view name, std::string_view folder, st
     CopyRectFrom(*targets[state], area, loaded.Value(), fullSize ? area.Left : 0, fullSize ? area.Top : 0);
     copied = true;
   }
-  if (copied && button->Visible) {
-    Redraw(*button);
+  if (copied && button.Visible) {
+    Redraw(button);
     Present(false);
   }
   return copied;

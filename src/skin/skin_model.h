@@ -151,24 +151,31 @@ class TSkin {
   // The single entry of mouse input, in picture coordinates.
   void HandleMouse(int x, int y, bool leftDown, bool foreground);
 
-  // --- Operations on controls by name; an unknown name does nothing ---
+  // --- Operations on controls by name (an unknown name does nothing) or on a control that
+  // a screen found once when it was built ---
 
   bool SetButtonText(std::string_view name, std::u16string_view caption);
+  bool SetButtonText(TSkinButton& button, std::u16string_view caption);
   void SetButtonStyle(std::string_view name, const ButtonStyle& style);
   void SetButtonStyle(TSkinButton& button, const ButtonStyle& style);
   void SetButtonHint(std::string_view name, std::u16string_view hint, bool showHint, bool captionIfEmpty);
+  void SetButtonHint(TSkinButton& button, std::u16string_view hint, bool showHint, bool captionIfEmpty);
   void SetButtonEnabled(std::string_view name, bool enabled);
+  void SetButtonEnabled(TSkinButton& button, bool enabled);
   void SetButtonEnabled(std::span<const std::string_view> names, bool enabled);
   void SetButtonVisible(std::string_view name, bool visible);
+  void SetButtonVisible(TSkinButton& button, bool visible);
   void SetButtonVisible(std::span<const std::string_view> names, bool visible);
   void SetDrawWhenHidden(std::string_view name, bool drawWhenHidden);
   void SetButtonChecked(std::string_view name, bool checked);
+  void SetButtonChecked(TSkinButton& button, bool checked);
   void SetButtonChecked(std::span<const std::string_view> names, bool checked);
   bool IsButtonEnabled(std::string_view name) const;
   bool IsButtonChecked(std::string_view name) const;
   bool IsButtonActive(std::string_view name) const;
   bool IsAnyButtonActive() const;
   void SetTextColor(std::string_view name, std::uint32_t color, bool redraw);
+  void SetTextColor(TSkinButton& button, std::uint32_t color, bool redraw);
 
   void MakeCheckButton(std::string_view name, int radioGroup, bool noOverLook);
   void MakeCheckButton(std::span<const std::string_view> names, int radioGroup, bool noOverLook);
@@ -185,7 +192,11 @@ class TSkin {
   void SetProgressValue(std::string_view name, int value);
   void MakePicture(std::string_view name, std::string_view frameName);
   void SetPicture(std::string_view name, std::string_view folder, std::string_view file);
+  void SetPicture(TSkinButton& button, std::string_view folder, std::string_view file);
   bool SetButtonPictures(std::string_view name, std::string_view folder, std::string_view normalFile,
+                         std::string_view overFile, std::string_view downFile, std::string_view disableFile,
+                         bool fullSize);
+  bool SetButtonPictures(TSkinButton& button, std::string_view folder, std::string_view normalFile,
                          std::string_view overFile, std::string_view downFile, std::string_view disableFile,
                          bool fullSize);
   void LinkButtons(std::string_view name, std::string_view linkedName, bool linkedVisible, bool linkedHit,

@@ -36,6 +36,8 @@ bool TSkin::SetButtonText(std::string_view name, std::u16string_view caption) {
   return button != nullptr && ChangeText(*button, caption);
 }
 
+bool TSkin::SetButtonText(TSkinButton& button, std::u16string_view caption) { return ChangeText(button, caption); }
+
 void TSkin::SetButtonStyle(std::string_view name, const ButtonStyle& style) {
   if (TSkinButton* button = FindButton(name)) SetButtonStyle(*button, style);
 }
@@ -66,18 +68,23 @@ void TSkin::SetButtonStyle(TSkinButton& button, const ButtonStyle& style) {
 }
 
 void TSkin::SetButtonHint(std::string_view name, std::u16string_view hint, bool showHint, bool captionIfEmpty) {
-  TSkinButton* button = FindButton(name);
-  if (button == nullptr) return;
-  if (button->HintText != hint) button->HintText = hint;
-  button->HintEnabled = showHint;
-  button->HintIsCaption = captionIfEmpty && hint.empty();
+  if (TSkinButton* button = FindButton(name)) SetButtonHint(*button, hint, showHint, captionIfEmpty);
+}
+
+void TSkin::SetButtonHint(TSkinButton& button, std::u16string_view hint, bool showHint, bool captionIfEmpty) {
+  if (button.HintText != hint) button.HintText = hint;
+  button.HintEnabled = showHint;
+  button.HintIsCaption = captionIfEmpty && hint.empty();
 }
 
 void TSkin::SetButtonEnabled(std::string_view name, bool enabled) {
-  TSkinButton* button = FindButton(name);
-  if (button == nullptr || button->Enabled == enabled) return;
-  button->Enabled = enabled;
-  Redraw(*button);
+  if (TSkinButton* button = FindButton(name)) SetButtonEnabled(*button, enabled);
+}
+
+void TSkin::SetButtonEnabled(TSkinButton& button, bool enabled) {
+  if (button.Enabled == enabled) return;
+  button.Enabled = enabled;
+  Redraw(button);
   Present(false);
 }
 
@@ -86,11 +93,14 @@ void TSkin::SetButtonEnabled(std::span<const std::string_view> names, bool enabl
 }
 
 void TSkin::SetButtonVisible(std::string_view name, bool visible) {
-  TSkinButton* button = FindButton(name);
-  if (button == nullptr || button->Visible == visible) return;
-  button->Visible = visible;
+  if (TSkinButton* button = FindButton(name)) SetButtonVisible(*button, visible);
+}
+
+void TSkin::SetButtonVisible(TSkinButton& button, bool visible) {
+  if (button.Visible == visible) return;
+  button.Visible = visible;
   // A control being hidden paints the Hide look once, so that it disappears.
-  Redraw(*button, true);
+  Redraw(button, true);
   Present(false);
 }
 
@@ -114,9 +124,12 @@ void TSkin::CheckButton(TSkinButton& button, bool checked) {
 }
 
 void TSkin::SetButtonChecked(std::string_view name, bool checked) {
-  TSkinButton* button = FindButton(name);
-  if (button == nullptr || button->Checked == checked) return;
-  CheckButton(*button, checked);
+  if (TSkinButton* button = FindButton(name)) SetButtonChecked(*button, checked);
+}
+
+void TSkin::SetButtonChecked(TSkinButton& button, bool checked) {
+  if (button.Checked == checked) return;
+  CheckButton(button, checked);
   Present(false);
 }
 
@@ -146,12 +159,14 @@ bool TSkin::IsAnyButtonActive() const {
 }
 
 void TSkin::SetTextColor(std::string_view name, std::uint32_t color, bool redraw) {
-  TSkinButton* button = FindButton(name);
-  if (button == nullptr) return;
-  button->TextColor = color;
-  for (StateFont& font : button->Fonts) font.Color = color;
+  if (TSkinButton* button = FindButton(name)) SetTextColor(*button, color, redraw);
+}
+
+void TSkin::SetTextColor(TSkinButton& button, std::uint32_t color, bool redraw) {
+  button.TextColor = color;
+  for (StateFont& font : button.Fonts) font.Color = color;
   if (!redraw) return;
-  Redraw(*button);
+  Redraw(button);
   Present(false);
 }
 

@@ -104,9 +104,9 @@ inline int FindMenuTag(const std::vector<PopupItem>& items, std::u16string_view 
 
 class MainWindowRig {
  public:
-  explicit MainWindowRig(CommandLineOptions options = {}) {
+  explicit MainWindowRig(CommandLineOptions options = {}, std::string skinsFolder = R36_DEFAULT_SKINS_DIR "/") {
     SetActiveLanguages(&Texts);
-    MainWindowSetup setup{R36_DEFAULT_SKINS_DIR "/", Config.Path().string() + "/", options, "1.2.3",
+    MainWindowSetup setup{std::move(skinsFolder), Config.Path().string() + "/", options, "1.2.3",
                           u"https://example.org/r36", SystemLanguageId{}};
     Window = std::make_unique<TForm1>(Host, Controller, Shell, Texts, setup);
   }

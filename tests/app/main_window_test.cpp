@@ -50,6 +50,29 @@ TEST(MainWindowStart, KeyboardPresentAtStartShowsTheWindowWithTrayPlugged) {
   EXPECT_EQ(main.FindButton("Page2"), nullptr) << "a one-page device hides and renames the other tabs";
 }
 
+TEST(MainWindowStart, AMainSkinWithoutAControlTheWindowUsesIsRefusedByName) {
+  TempFolder skins;
+  std::filesystem::copy(R36_DEFAULT_SKINS_DIR, skins.Path(), std::filesystem::copy_options::recursive);
+  const std::filesystem::path ini = skins.Path() / "skin_main.ini";
+  const auto bytes = ReadWholeFile(ini, 1 << 20);
+  ASSERT_TRUE(bytes);
+  std::string text(bytes.Value().begin(), bytes.Value().end());
+  for (const std::string_view control : {"=Page Pos,", "=Light Sync,"}) {
+    const std::size_t at = text.find(control);
+    ASSERT_NE(at, std::string::npos) << control;
+    text.erase(text.rfind('\n', at) + 1, text.find('\n', at) - text.rfind('\n', at));
+  }
+  ASSERT_TRUE(WriteFileAtomic(ini, std::string_view(text)));
+
+  MainWindowRig rig({}, skins.Path().string() + "/");
+  std::vector<std::unique_ptr<TClassDevice>> devices;
+  devices.push_back(std::make_unique<TClassDeviceR36>(rig.Host, rig.Controller, *rig.Window, rig.Config.Path()));
+  EXPECT_FALSE(rig.Window->Construct(std::move(devices)));
+  ASSERT_FALSE(rig.Shell.PlainMessages.empty());
+  EXPECT_EQ(Utf16ToUtf8(rig.Shell.PlainMessages.front()),
+            ini.generic_string() + ": the skin lacks the controls \"Page Pos\", \"Light Sync\"");
+}
+
 TEST(MainWindowStart, HideKeepsTheWindowHiddenAndNoKeyboardLeavesTheTrayUnplugged) {
   CommandLineOptions hide;
   hide.ShowAtStart = false;

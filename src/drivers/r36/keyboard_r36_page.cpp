@@ -10,6 +10,7 @@
 #include "device/default_assignments.h"
 #include "drivers/r36/keyboard_r36.h"
 #include "macro/key_labels.h"
+#include "skin/screen_controls.h"
 #include "skin/skin_screen_loader.h"
 #include "text/languages.h"
 
@@ -78,13 +79,6 @@ std::vector<std::string_view> RequiredControls() {
   return names;
 }
 
-std::string MissingControlsText(const std::vector<std::string>& missing) {
-  std::string text = "the skin lacks the control";
-  if (missing.size() > 1) text += 's';
-  for (std::size_t i = 0; i < missing.size(); ++i) text += (i == 0 ? " \"" : ", \"") + missing[i] + '"';
-  return text;
-}
-
 }  // namespace
 
 int TClassDeviceR36::CreatePages(const std::filesystem::path& skinFolder, int x, int y) {
@@ -106,7 +100,7 @@ int TClassDeviceR36::CreatePages(const std::filesystem::path& skinFolder, int x,
   }
   const std::vector<std::string_view> required = RequiredControls();
   if (const auto missing = page.Value()->MissingButtons(required); !missing.empty()) {
-    window_.ShowErrorMessage(Utf8ToUtf16(iniPath.generic_string() + ": " + MissingControlsText(missing)));
+    window_.ShowErrorMessage(Utf8ToUtf16(MissingControlsText(iniPath.generic_string(), missing)));
     return 0;
   }
   // The window moves as a whole; a page dragged on its own would leave its place.
