@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "base/le_image.h"
-#include "device/default_assignments.h"
-#include "device/key_image.h"
-#include "device/settings_header.h"
 #include "drivers/r36/r36_protocol.h"
 
 namespace r36 {
@@ -14,7 +11,7 @@ namespace {
 
 constexpr std::size_t kRequestDataOffset = 5;
 
-constexpr std::size_t kHeaderEnd = SETTINGS_HEADER_SIZE;  // 0x013
+constexpr std::size_t kHeaderEnd = VIRTUAL_R36_HEADER_SIZE;  // 0x013
 constexpr std::size_t kImagesStart = R36_KEY_IMAGES_ADDRESS;
 constexpr std::size_t kImagesEnd = R36_MEMORY_SIZE;
 
@@ -30,18 +27,6 @@ VirtualR36Reply Acknowledge(std::uint8_t command, std::uint16_t address, std::si
 }  // namespace
 
 VirtualR36::VirtualR36() : memory_(FactoryMemory()) {}
-
-std::array<std::uint8_t, R36_MEMORY_SIZE> VirtualR36::FactoryMemory() {
-  std::array<std::uint8_t, R36_MEMORY_SIZE> memory{};
-  const SettingsHeader header = DefaultSettingsHeader();
-  std::copy(header.Bytes.begin(), header.Bytes.end(), memory.begin());
-  for (int button = 0; button < MACRO_BUTTON_COUNT; ++button) {
-    const KeyImage image = BuildKeyImage(DefaultKeyRecord(button).FunctionCopy());
-    std::copy(image.begin(), image.end(),
-              memory.begin() + kImagesStart + KEY_IMAGE_SIZE * static_cast<std::size_t>(button));
-  }
-  return memory;
-}
 
 std::optional<VirtualR36Reply> VirtualR36::HandleOutput(std::span<const std::uint8_t> report) {
   if (report.size() != VIRTUAL_R36_OUTPUT_SIZE || report[0] != R36_COMMAND_REPORT_ID) return std::nullopt;
@@ -92,7 +77,7 @@ void VirtualR36::Store(std::uint16_t address, std::span<const std::uint8_t> data
 
 bool VirtualR36::GetFeature(std::span<std::uint8_t> buffer) const {
   if (buffer.empty() || buffer[0] != R36_HEADER_FEATURE_ID) return false;
-  const std::size_t count = std::min(buffer.size() - 1, SETTINGS_HEADER_SIZE);
+  const std::size_t count = std::min(buffer.size() - 1, VIRTUAL_R36_HEADER_SIZE);
   std::copy_n(memory_.begin(), count, buffer.begin() + 1);
   std::fill(buffer.begin() + 1 + static_cast<std::ptrdiff_t>(count), buffer.end(), std::uint8_t{0});
   return true;
@@ -101,7 +86,7 @@ bool VirtualR36::GetFeature(std::span<std::uint8_t> buffer) const {
 VirtualR36Reply VirtualR36::SettingsReport() const {
   VirtualR36Reply report{};
   report[0] = SYNC;
-  std::copy_n(memory_.begin(), SETTINGS_BYTE_COUNT, report.begin() + 1);
+  std::copy_n(memory_.begin(), VIRTUAL_R36_SETTINGS_COUNT, report.begin() + 1);
   return report;
 }
 

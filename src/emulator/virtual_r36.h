@@ -23,6 +23,9 @@ inline constexpr std::uint16_t VIRTUAL_R36_FIRMWARE = 0x0020;
 inline constexpr std::size_t R36_MEMORY_SIZE = 0x700;
 inline constexpr std::size_t VIRTUAL_R36_REPLY_SIZE = 63;
 inline constexpr std::size_t VIRTUAL_R36_OUTPUT_SIZE = 64;
+// The settings header: the settings bytes the keyboard reports by itself, then their checksum.
+inline constexpr std::size_t VIRTUAL_R36_HEADER_SIZE = 19;
+inline constexpr std::size_t VIRTUAL_R36_SETTINGS_COUNT = 17;
 
 using VirtualR36Reply = std::array<std::uint8_t, VIRTUAL_R36_REPLY_SIZE>;
 
@@ -59,7 +62,7 @@ class VirtualR36 {
   Status SaveState(const std::filesystem::path& path) const;
   static Result<VirtualR36> LoadState(const std::filesystem::path& path);
 
-  // The memory a new keyboard holds.
+  // The memory a new keyboard holds (virtual_r36_factory.cpp).
   static std::array<std::uint8_t, R36_MEMORY_SIZE> FactoryMemory();
 
  private:

@@ -33,7 +33,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
       {"drivers", {"base", "program", "skin", "device", "assign", "macro", "firmware", "text"}},
       {"app", {"base", "program", "skin", "device", "assign", "macro", "firmware", "drivers", "text"}},
       // The virtual keyboard shares the protocol constants, not the program's encoders.
-      {"emulator", {"base", "device", "firmware", "drivers"}},
+      {"emulator", {"base", "firmware", "drivers"}},
       {"platform/sim", {"base", "device", "firmware", "drivers", "emulator"}},
       {"platform/linux", {"base", "device", "program"}},
       {"platform/x11", {"base"}},
