@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "base/text_helpers.h"
 #include "base/utf.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
@@ -124,7 +125,7 @@ void TForm1::RefreshDeviceInfo() {
   main.SetButtonEnabled("Light Sync", device != nullptr && device->SupportsLightSync());
   RefreshUpdateControls();
   if (device != nullptr) main.SetPicture("Device Image", setup_.SkinsFolder, device->DeviceImageFile());
-  main.SetButtonText("Not Support Caption", usable ? std::u16string() : GetText(265));
+  main.SetButtonText("Not Support Caption", usable ? std::u16string() : GetText(TEXT_UNSUPPORTED_FIRMWARE_DETECTED));
 }
 
 void TForm1::ShowConfigWindow(bool show, bool force) {
