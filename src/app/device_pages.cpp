@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "base/text_helpers.h"
 #include "base/utf.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
@@ -121,7 +122,7 @@ void TForm1::RefreshDeviceInfo() {
   main.SetButtonEnabled(*controls_.LightSync, device != nullptr && device->SupportsLightSync());
   RefreshUpdateControls();
   if (device != nullptr) main.SetPicture(*controls_.DeviceImage, setup_.SkinsFolder, device->DeviceImageFile());
-  main.SetButtonText(*controls_.NotSupportCaption, usable ? std::u16string() : GetText(265));
+  main.SetButtonText(*controls_.NotSupportCaption, usable ? std::u16string() : GetText(TEXT_UNSUPPORTED_FIRMWARE_DETECTED));
 }
 
 void TForm1::ShowConfigWindow(bool show, bool force) {

@@ -4,6 +4,7 @@
 #include "assign/assign_function.h"
 #include "assign/assignment_menu.h"
 #include "base/fixed_text.h"
+#include "text/text_ids.h"
 
 #include <algorithm>
 
@@ -84,8 +85,8 @@ bool TForm1::AssignFunction(std::string_view itemName, int key, int entry) {
                              {},
                              GetFixedText(*buffer, 0, KEY_TEXT_MAX_CHARS),
                              item != nullptr ? GetText(item->TextId) : std::u16string(),
-                             GetText(launch ? 169 : 170),
-                             GetText(178)};
+                             GetText(launch ? TEXT_ENTER_OR_SELECT_PROGRAM : TEXT_PLEASE_ENTER_THE_STRING),
+                             GetText(TEXT_THIS_FUNCTION_WORKS_WHEN_QLUMEN)};
     if (platform_.EditText(request) != 1) return false;
     if (!AssignTextFunction(*record, *buffer, button, entry, request.Text)) return false;
     return device->SetKeyRecord(key, -1, *record);

@@ -9,6 +9,7 @@
 #include "macro/macro_store.h"
 #include "macro/macro_transfer.h"
 #include "skin/skin_screen_loader.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
@@ -83,10 +84,17 @@ struct CaptionText {
   int TextId;
 };
 constexpr CaptionText MAIN_CAPTIONS[] = {
-    {"Language", 1},   {"Profile Management", 198}, {"Profile Management Enable", 286},
-    {"Ok", 80},        {"Apply", 83},               {"Cancel", 82},
-    {"Reset", 84},     {"Import", 166},             {"Export", 167},
-    {"Light Sync", 182}, {"RESET DEFAULT", 90},
+    {"Language", ROW_OWN_NAME},
+    {"Profile Management", TEXT_CONFIGURATION_SETTINGS},
+    {"Profile Management Enable", TEXT_LINKED_PROFILE},
+    {"Ok", TEXT_OK},
+    {"Apply", TEXT_SAVE_83},
+    {"Cancel", TEXT_CANCEL},
+    {"Reset", TEXT_RESET},
+    {"Import", TEXT_IMPORT},
+    {"Export", TEXT_EXPORT},
+    {"Light Sync", TEXT_LIGHTING_SYNCHRONIZATION},
+    {"RESET DEFAULT", TEXT_DEFAULT},
 };
 
 }  // namespace
@@ -214,7 +222,9 @@ void TForm1::ApplyClicked(bool close) {
 }
 
 void TForm1::ResetDefaultClicked() {
-  const int answer = platform_.ShowMessageBox("skin_message.ini", GetText(138), GetText(90), GetText(139));
+  const int answer =
+      platform_.ShowMessageBox("skin_message.ini", GetText(TEXT_ARE_YOU_SURE_YOU_WANT), GetText(TEXT_DEFAULT),
+                               GetText(TEXT_WE_RECOMMEND_SAVING_BEFORE_RESETTING));
   if (answer != 1) return;
   if (TClassDevice* device = devices_.CurrentDeviceObject()) device->RestoreDefaults();
   RefreshProfileMenu();
@@ -300,7 +310,7 @@ std::string TForm1::LanguageFontName(const LanguageTable* table) const {
 }
 
 void TForm1::ApplyTexts() {
-  platform_.SetTrayTexts(GetText(5), GetText(6));
+  platform_.SetTrayTexts(GetText(TEXT_CONFIGURATION), GetText(TEXT_EXIT));
   RefreshProfileMenu();
   if (mainSkin_) {
     for (const CaptionText& caption : MAIN_CAPTIONS) mainSkin_->SetButtonText(caption.Name, GetText(caption.TextId));
@@ -330,8 +340,8 @@ void TForm1::RefreshUpdateControls() {
   if (!mainSkin_) return;
   TClassDevice* device = devices_.CurrentDeviceObject();
   const bool alive = device != nullptr && device->IsAlive();
-  mainSkin_->SetButtonHint(*controls_.UpdateTool, GetText(253), true, false);
-  mainSkin_->SetButtonText(*controls_.UpdateButton, GetText(287));
+  mainSkin_->SetButtonHint(*controls_.UpdateTool, GetText(TEXT_VERSION_UPDATE), true, false);
+  mainSkin_->SetButtonText(*controls_.UpdateButton, GetText(TEXT_FIRMWARE_UPDATE));
   mainSkin_->SetButtonEnabled(*controls_.UpdateTool, updateCount_ > 0 || alive);
   mainSkin_->SetButtonVisible(*controls_.UpdateButton, alive && device->FirmwareUpdatePending);
 }

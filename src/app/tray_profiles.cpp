@@ -5,6 +5,7 @@
 #include "base/text_helpers.h"
 #include "base/utf.h"
 #include "device/profile_data.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
@@ -43,7 +44,7 @@ std::u16string TForm1::ProfileName(int index) {
       if (!name.empty()) return name;
     }
   }
-  return GetText(86) + Utf8ToUtf16(std::to_string(index + 1));
+  return GetText(TEXT_PROFILE_86) + Utf8ToUtf16(std::to_string(index + 1));
 }
 
 std::vector<PopupItem> TForm1::ProfileMenuItems() {

@@ -11,6 +11,7 @@
 #include "cli/json_writer.h"
 #include "cli/terminal_update_window.h"
 #include "firmware/pending_updates.h"
+#include "text/text_ids.h"
 
 namespace r36::cli {
 
@@ -107,7 +108,7 @@ int Flash(DeviceSession& session, const FlashArguments& arguments) {
   FirmwareUpdater& updater = session.Updater(window);
   window.ErrorDetail = [&updater] { return updater.RefusalReason(); };
   const int result = updater.RunFirmwareUpdate(keyboard, nullptr, !arguments.Yes, arguments.BuiltIn);
-  const bool cameBack = result == UPDATE_FLASHED && window.LastStatus() == STR_FIRMWARE_UPDATE_OK &&
+  const bool cameBack = result == UPDATE_FLASHED && window.LastStatus() == TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL &&
                         keyboard.IsAlive() && keyboard.FirmwareVersion == updater.ImageVersion();
   if (cameBack) {
     std::cout << Utf16ToUtf8(keyboard.DisplayName()) << "  firmware " << VersionOrNone(keyboard.FirmwareVersion) << "\n";

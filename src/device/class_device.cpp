@@ -4,13 +4,15 @@
 #include <system_error>
 
 #include "base/utf.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
 namespace {
 
 // Tab label and caption text ids of the three pages a device has unless it says otherwise.
-constexpr std::array<PageTabEntry, 3> BASE_PAGE_TABLE = {{{87, 87}, {88, 88}, {89, 89}}};
+constexpr std::array<PageTabEntry, 3> BASE_PAGE_TABLE = {
+    {{TEXT_PERFORMANCE, TEXT_PERFORMANCE}, {TEXT_BACKLIGHT, TEXT_BACKLIGHT}, {TEXT_ASSIGNMENT, TEXT_ASSIGNMENT}}};
 
 // Folds the capital letters of Basic Latin, Latin-1, Greek and Cyrillic to lower case;
 // other units stay as they are.

@@ -4,6 +4,7 @@
 #include "firmware/bootloader_feature.h"
 #include "firmware/bootloader_v1.h"
 #include "firmware/bootloader_v2.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
@@ -16,21 +17,21 @@ constexpr int MAX_ATTEMPTS = 5;
 bool Attempt(UpdateProgress& progress, const std::function<bool()>& initialise,
              const std::function<bool()>& eraseAndWrite, const std::function<bool()>& verify, bool& initialised) {
   if (!initialised) {
-    progress.ShowStatus(STR_DEVICE_INITIAL);
+    progress.ShowStatus(TEXT_DEVICE_INITIAL);
     if (!initialise()) {
-      progress.ShowStatus(STR_DEVICE_INITIAL_FAILED);
+      progress.ShowStatus(TEXT_DEVICE_INITIAL_FAILED);
       return false;
     }
     initialised = true;
   }
-  progress.ShowStatus(STR_DATA_WRITING);
+  progress.ShowStatus(TEXT_DATA_WRITTEN_IN);
   if (!eraseAndWrite()) {
-    progress.ShowStatus(STR_DATA_WRITE_FAILED);
+    progress.ShowStatus(TEXT_DATA_WRITE_FAILED);
     return false;
   }
-  progress.ShowStatus(STR_DATA_VERIFYING);
+  progress.ShowStatus(TEXT_DATA_VERIFICATION);
   if (!verify()) {
-    progress.ShowStatus(STR_DATA_VERIFY_FAILED);
+    progress.ShowStatus(TEXT_DATA_VALIDATION_FAILED);
     return false;
   }
   return true;
@@ -50,8 +51,9 @@ void Bootloader::FlashWithAttempts(const FlashSteps& steps) {
     flashed = Attempt(progress, steps.Initialise, steps.EraseAndWrite, steps.Verify, initialised);
   }
   if (!flashed) return;
-  progress.ShowStatus(STR_DEVICE_REBOOT);
-  progress.ShowStatus(steps.Restart() ? STR_FIRMWARE_UPDATE_OK : STR_DEVICE_RESTART_FAILED);
+  progress.ShowStatus(TEXT_DEVICE_REBOOT);
+  progress.ShowStatus(steps.Restart() ? TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL
+                                      : TEXT_DEVICE_RESTART_FAILED_PLEASE_MANUALLY);
 }
 
 bool Bootloader::WaitForRestart(int generation, std::uint32_t phaseMs, const std::function<bool()>& bootGone) {

@@ -6,6 +6,7 @@
 #include "base/le_image.h"
 #include "base/waits.h"
 #include "firmware/image_header.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
@@ -46,7 +47,7 @@ void BootloaderFeature::Run() {
   const std::optional<ImageLayout> layout = LayoutOfVariant(variant_);
   const std::optional<std::uint32_t> end = layout ? ImageEnd(*layout, session_.image.FlashImage) : std::nullopt;
   if (!end || !DeviceAlive() || target.Device->Caps().FeatureReportByteLength < FEATURE_PACKET_SIZE) {
-    session_.progress.ShowStatus(STR_DEVICE_INITIAL_FAILED);
+    session_.progress.ShowStatus(TEXT_DEVICE_INITIAL_FAILED);
     return;
   }
   base_ = layout->Base;

@@ -5,6 +5,7 @@
 
 #include "base/le_image.h"
 #include "base/waits.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
@@ -35,7 +36,7 @@ BootloaderVariant1::~BootloaderVariant1() { ReleaseBootloader(); }
 
 void BootloaderVariant1::Run() {
   if (!FindBootloader()) {
-    session_.progress.ShowStatus(STR_DEVICE_INITIAL_FAILED);
+    session_.progress.ShowStatus(TEXT_DEVICE_INITIAL_FAILED);
     return;
   }
   working_.FlashImage = session_.image.FlashImage;

@@ -5,6 +5,7 @@
 #include "base/le_image.h"
 #include "base/waits.h"
 #include "device/usb_ids.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
@@ -38,7 +39,7 @@ BootloaderVariant2::~BootloaderVariant2() { ReleaseBootloader(); }
 void BootloaderVariant2::Run() {
   const int generation = session_.target.Generation;
   if (!EnterBootloader()) {
-    session_.progress.ShowStatus(STR_DEVICE_INITIAL_FAILED);
+    session_.progress.ShowStatus(TEXT_DEVICE_INITIAL_FAILED);
     return;
   }
   // Only the region is flashed; what the image holds elsewhere is not the device's to keep,

@@ -7,6 +7,7 @@
 #include "firmware/firmware_loader.h"
 #include "firmware/image_header.h"
 #include "text/languages.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
@@ -77,7 +78,7 @@ int FirmwareUpdater::RunFirmwareUpdate(TClassDevice& device, ProgressEdit* progr
     }
     const bool flashed = ready && Flash(device, version, page, progressBarName, stateCaptionName, !builtIn || confirm);
     result = flashed ? UPDATE_FLASHED : UPDATE_REFUSED;
-    if (!flashed) ui_.ShowFirmwareFileError(GetText(STR_FIRMWARE_FILE_ERROR), device.DisplayName());
+    if (!flashed) ui_.ShowFirmwareFileError(GetText(TEXT_FIRMWARE_FILE_ERROR), device.DisplayName());
   }
 
   if (progressEdit != nullptr) progressEdit->SetEnabled(true);
@@ -124,8 +125,8 @@ bool FirmwareUpdater::Refuse(std::string reason) {
 bool FirmwareUpdater::Flash(TClassDevice& device, int version, TSkin* page, const std::string& progressBarName,
                             const std::string& stateCaptionName, bool ask) {
   if (ask) {
-    const std::u16string question = GetText(STR_CONFIRM_FIRMWARE_UPDATE) + u"\n\n(FW: " +
-                                    VersionText(static_cast<std::uint16_t>(version)) + u")";
+    const std::u16string question =
+        GetText(TEXT_ARE_YOU_SURE_TO_UPDATE) + u"\n\n(FW: " + VersionText(static_cast<std::uint16_t>(version)) + u")";
     if (!ui_.ConfirmUpdate(question, device.DisplayName())) return Refuse("the update was not confirmed");
   }
   WindowLock lock(window_, !ui_.OtherDialogOpen());
@@ -144,7 +145,7 @@ void FirmwareUpdater::RunBootloader(int variant, UpdateProgress& progress) {
   BootSession session{host_, controller_, *target_, image_, progress, [this] { flashing_ = false; }};
   std::unique_ptr<Bootloader> bootloader = MakeBootloader(variant, session);
   if (!bootloader) {
-    progress.ShowStatus(STR_DEVICE_INITIAL_FAILED);
+    progress.ShowStatus(TEXT_DEVICE_INITIAL_FAILED);
     return;
   }
   running_ = bootloader.get();

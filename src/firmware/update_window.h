@@ -12,19 +12,6 @@ namespace r36 {
 
 class TSkin;
 
-// Status captions of a flashing run (language text ids).
-inline constexpr int STR_FIRMWARE_FILE_ERROR = 220;
-inline constexpr int STR_CONFIRM_FIRMWARE_UPDATE = 221;
-inline constexpr int STR_DEVICE_INITIAL = 222;
-inline constexpr int STR_DEVICE_INITIAL_FAILED = 223;
-inline constexpr int STR_DATA_WRITING = 224;
-inline constexpr int STR_DATA_WRITE_FAILED = 225;
-inline constexpr int STR_DATA_VERIFYING = 226;
-inline constexpr int STR_DATA_VERIFY_FAILED = 227;
-inline constexpr int STR_DEVICE_REBOOT = 228;
-inline constexpr int STR_DEVICE_RESTART_FAILED = 229;
-inline constexpr int STR_FIRMWARE_UPDATE_OK = 230;
-
 // The caption and progress bar a flashing run reports to.
 class UpdateProgress {
  public:

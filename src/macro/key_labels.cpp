@@ -4,16 +4,11 @@
 
 #include "macro/macro_encodings.h"
 #include "text/languages.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
 namespace {
-
-constexpr int TEXT_LAUNCH_PROGRAM = 76;
-constexpr int TEXT_ASSIGN_STRING = 101;
-constexpr int TEXT_LB_CLICK = 102;
-constexpr int TEXT_RB_CLICK = 103;
-constexpr int TEXT_MB_CLICK = 104;
 
 std::u16string CombinationText(const KeyAssignmentRecord& record, const KeyNames& keyNames) {
   static constexpr std::array<std::u16string_view, 4> kModifierNames = {u"Ctrl", u"Shift", u"Alt", u"Win"};
@@ -66,8 +61,8 @@ std::u16string ButtonLabel(const KeyAssignmentRecord& record, std::u16string_vie
   }
   if (function.FunctionId() == TEXT_LAUNCH_PROGRAM)
     return launchPath.empty() ? GetText(TEXT_LAUNCH_PROGRAM) : std::u16string(FileNamePart(launchPath));
-  if (function.FunctionId() == TEXT_ASSIGN_STRING)
-    return sendText.empty() ? GetText(TEXT_ASSIGN_STRING) : std::u16string(sendText);
+  if (function.FunctionId() == TEXT_ASSIGN_A_STRING)
+    return sendText.empty() ? GetText(TEXT_ASSIGN_A_STRING) : std::u16string(sendText);
   return GetText(function.FunctionId());
 }
 

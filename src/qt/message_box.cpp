@@ -2,14 +2,12 @@
 
 #include "qt/skin_dialog.h"
 #include "text/languages.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
 namespace {
 
-constexpr int TEXT_OK = 80;
-constexpr int TEXT_CANCEL = 82;
-constexpr int TEXT_WARNING = 136;
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 
 }  // namespace

@@ -7,13 +7,12 @@
 #include "qt/skin_dialog.h"
 #include "qt/skin_overlay.h"
 #include "text/languages.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
 namespace {
 
-constexpr int TEXT_OK = 80;
-constexpr int TEXT_CANCEL = 82;
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 constexpr std::string_view TEXT_FIELD = "Gaming path to executeable";
 constexpr std::string_view NAME_FIELD = "Profile name";

@@ -18,6 +18,7 @@
 #include "drivers/r36/r36_protocol.h"
 #include "main_window_rig.h"
 #include "text/main_settings.h"
+#include "text/text_ids.h"
 
 namespace r36::test {
 namespace {
@@ -241,9 +242,11 @@ TEST(MainWindowAssignment, TheKeyboardsMenuHasNoMouseOrSetupItems) {
   rig.Plug();
   rig.Start();
   const std::vector<PopupItem> items = rig.Window->AssignmentMenuItems();
-  for (int text : {9, 13, 61, 106, 107, 108, 17, 19, 54})  // DPI, mouse, fire, wheel..., setup dialog items
+  for (int text : {TEXT_DPI_SWITCH, TEXT_LEFT_CLICK, TEXT_FIRE_BUTTON, TEXT_WHEEL_MODE, TEXT_DELETE, TEXT_SCREENSHOT,
+                   TEXT_KEYBOARD_KEYS, TEXT_COMBO_KEY, TEXT_MACRO_MANAGER})
     EXPECT_EQ(FindMenuTag(items, GetText(text)), -1) << GetText(text).size() << " text " << text;
-  for (int text : {63, 28, 76, 101, 77}) EXPECT_GE(FindMenuTag(items, GetText(text)), 0) << "text " << text;
+  for (int text : {TEXT_CALCULATOR, TEXT_VOLUME, TEXT_LAUNCH_PROGRAM, TEXT_ASSIGN_A_STRING, TEXT_BUTTON_OFF})
+    EXPECT_GE(FindMenuTag(items, GetText(text)), 0) << "text " << text;
 }
 
 TEST(MainWindowAssignment, LaunchProgramStoresTheTextAndAnEmptyTextChangesNothing) {
@@ -261,7 +264,7 @@ TEST(MainWindowAssignment, LaunchProgramStoresTheTextAndAnEmptyTextChangesNothin
   const std::u16string longPath(600, u'x');
   rig.Shell.OnEditText = [&](TextEntryRequest& request) {
     EXPECT_EQ(request.SkinFile, "skin_lanuch_program.ini");
-    EXPECT_EQ(request.Hint, GetText(169));
+    EXPECT_EQ(request.Hint, GetText(TEXT_ENTER_OR_SELECT_PROGRAM));
     request.Text = longPath;
     return 1;
   };
@@ -421,14 +424,14 @@ TEST(MainWindowProgress, TheBoundCaptionAndBarFollowAndUnboundNothingChanges) {
   rig.Start();
   TSkin& main = *rig.Window->MainSkin();
   SkinProgressBinding& progress = rig.Window->ProgressBinding();
-  progress.ShowStatus(224);  // unbound: nothing
+  progress.ShowStatus(TEXT_DATA_WRITTEN_IN);  // unbound: nothing
   EXPECT_TRUE(main.FindButton("Update FW State Caption")->Caption.empty());
   progress.Bind(&main, "Update FW ProgressBar", "Update FW State Caption");
-  progress.ShowStatus(224);
+  progress.ShowStatus(TEXT_DATA_WRITTEN_IN);
   progress.SetRange(0x7000);
   progress.Advance(1024);
   progress.Advance(1024);
-  EXPECT_EQ(main.FindButton("Update FW State Caption")->Caption, GetText(224));
+  EXPECT_EQ(main.FindButton("Update FW State Caption")->Caption, GetText(TEXT_DATA_WRITTEN_IN));
   EXPECT_EQ(main.FindButton("Update FW ProgressBar")->Progress.Value, 2048);
   progress.SetToMaximum();
   EXPECT_EQ(main.FindButton("Update FW ProgressBar")->Progress.Value, 0x7000);

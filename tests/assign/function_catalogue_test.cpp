@@ -7,6 +7,7 @@
 
 #include "assign/assignment_menu.h"
 #include "assign/function_catalogue.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 namespace {
@@ -116,15 +117,15 @@ TEST_P(IdentifyFunctionTest, RecognisesReadBackBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IdentifyFunctionTest,
-    testing::Values(IdentifyCase{"VolumeUp", Bytes({0x05, 0, 0, 1, 0xE9, 0x10}), true, 28},
-                    IdentifyCase{"AnyMacro", Bytes({0x08, 0, 3, 2, 0x04, 0x00, 0x04, 0x40}), true, 7},
-                    IdentifyCase{"MacroLoopingUntilPressed", Bytes({0x88, 0, 0, 0}), true, 7},
+    testing::Values(IdentifyCase{"VolumeUp", Bytes({0x05, 0, 0, 1, 0xE9, 0x10}), true, TEXT_VOLUME},
+                    IdentifyCase{"AnyMacro", Bytes({0x08, 0, 3, 2, 0x04, 0x00, 0x04, 0x40}), true, TEXT_ASSIGN_MACRO},
+                    IdentifyCase{"MacroLoopingUntilPressed", Bytes({0x88, 0, 0, 0}), true, TEXT_ASSIGN_MACRO},
                     IdentifyCase{"DoubleClick", Bytes({0x00, 0, 2, 4, 0x01, 0x20, 0x14, 0xC0, 0x01, 0x60, 0x14, 0xC0}),
-                                 true, 16},
+                                 true, TEXT_DOUBLE_CLICK},
                     IdentifyCase{"HiddenCloseWindow",
                                  Bytes({0x07, 0, 1, 5, 0x00, 0x04, 0x3D, 0x00, 0x0A, 0xC0, 0x3D, 0x40, 0x00, 0x44}),
-                                 true, 48},
-                    IdentifyCase{"RepeatCountDiffers", Bytes({0x05, 0, 1, 1, 0xE9, 0x10}), true, 77},
+                                 true, TEXT_CLOSE_WINDOWS},
+                    IdentifyCase{"RepeatCountDiffers", Bytes({0x05, 0, 1, 1, 0xE9, 0x10}), true, TEXT_BUTTON_OFF},
                     IdentifyCase{"AlreadyNamed", Bytes({0x05, 99, 0, 1, 0xE9, 0x10}), false, 99}),
     [](const auto& param) { return param.param.Name; });
 

@@ -13,6 +13,7 @@
 #include "device/usb_ids.h"
 #include "platform/sim/sim_host.h"
 #include "support/temp_folder.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 namespace {
@@ -680,8 +681,8 @@ TEST_F(ClassDeviceTest, ShowPageRemembersTheRequestButShowsNoMissingPage) {
 }
 
 TEST_F(ClassDeviceTest, PageIdsComeFromThePageTable) {
-  EXPECT_EQ(device.PageTabId(0), 87);
-  EXPECT_EQ(device.PageCaptionId(2), 89);
+  EXPECT_EQ(device.PageTabId(0), TEXT_PERFORMANCE);
+  EXPECT_EQ(device.PageCaptionId(2), TEXT_ASSIGNMENT);
   EXPECT_EQ(device.PageTabId(3), -1);
   EXPECT_EQ(device.PageCaptionId(-1), -1);
   device.ShownPage = 2;

@@ -4,6 +4,7 @@
 #include "device/event_word.h"
 #include "device/key_assignment_record.h"
 #include "device/key_image.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 namespace {
@@ -19,7 +20,7 @@ TEST(KeyAssignmentRecord, FieldsLandAtTheirOffsets) {
   record.SetComboModifier(COMBO_ALT, true);
   const FunctionView function = record.Function();
   function.SetKindByte(KIND_MACRO | KIND_LOOP_UNTIL_PRESS);
-  function.SetFunctionId(7);
+  function.SetFunctionId(TEXT_ASSIGN_MACRO);
   function.SetRepeatCount(9);
   function.SetEventCount(125);
   function.SetEvent(0, 0x2001);
@@ -64,7 +65,7 @@ TEST(KeyAssignmentRecord, SetFunctionKeepsTheHeaderAndSetHeaderKeepsTheFunction)
   record.SetRepeatCount(5);
   FunctionEntry calculator;
   calculator.View().SetKindByte(KIND_SYSTEM);
-  calculator.View().SetFunctionId(63);
+  calculator.View().SetFunctionId(TEXT_CALCULATOR);
   calculator.View().SetEventCount(1);
   calculator.View().SetEvent(0, 0x1192);
   record.SetFunction(calculator);

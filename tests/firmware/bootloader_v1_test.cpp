@@ -9,6 +9,7 @@
 #include "firmware/builtin_firmware.h"
 #include "firmware/image_header.h"
 #include "firmware/update_rig.h"
+#include "text/text_ids.h"
 
 namespace r36::test {
 namespace {
@@ -98,7 +99,8 @@ TEST(FlashVariantOne, BuiltInImageTakesTheKeyboardToItsVersion) {
 
   EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, false, true), UPDATE_FLASHED);
 
-  EXPECT_EQ(rig.Ui.Progress.Statuses, (Statuses{222, 224, 226, 228, 230}));
+  EXPECT_EQ(rig.Ui.Progress.Statuses, (Statuses{TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION,
+                                                TEXT_DEVICE_REBOOT, TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL}));
   EXPECT_EQ(rig.Ui.Progress.Maximum, FLASHED_ALL);
   EXPECT_EQ(rig.Ui.Progress.Position, FLASHED_ALL);
   EXPECT_EQ(rig.Ui.Progress.Advances, 2 * FLASHED_ALL / 1024);  // writing, then verifying
@@ -140,31 +142,44 @@ TEST_P(FlashVariantOneFaults, ShowTheCaptionsOfTheRun) {
   EXPECT_EQ(rig.UiDepth, 0);
 }
 
-const Statuses kFiveVerifyFailures{222, 224, 226, 227, 224, 226, 227, 224, 226, 227, 224, 226, 227, 224, 226, 227};
+const Statuses kFiveVerifyFailures{
+    TEXT_DEVICE_INITIAL,         TEXT_DATA_WRITTEN_IN,        TEXT_DATA_VERIFICATION,      TEXT_DATA_VALIDATION_FAILED,
+    TEXT_DATA_WRITTEN_IN,        TEXT_DATA_VERIFICATION,      TEXT_DATA_VALIDATION_FAILED, TEXT_DATA_WRITTEN_IN,
+    TEXT_DATA_VERIFICATION,      TEXT_DATA_VALIDATION_FAILED, TEXT_DATA_WRITTEN_IN,        TEXT_DATA_VERIFICATION,
+    TEXT_DATA_VALIDATION_FAILED, TEXT_DATA_WRITTEN_IN,        TEXT_DATA_VERIFICATION,      TEXT_DATA_VALIDATION_FAILED};
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FlashVariantOneFaults,
     testing::Values(
-        FaultCase{"VerifyMismatchIsRetried", [](UpdateRig& rig) { rig.Virtual->Bootloader().Faults.MismatchNextReads = 1; },
-                  Statuses{222, 224, 226, 227, 224, 226, 228, 230}, 0x0020},
+        FaultCase{"VerifyMismatchIsRetried",
+                  [](UpdateRig& rig) { rig.Virtual->Bootloader().Faults.MismatchNextReads = 1; },
+                  Statuses{TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION,
+                           TEXT_DATA_VALIDATION_FAILED, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION,
+                           TEXT_DEVICE_REBOOT, TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL},
+                  0x0020},
         FaultCase{"FiveVerifyFailuresGiveUp",
                   [](UpdateRig& rig) { rig.Virtual->Bootloader().Faults.MismatchNextReads = 100000; },
                   kFiveVerifyFailures, 0x0010},
         // BL_INIT's reply fails its checksum: the next attempt initialises again.
         FaultCase{"BadReplyChecksum",
                   [](UpdateRig& rig) { rig.Virtual->Bootloader().Faults.BadChecksumNextReplies = 1; },
-                  Statuses{222, 223, 222, 224, 226, 228, 230}, 0x0020},
+                  Statuses{TEXT_DEVICE_INITIAL, TEXT_DEVICE_INITIAL_FAILED, TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN,
+                           TEXT_DATA_VERIFICATION, TEXT_DEVICE_REBOOT, TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL},
+                  0x0020},
         FaultCase{"UnlockRefused", [](UpdateRig& rig) { rig.Virtual->Bootloader().Faults.RefuseUnlock = 1; },
-                  Statuses{222, 223, 222, 224, 226, 228, 230}, 0x0020},
+                  Statuses{TEXT_DEVICE_INITIAL, TEXT_DEVICE_INITIAL_FAILED, TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN,
+                           TEXT_DATA_VERIFICATION, TEXT_DEVICE_REBOOT, TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL},
+                  0x0020},
         FaultCase{"KeyboardDoesNotComeBack", [](UpdateRig& rig) { rig.Virtual->ComesBack = false; },
-                  Statuses{222, 224, 226, 228, 229}, 0x0010},
+                  Statuses{TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION, TEXT_DEVICE_REBOOT,
+                           TEXT_DEVICE_RESTART_FAILED_PLEASE_MANUALLY},
+                  0x0010},
         // Unplugged at the 200th packet, in the middle of writing: no further attempt.
         FaultCase{"UnpluggedWhileWriting",
                   [](UpdateRig& rig) { rig.Controller.Faults(rig.Virtual->BootDevice()).UnplugAtTransfer = 200; },
-                  Statuses{222, 224, 225}, 0x0010},
-        FaultCase{"NoBootloaderCollection",
-                  [](UpdateRig& rig) { rig.Controller.Unplug(rig.Virtual->BootDevice()); }, Statuses{223},
-                  0x0010}),
+                  Statuses{TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN, TEXT_DATA_WRITE_FAILED}, 0x0010},
+        FaultCase{"NoBootloaderCollection", [](UpdateRig& rig) { rig.Controller.Unplug(rig.Virtual->BootDevice()); },
+                  Statuses{TEXT_DEVICE_INITIAL_FAILED}, 0x0010}),
     [](const testing::TestParamInfo<FaultCase>& param) { return param.param.Name; });
 
 TEST(FlashVariantOne, BadReplyEndsTheWaitAtOnce) {

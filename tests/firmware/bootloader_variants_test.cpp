@@ -10,13 +10,15 @@
 
 #include "firmware/bootloader_feature.h"
 #include "firmware/variant_rig.h"
+#include "text/text_ids.h"
 
 namespace r36::test {
 namespace {
 
 using Statuses = std::vector<int>;
 
-const Statuses FLASHED{222, 224, 226, 228, 230};
+const Statuses FLASHED{TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION, TEXT_DEVICE_REBOOT,
+                       TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL};
 
 bool FlashHolds(VariantRig& rig, int variant, const std::vector<std::uint8_t>& image) {
   const FlashRange range = RangeOfVariant(variant);
@@ -86,16 +88,30 @@ struct FaultCase {
 const FaultCase FAULTS[] = {
     {"BadReplyChecksumFailsTheInitialisation",
      [](VariantRig& rig) { rig.Target->Faults().BadChecksumNextReplies = 1; },
-     {222, 223, 222, 224, 226, 228, 230}, true, true},
+     {TEXT_DEVICE_INITIAL, TEXT_DEVICE_INITIAL_FAILED, TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN,
+      TEXT_DATA_VERIFICATION, TEXT_DEVICE_REBOOT, TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL},
+     true,
+     true},
     {"VerifyMismatchIsRetried",
      [](VariantRig& rig) { rig.Target->Faults().MismatchNextReads = 1; },
-     {222, 224, 226, 227, 224, 226, 228, 230}, true, true},
+     {TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION, TEXT_DATA_VALIDATION_FAILED,
+      TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION, TEXT_DEVICE_REBOOT, TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL},
+     true,
+     true},
     {"VerifyMismatchEveryTimeGivesUpAfterFiveAttempts",
      [](VariantRig& rig) { rig.Target->Faults().MismatchNextReads = 1 << 20; },
-     {222, 224, 226, 227, 224, 226, 227, 224, 226, 227, 224, 226, 227, 224, 226, 227}, false, false},
+     {TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION, TEXT_DATA_VALIDATION_FAILED,
+      TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION, TEXT_DATA_VALIDATION_FAILED, TEXT_DATA_WRITTEN_IN,
+      TEXT_DATA_VERIFICATION, TEXT_DATA_VALIDATION_FAILED, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION,
+      TEXT_DATA_VALIDATION_FAILED, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION, TEXT_DATA_VALIDATION_FAILED},
+     false,
+     false},
     {"DeviceThatNeverReturns",
      [](VariantRig& rig) { rig.Target->ComesBack = false; },
-     {222, 224, 226, 228, 229}, true, false},
+     {TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION, TEXT_DEVICE_REBOOT,
+      TEXT_DEVICE_RESTART_FAILED_PLEASE_MANUALLY},
+     true,
+     false},
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.Name; }
@@ -132,7 +148,7 @@ TEST(FlashVariantFaults, DeviceUnpluggedWhileWritingEndsTheRun) {
 
     rig.Flash(VariantImage(variant, NEW_VERSION), NEW_VERSION);
 
-    EXPECT_EQ(rig.Statuses(), (Statuses{222, 224, 225}));
+    EXPECT_EQ(rig.Statuses(), (Statuses{TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN, TEXT_DATA_WRITE_FAILED}));
     EXPECT_FALSE(device->CheckedOut());
     EXPECT_EQ(rig.Target->Restarts(), 0);
   }
@@ -146,7 +162,7 @@ TEST(FlashVariantTwo, BootloaderThatNeverAppearsFailsTheInitialisation) {
 
   EXPECT_EQ(rig.Flash(VariantImage(2, NEW_VERSION), NEW_VERSION), UPDATE_FLASHED);
 
-  EXPECT_EQ(rig.Statuses(), (Statuses{223}));
+  EXPECT_EQ(rig.Statuses(), (Statuses{TEXT_DEVICE_INITIAL_FAILED}));
   EXPECT_EQ(rig.V2->BootDevice(), nullptr);
   EXPECT_TRUE(rig.Device.IsAlive());
   EXPECT_EQ(rig.Device.FirmwareVersion, OLD_VERSION);
@@ -207,7 +223,7 @@ TEST(FlashFeatureVariants, ShortFeatureReportFailsTheInitialisation) {
 
     rig.Flash(VariantImage(variant, NEW_VERSION), NEW_VERSION);
 
-    EXPECT_EQ(rig.Statuses(), (Statuses{223}));
+    EXPECT_EQ(rig.Statuses(), (Statuses{TEXT_DEVICE_INITIAL_FAILED}));
     EXPECT_EQ(rig.Transfers(), transfers);
   }
 }

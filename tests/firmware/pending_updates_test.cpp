@@ -71,7 +71,7 @@ TEST(CheckImage, RefusesEverySpoiledHeader) {
     EXPECT_EQ(ImageHeaderVersion(variant, image), 0x0123);
     EXPECT_FALSE(CheckImage(variant, identity, 0x0124, image));
     EXPECT_FALSE(CheckImage(variant, identity + "X", 0x0123, image));
-    const auto spoiled = [&](std::size_t at) {
+    const auto spoiled = [&, variant = variant](std::size_t at) {
       std::vector<std::uint8_t> copy = image;
       copy[at] ^= 0x01;
       return CheckImage(variant, identity, 0x0123, copy);

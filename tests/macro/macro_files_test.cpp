@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 namespace {
@@ -65,7 +66,7 @@ KeyAssignmentRecord FireRecord() {
   record.SetFixedDelayMs(20);
   record.SelectRepeatMode(0);
   record.Function().SetKindByte(0x08);
-  record.Function().SetFunctionId(7);
+  record.Function().SetFunctionId(TEXT_ASSIGN_MACRO);
   record.Function().SetRepeatCount(1);
   record.Function().SetEventCount(1);
   record.Function().SetEvent(0, 0x0004);

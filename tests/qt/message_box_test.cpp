@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "qt/dialog_test_rig.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 namespace {
@@ -77,12 +78,12 @@ TEST_F(DialogTest, NoticeBoxOffersOnlyOk) {
 
 TEST_F(DialogTest, EmptyTitleShowsWarningInTheChosenLanguage) {
   SelectLanguage(LANGUAGE_CHINESE_SIMPLIFIED);
-  const std::u16string warning = GetText(136);
+  const std::u16string warning = GetText(TEXT_WARNING);
   ASSERT_FALSE(warning.empty());
   ASSERT_NE(warning, u"Warning!");
   WhenShown([&warning](SkinDialog& dialog) {
     EXPECT_EQ(CaptionOf(dialog, "Caption Title"), warning);
-    EXPECT_EQ(CaptionOf(dialog, "Ok"), GetText(80));
+    EXPECT_EQ(CaptionOf(dialog, "Ok"), GetText(TEXT_OK));
     Click(dialog, "Cancel");
   });
   EXPECT_EQ(ShowMessageBox(context_, MESSAGE_SKIN, u"?", u"", u""), DIALOG_CANCEL);

@@ -12,6 +12,7 @@
 
 #include "qt/dialog_test_rig.h"
 #include "support/temp_folder.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 namespace {
@@ -20,7 +21,7 @@ class TextEntryTest : public test::DialogTest {
  protected:
   TextEntryRequest Request(std::string_view skinFile, std::u16string text) {
     return TextEntryRequest{std::string(skinFile), u"", std::move(text), u"Launch Program",
-                            GetText(169), GetText(178)};
+                            GetText(TEXT_ENTER_OR_SELECT_PROGRAM), GetText(TEXT_THIS_FUNCTION_WORKS_WHEN_QLUMEN)};
   }
 
   static QLineEdit& Field(SkinDialog& dialog, const char* name = "TntEditExeName") {
@@ -37,8 +38,8 @@ TEST_F(TextEntryTest, LaunchDialogShowsTheFieldOverTheSkinsTextArea) {
   TextEntryRequest request = Request(LAUNCH_PROGRAM_SKIN, u"/usr/bin/steam");
   WhenShown([](SkinDialog& dialog) {
     EXPECT_EQ(CaptionOf(dialog, "Caption Title"), u"Launch Program");
-    EXPECT_EQ(CaptionOf(dialog, "Hint Caption"), GetText(169));
-    EXPECT_EQ(CaptionOf(dialog, "Hint1 Caption"), GetText(178));
+    EXPECT_EQ(CaptionOf(dialog, "Hint Caption"), GetText(TEXT_ENTER_OR_SELECT_PROGRAM));
+    EXPECT_EQ(CaptionOf(dialog, "Hint1 Caption"), GetText(TEXT_THIS_FUNCTION_WORKS_WHEN_QLUMEN));
     EXPECT_EQ(CaptionOf(dialog, "Ok"), u"OK");
     QLineEdit& field = Field(dialog);
     EXPECT_EQ(field.text(), QStringLiteral("/usr/bin/steam"));
@@ -67,7 +68,7 @@ TEST_F(TextEntryTest, LaunchDialogShowsTheFieldOverTheSkinsTextArea) {
 TEST_F(TextEntryTest, StringDialogHasNoBrowseButton) {
   TextEntryRequest request = Request(SEND_STRING_SKIN, u"");
   request.Title = u"Assign a string";
-  request.Hint = GetText(170);
+  request.Hint = GetText(TEXT_PLEASE_ENTER_THE_STRING);
   WhenShown([](SkinDialog& dialog) {
     EXPECT_EQ(dialog.Skin()->FindButton("browser"), nullptr);
     Field(dialog).setText(QStringLiteral("gg wp"));

@@ -3,6 +3,7 @@
 #include "support/temp_folder.h"
 #include "text/languages.h"
 #include "text/main_settings.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 namespace {
@@ -52,18 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Languages, GetTextRules) {
   Languages languages;
-  EXPECT_EQ(languages.GetText(5), u"") << "no current table yet";
+  EXPECT_EQ(languages.GetText(TEXT_CONFIGURATION), u"") << "no current table yet";
   languages.SetUp();
   languages.Select(0, {});
   EXPECT_EQ(languages.GetText(-1), u"[???]");
   EXPECT_EQ(languages.GetText(327), u"[327]");
   EXPECT_EQ(languages.GetText(100000), u"[100000]");
-  EXPECT_EQ(languages.GetText(326), u"Device key combination function");
-  EXPECT_EQ(languages.GetText(2), u"");
+  EXPECT_EQ(languages.GetText(TEXT_DEVICE_KEY_COMBINATION_FUNCTION), u"Device key combination function");
+  EXPECT_EQ(languages.GetText(TEXT_2), u"");
 
-  EXPECT_EQ(GetText(326), u"") << "free function without active languages";
+  EXPECT_EQ(GetText(TEXT_DEVICE_KEY_COMBINATION_FUNCTION), u"") << "free function without active languages";
   SetActiveLanguages(&languages);
-  EXPECT_EQ(GetText(326), u"Device key combination function");
+  EXPECT_EQ(GetText(TEXT_DEVICE_KEY_COMBINATION_FUNCTION), u"Device key combination function");
   SetActiveLanguages(nullptr);
 }
 
@@ -102,7 +103,7 @@ TEST(Languages, SetLanguageSavesOnlyAChangedChoice) {
   EXPECT_EQ(config.ReadText("config_main.ini"), "[Setting]\nLanguage=2\n; marker\n");
 
   EXPECT_TRUE(languages.SetLanguage(0, config.Path()));
-  EXPECT_EQ(languages.GetText(80), u"OK");
+  EXPECT_EQ(languages.GetText(TEXT_OK), u"OK");
   EXPECT_EQ(ReadLanguageIndex(config.Path()), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "device/default_assignments.h"
 #include "device/usb_ids.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
@@ -114,7 +115,7 @@ std::optional<ButtonTextSpan> TClassDeviceR36::SendText(int button, int* buttonO
 ProfileData* TClassDeviceR36::ProfileRecord(int profile) { return profiles_.Profile(ProfileIndex(profile)); }
 
 std::span<const PageTabEntry> TClassDeviceR36::PageTable() {
-  static constexpr PageTabEntry kPages[] = {{89, 89}};
+  static constexpr PageTabEntry kPages[] = {{TEXT_ASSIGNMENT, TEXT_ASSIGNMENT}};
   return kPages;
 }
 

@@ -13,6 +13,7 @@
 #include "skin/screen_controls.h"
 #include "skin/skin_screen_loader.h"
 #include "text/languages.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
@@ -38,14 +39,19 @@ constexpr std::string_view G_MODE_DISABLE_WIN = "G Mode Option Dis win";
 constexpr std::array<std::string_view, 7> G_MODE_OPTIONS = {
     "G Mode Option Dis Alt_Tab", "G Mode Option Dis Alt_F4", "G Mode Option Dis Shift_Tab", G_MODE_DISABLE_WIN,
     "G Mode Option Swap Macro",  "G Mode Option Swap WASD",  "G Mode Option Swap LWin Alt"};
-constexpr std::array<int, 7> G_MODE_OPTION_TEXTS = {120, 121, 122, 123, 239, 176, 284};
+constexpr std::array<int, 7> G_MODE_OPTION_TEXTS = {TEXT_DISABLE_ALT_TAB,        TEXT_DISABLE_ALT_F4,
+                                                    TEXT_DISABLE_SHIFT_TAB,      TEXT_DISABLE_WINDOWS_KEY_MENU,
+                                                    TEXT_EXCHANGE_KEYS_P1_P8_F1, TEXT_EXCHANGE_KEYS_WASD_ARROW_KEYS,
+                                                    TEXT_EXCHANGE_KEYS_L_WIN_L};
 
 struct CaptionText {
   std::string_view Control;
   int TextId;
 };
-constexpr std::array<CaptionText, 4> CAPTION_TEXTS = {
-    {{MACRO_BUTTON_CAPTION, 116}, {G_MODE_ON_CAPTION, 117}, {G_MODE_OFF_CAPTION, 118}, {G_MODE_FUNCTION_CAPTION, 119}}};
+constexpr std::array<CaptionText, 4> CAPTION_TEXTS = {{{MACRO_BUTTON_CAPTION, TEXT_KEY_SETTING_116},
+                                                       {G_MODE_ON_CAPTION, TEXT_ON},
+                                                       {G_MODE_OFF_CAPTION, TEXT_OFF},
+                                                       {G_MODE_FUNCTION_CAPTION, TEXT_G_MODE_FUNCTION}}};
 
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 constexpr std::uint32_t GREY = 0x808080;

@@ -6,6 +6,7 @@
 #include "device/key_image.h"
 #include "device/usb_ids.h"
 #include "drivers/r36/r36_fixture.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(KeyboardR36, UnnamedBlockIsRepairedAndWrittenBack) {
   StoreOnKeyboard(3, unknown);
   Plug();
   Connect();
-  EXPECT_EQ(Active().KeyRecord(0).Function().FunctionId(), 28) << "recognised as Volume +";
+  EXPECT_EQ(Active().KeyRecord(0).Function().FunctionId(), TEXT_VOLUME) << "recognised as Volume +";
   EXPECT_EQ(Active().KeyRecord(3).FunctionCopy(), CatalogueEntry(CATALOGUE_BUTTON_OFF)) << "no match: Button off";
   EXPECT_EQ(KeyboardImage(0), BuildKeyImage(CatalogueEntry(21))) << "the repaired image reached the keyboard";
   EXPECT_EQ(KeyboardImage(3), BuildKeyImage(CatalogueEntry(CATALOGUE_BUTTON_OFF)));

@@ -24,6 +24,7 @@
 #include "platform/linux/hidraw_controller.h"
 #include "platform/linux/poll_host.h"
 #include "support/temp_folder.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 namespace {
@@ -136,7 +137,8 @@ TEST_F(HidrawFlash, BuiltInImageIsFlashedAndTheKeyboardReturnsWithItsVersion) {
 
   EXPECT_EQ(updater_->RunFirmwareUpdate(*r36_, nullptr, false, true), UPDATE_FLASHED);
 
-  EXPECT_EQ(ui_.Progress.Statuses, (Statuses{222, 224, 226, 228, 230}));
+  EXPECT_EQ(ui_.Progress.Statuses, (Statuses{TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION,
+                                             TEXT_DEVICE_REBOOT, TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL}));
   EXPECT_TRUE(FlashHoldsBuiltInImage());
   EXPECT_EQ(restarts_, 1);
   // The device object holds the keyboard that came back, on its new node.
@@ -157,7 +159,9 @@ TEST_F(HidrawFlash, RefusedUnlockReportFailsOneAttempt) {
 
   EXPECT_EQ(updater_->RunFirmwareUpdate(*r36_, nullptr, false, true), UPDATE_FLASHED);
 
-  EXPECT_EQ(ui_.Progress.Statuses, (Statuses{222, 223, 222, 224, 226, 228, 230}));
+  EXPECT_EQ(ui_.Progress.Statuses,
+            (Statuses{TEXT_DEVICE_INITIAL, TEXT_DEVICE_INITIAL_FAILED, TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN,
+                      TEXT_DATA_VERIFICATION, TEXT_DEVICE_REBOOT, TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL}));
   EXPECT_TRUE(FlashHoldsBuiltInImage());
   EXPECT_EQ(r36_->FirmwareVersion, BUILT_IN_FIRMWARE);
 }
