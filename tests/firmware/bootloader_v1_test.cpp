@@ -140,7 +140,7 @@ TEST_P(FlashVariantOneFaults, ShowTheCaptionsOfTheRun) {
   EXPECT_EQ(rig.UiDepth, 0);
 }
 
-const Statuses kFiveVerifyFailures{222, 224, 226, 227, 224, 226, 227, 224, 226, 227, 224, 226, 227, 224, 226, 227};
+const Statuses FIVE_VERIFY_FAILURES{222, 224, 226, 227, 224, 226, 227, 224, 226, 227, 224, 226, 227, 224, 226, 227};
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FlashVariantOneFaults,
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Statuses{222, 224, 226, 227, 224, 226, 228, 230}, 0x0020},
         FaultCase{"FiveVerifyFailuresGiveUp",
                   [](UpdateRig& rig) { rig.Virtual->Bootloader().Faults.MismatchNextReads = 100000; },
-                  kFiveVerifyFailures, 0x0010},
+                  FIVE_VERIFY_FAILURES, 0x0010},
         // BL_INIT's reply fails its checksum: the next attempt initialises again.
         FaultCase{"BadReplyChecksum",
                   [](UpdateRig& rig) { rig.Virtual->Bootloader().Faults.BadChecksumNextReplies = 1; },

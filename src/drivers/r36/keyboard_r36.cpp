@@ -39,7 +39,7 @@ bool TClassDeviceR36::IsMyDevice(HidDevice& device) {
     const auto ids = device.DeclaredReportIds(type);
     return ids && std::ranges::find(*ids, R36_COMMAND_REPORT_ID) != ids->end();
   };
-  return declares9(HidReportType::Input) && declares9(HidReportType::Output);
+  return declares9(HidReportType::INPUT) && declares9(HidReportType::OUTPUT);
 }
 
 void TClassDeviceR36::OnProfileSelected(int) {
@@ -114,8 +114,8 @@ std::optional<ButtonTextSpan> TClassDeviceR36::SendText(int button, int* buttonO
 ProfileData* TClassDeviceR36::ProfileRecord(int profile) { return profiles_.Profile(ProfileIndex(profile)); }
 
 std::span<const PageTabEntry> TClassDeviceR36::PageTable() {
-  static constexpr PageTabEntry kPages[] = {{89, 89}};
-  return kPages;
+  static constexpr PageTabEntry PAGES[] = {{89, 89}};
+  return PAGES;
 }
 
 void TClassDeviceR36::DeleteSettingsFiles() { profiles_.DeleteSettingsFiles(); }
