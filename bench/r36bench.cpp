@@ -22,14 +22,14 @@ struct Figure {
 };
 
 // Every transfer (command with its reply, or feature access) needs at least one frame.
-constexpr std::uint32_t kFrameMs = 1;
+constexpr std::uint32_t FRAME_MS = 1;
 
 Figure Measure(const char* name, r36::test::R36Rig& rig, const std::function<void()>& work) {
   const std::uint32_t start = rig.Host.tickMs();
   const int transfersBefore = rig.Controller.TransferCount(*rig.Device);
   work();
   const int transfers = rig.Controller.TransferCount(*rig.Device) - transfersBefore;
-  return {name, rig.Host.tickMs() - start, static_cast<std::uint32_t>(transfers) * kFrameMs, transfers};
+  return {name, rig.Host.tickMs() - start, static_cast<std::uint32_t>(transfers) * FRAME_MS, transfers};
 }
 
 // Flashing the built-in image through variant 1, from the start until the restart command
@@ -52,7 +52,7 @@ Figure MeasureFlash() {
   rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, false, true);
   if (rig.Keyboard.FirmwareVersion != 0x0020) std::fprintf(stderr, "r36bench: the flash failed\n");
   const int transfers = rig.Transfers();
-  return {"flash_builtin_variant1", rebootAt - start, awaited * kFrameMs, transfers};
+  return {"flash_builtin_variant1", rebootAt - start, awaited * FRAME_MS, transfers};
 }
 
 std::vector<Figure> Run() {

@@ -65,7 +65,7 @@ std::vector<PopupItem> TForm1::AssignmentMenuItems() {
 
 bool TForm1::OpenAssignmentMenu(TClassDevice& device, TSkin& page, std::string_view control, int key) {
   if (&device != devices_.CurrentDeviceObject()) return false;
-  const int chosen = PopupAtControl(page, control, AssignmentMenuItems(), false, MenuFontRule::WindowFont);
+  const int chosen = PopupAtControl(page, control, AssignmentMenuItems(), false, MenuFontRule::WINDOW_FONT);
   if (chosen < 0 || chosen >= static_cast<int>(FlatMenu().size())) return false;
   const AssignmentMenuItem& item = *FlatMenu()[static_cast<std::size_t>(chosen)];
   return AssignFunction(item.Name, key, item.Entry);

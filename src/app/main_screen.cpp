@@ -241,13 +241,13 @@ void TForm1::PopupLanguageMenu() {
     const LanguageTable& table = languages_.Tables()[static_cast<std::size_t>(tag)];
     items.push_back({TableText(&table, ROW_OWN_NAME), tag, true, tag == languages_.LanguageIndex(), false, {}});
   }
-  const int chosen = PopupAtControl(*mainSkin_, *controls_.Language, std::move(items), false, MenuFontRule::OwnLanguage);
+  const int chosen = PopupAtControl(*mainSkin_, *controls_.Language, std::move(items), false, MenuFontRule::OWN_LANGUAGE);
   if (chosen >= 0) SetLanguage(chosen);
   RedrawAllScreens();
 }
 
 void TForm1::PopupProfileMenu() {
-  const int chosen = PopupAtControl(*mainSkin_, *controls_.ProfileSelect, ProfileMenuItems(), false, MenuFontRule::WindowFont);
+  const int chosen = PopupAtControl(*mainSkin_, *controls_.ProfileSelect, ProfileMenuItems(), false, MenuFontRule::WINDOW_FONT);
   if (chosen >= 0) SelectDeviceProfile(chosen, devices_.CurrentDevice);
 }
 
@@ -258,7 +258,7 @@ void TForm1::PopupDeviceMenu() {
     if (device->IsAvailable(true)) items.push_back({device->DisplayName(), i, true, false, false, {}});
   }
   const int chosen =
-      PopupAtControl(*mainSkin_, *controls_.DeviceSelect, std::move(items), false, MenuFontRule::WindowFont);
+      PopupAtControl(*mainSkin_, *controls_.DeviceSelect, std::move(items), false, MenuFontRule::WINDOW_FONT);
   if (chosen >= 0 && !SelectDevice(chosen, false)) NextDevice();
 }
 

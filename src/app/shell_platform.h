@@ -24,8 +24,8 @@ struct PopupItem {
 
 // Which font a popup menu draws its items in.
 enum class MenuFontRule {
-  WindowFont,    // the window's font
-  OwnLanguage,   // the language menu: every item in its own language's font
+  WINDOW_FONT,   // the window's font
+  OWN_LANGUAGE,  // the language menu: every item in its own language's font
 };
 
 struct PopupRequest {
@@ -35,7 +35,7 @@ struct PopupRequest {
   SkinRect Anchor;
   bool Beside = false;
   int MinWidth = 0;
-  MenuFontRule Fonts = MenuFontRule::WindowFont;
+  MenuFontRule Fonts = MenuFontRule::WINDOW_FONT;
 };
 
 // The program and text entry dialog's fields.

@@ -68,19 +68,19 @@ std::vector<StoredFileCheck> CheckStoredFiles(const std::filesystem::path& confi
     const std::filesystem::path path = configFolder / name;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-      checks.push_back({name, StoredFileState::Missing, {}});
+      checks.push_back({name, StoredFileState::MISSING, {}});
       continue;
     }
     std::string problem = check(path);
-    checks.push_back({name, problem.empty() ? StoredFileState::Valid : StoredFileState::Damaged, std::move(problem)});
+    checks.push_back({name, problem.empty() ? StoredFileState::VALID : StoredFileState::DAMAGED, std::move(problem)});
   }
   return checks;
 }
 
 const char* StoredFileStateName(StoredFileState state) {
   switch (state) {
-    case StoredFileState::Valid: return "valid";
-    case StoredFileState::Missing: return "missing";
+    case StoredFileState::VALID: return "valid";
+    case StoredFileState::MISSING: return "missing";
     default: return "damaged";
   }
 }

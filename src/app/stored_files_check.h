@@ -8,7 +8,7 @@
 
 namespace r36 {
 
-enum class StoredFileState { Valid, Missing, Damaged };
+enum class StoredFileState { VALID, MISSING, DAMAGED };
 
 struct StoredFileCheck {
   std::string Name;  // file name within the folder

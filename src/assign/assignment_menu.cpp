@@ -114,25 +114,25 @@ const std::vector<AssignmentMenuItem>& AssignmentMenu() {
 const AssignmentMenuItem* FindMenuItem(std::string_view name) { return FindIn(AssignmentMenu(), name); }
 
 bool MenuItemVisible(const AssignmentMenuItem& item, const DeviceCapabilities& device) {
-  static constexpr std::array<std::string_view, 8> kMouseItems = {
+  static constexpr std::array<std::string_view, 8> MOUSE_ITEMS = {
       "MouseBtnLeft", "MouseBtnRight", "MouseBtnMid", "MouseBtnLDBClick",
       "MouseBtnRepeat", "MouseBtn4B", "MouseBtn5F", "FireButton"};
-  static constexpr std::array<std::string_view, 3> kWheelItems = {"WheelMode", "Delete", "ScreenShot"};
+  static constexpr std::array<std::string_view, 3> WHEEL_ITEMS = {"WheelMode", "Delete", "ScreenShot"};
   const bool mouse = device.IsMouse;
   if (item.Name == "Dpi") return mouse && device.HasDpi;
   if (item.Name == "ReportRate") return mouse && device.HasReportRate;
   if (item.Name == "Shift") return mouse && device.HasShift;
-  if (std::ranges::find(kMouseItems, item.Name) != kMouseItems.end()) return mouse;
-  if (std::ranges::find(kWheelItems, item.Name) != kWheelItems.end()) return device.HasWheelMode;
+  if (std::ranges::find(MOUSE_ITEMS, item.Name) != MOUSE_ITEMS.end()) return mouse;
+  if (std::ranges::find(WHEEL_ITEMS, item.Name) != WHEEL_ITEMS.end()) return device.HasWheelMode;
   return !item.Hidden;
 }
 
 std::optional<int> SetupModeOfItem(std::string_view name) {
-  static constexpr std::array<std::string_view, 5> kModes = {"HotKey", "MouseBtnRepeat", "KeyboardRepeat",
-                                                             "MacroManagement", "MacroSelect"};
-  const auto it = std::ranges::find(kModes, name);
-  if (it == kModes.end()) return std::nullopt;
-  return static_cast<int>(it - kModes.begin());
+  static constexpr std::array<std::string_view, 5> MODES = {"HotKey", "MouseBtnRepeat", "KeyboardRepeat",
+                                                            "MacroManagement", "MacroSelect"};
+  const auto it = std::ranges::find(MODES, name);
+  if (it == MODES.end()) return std::nullopt;
+  return static_cast<int>(it - MODES.begin());
 }
 
 bool IdentifyFunction(FunctionView function) {

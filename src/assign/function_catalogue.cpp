@@ -20,7 +20,7 @@ struct EntryData {
 
 // The first four entries are completed by the setup dialog; they hold no events yet,
 // but their first event position carries a 10 ms pause word all the same.
-constexpr EntryData kEntries[FUNCTION_CATALOGUE_SIZE] = {
+constexpr EntryData ENTRIES[FUNCTION_CATALOGUE_SIZE] = {
     {8, TEXT_ASSIGN_MACRO, 1, 0, {0xC00A}},                          // 0 MacroManagement, MacroSelect: Assign Macro
     {4, TEXT_KEYBOARD_KEYS, 0, 0, {0xC00A}},                         // 1 KeyboardRepeat
     {2, TEXT_MOUSE_CLICK, 0, 0, {0xC00A}},                           // 2 MouseBtnRepeat
@@ -94,7 +94,7 @@ constexpr EntryData kEntries[FUNCTION_CATALOGUE_SIZE] = {
 std::array<FunctionEntry, FUNCTION_CATALOGUE_SIZE> BuildCatalogue() {
   std::array<FunctionEntry, FUNCTION_CATALOGUE_SIZE> catalogue{};
   for (int i = 0; i < FUNCTION_CATALOGUE_SIZE; ++i) {
-    const EntryData& data = kEntries[i];
+    const EntryData& data = ENTRIES[i];
     const FunctionView view = catalogue[static_cast<std::size_t>(i)].View();
     view.SetKindByte(data.Kind);
     view.SetFunctionId(data.FunctionId);

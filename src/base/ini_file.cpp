@@ -12,7 +12,7 @@ namespace r36 {
 namespace {
 
 // Settings and skin files are small; anything larger is not one of ours.
-constexpr std::size_t kMaxIniSize = 4 * 1024 * 1024;
+constexpr std::size_t MAX_INI_SIZE = 4 * 1024 * 1024;
 
 std::vector<std::string> InLoadOrder(CSimpleIniA::TNamesDepend names) {
   names.sort(CSimpleIniA::Entry::LoadOrder());
@@ -43,7 +43,7 @@ IniFile IniFile::FromText(std::string_view text) {
 Result<IniFile> IniFile::Load(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) && !ec) return IniFile();
-  auto bytes = ReadWholeFile(path, kMaxIniSize);
+  auto bytes = ReadWholeFile(path, MAX_INI_SIZE);
   if (!bytes) return Error{bytes.ErrorText()};
   const auto& data = bytes.Value();
   return FromText(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));

@@ -3,8 +3,8 @@
 namespace r36 {
 
 std::u16string VersionText(std::uint16_t code) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-  const auto digit = [&](int shift) { return kDigits[(code >> shift) & 0xF]; };
+  static constexpr char16_t DIGITS[] = u"0123456789ABCDEF";
+  const auto digit = [&](int shift) { return DIGITS[(code >> shift) & 0xF]; };
   std::u16string text;
   if (code >= 0x1000) text += digit(12);
   text += digit(8);

@@ -6,7 +6,7 @@ namespace r36 {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t REPLACEMENT = 0xFFFD;
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -28,23 +28,23 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
     length = 4, cp = lead & 0x07, minimum = 0x10000;
   } else {
     ++i;
-    return kReplacement;
+    return REPLACEMENT;
   }
   if (s.size() - i < length) {
     ++i;
-    return kReplacement;
+    return REPLACEMENT;
   }
   for (std::size_t k = 1; k < length; ++k) {
     const auto c = static_cast<unsigned char>(s[i + k]);
     if (!IsContinuation(c)) {
       ++i;
-      return kReplacement;
+      return REPLACEMENT;
     }
     cp = (cp << 6) | (c & 0x3F);
   }
   if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
     ++i;
-    return kReplacement;
+    return REPLACEMENT;
   }
   i += length;
   return cp;
@@ -98,7 +98,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
       AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
       ++i;
     } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
-      AppendUtf8(out, kReplacement);
+      AppendUtf8(out, REPLACEMENT);
     } else {
       AppendUtf8(out, u);
     }

@@ -5,10 +5,10 @@ namespace r36 {
 WaitResult WaitUntil(Host& host, const std::function<bool()>& done, std::uint32_t timeoutMs) {
   const std::uint32_t start = host.tickMs();
   for (;;) {
-    if (done()) return WaitResult::Done;
-    if (host.terminating()) return WaitResult::Terminated;
+    if (done()) return WaitResult::DONE;
+    if (host.terminating()) return WaitResult::TERMINATED;
     const std::uint32_t elapsed = host.tickMs() - start;
-    if (elapsed >= timeoutMs) return WaitResult::TimedOut;
+    if (elapsed >= timeoutMs) return WaitResult::TIMED_OUT;
     host.processEvents(timeoutMs - elapsed);
   }
 }

@@ -13,7 +13,7 @@ namespace r36 {
 // program is terminating.
 void WaitWithMessages(Host& host, std::uint32_t ms);
 
-enum class WaitResult { Done, TimedOut, Terminated };
+enum class WaitResult { DONE, TIMED_OUT, TERMINATED };
 
 // Keeps processing events until done() holds (checked before the first round and after
 // each), timeoutMs have passed or the program is terminating.

@@ -20,7 +20,7 @@ namespace r36::cli {
 
 namespace {
 
-constexpr std::string_view kHelp =
+constexpr std::string_view HELP =
     "Usage: r36ctl [--virtual[=STATEFILE]] <command> [--config-dir DIR] [--json]\n"
     "\n"
     "Commands that talk to the keyboard:\n"
@@ -268,7 +268,7 @@ bool IsDeviceCommand(std::string_view command) {
 
 int RunDeviceCommand(const CliContext& context, std::string_view command, std::span<const std::string_view> args) {
   if (std::ranges::any_of(args, IsHelp)) {
-    std::cout << kHelp;
+    std::cout << HELP;
     return EXIT_OK;
   }
   const bool takesArguments = command == "apply" || command == "gmode";

@@ -11,9 +11,9 @@ namespace r36::cli {
 
 namespace {
 
-constexpr const char* kDefaultStateFile = "virtual-keyboard.bin";
+constexpr const char* DEFAULT_STATE_FILE = "virtual-keyboard.bin";
 // Long enough for the posted arrival to be handled.
-constexpr std::uint32_t kSettleMs = 50;
+constexpr std::uint32_t SETTLE_MS = 50;
 
 // r36ctl speaks to the R36 keyboard: its device object comes from the table of device
 // classes like the tray program's.
@@ -34,7 +34,7 @@ std::unique_ptr<TClassDeviceR36> CreateKeyboard(Host& host, HidController& contr
 
 std::filesystem::path VirtualStateFile(const CliContext& context) {
   if (context.VirtualState && !context.VirtualState->empty()) return *context.VirtualState;
-  return context.ConfigFolder / kDefaultStateFile;
+  return context.ConfigFolder / DEFAULT_STATE_FILE;
 }
 
 Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const CliContext& context) {
@@ -93,7 +93,7 @@ std::vector<HidNodeInfo> DeviceSession::Nodes() const { return hidraw_ ? hidraw_
 
 bool DeviceSession::Connect() {
   controller_->DeviceChange();
-  WaitUntil(host_, [this] { return keyboard_->Refreshed; }, kSettleMs);
+  WaitUntil(host_, [this] { return keyboard_->Refreshed; }, SETTLE_MS);
   return keyboard_->IsAlive();
 }
 

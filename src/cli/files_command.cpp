@@ -11,7 +11,7 @@ namespace r36::cli {
 
 namespace {
 
-constexpr std::string_view kHelp =
+constexpr std::string_view HELP =
     "Usage: r36ctl files check [--config-dir DIR] [--json]\n"
     "\n"
     "Checks every file kept in the configuration folder (size, checksum, limits) and reports\n"
@@ -21,11 +21,11 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 int RunFilesCommand(const CliContext& context, std::span<const std::string_view> args) {
-  if (const auto answered = AnswerHelp(args, kHelp)) return *answered;
+  if (const auto answered = AnswerHelp(args, HELP)) return *answered;
   if (args.size() != 1 || args[0] != "check")
     return UsageError("files: unknown command '" + std::string(args[0]) + "' (try 'r36ctl files --help')");
   const auto checks = CheckStoredFiles(context.ConfigFolder);
-  const bool damaged = std::ranges::any_of(checks, [](const auto& c) { return c.State == StoredFileState::Damaged; });
+  const bool damaged = std::ranges::any_of(checks, [](const auto& c) { return c.State == StoredFileState::DAMAGED; });
   if (context.Json) {
     JsonWriter json;
     json.BeginObject().Key("folder").String(context.ConfigFolder.string()).Key("files").BeginArray();

@@ -17,7 +17,7 @@ namespace r36::cli {
 
 namespace {
 
-constexpr std::string_view kHelp =
+constexpr std::string_view HELP =
     "Usage: r36ctl [--virtual[=STATEFILE]] firmware <command>\n"
     "\n"
     "  check                          the keyboard's firmware, the built-in firmware and whether\n"
@@ -38,7 +38,7 @@ int Check(const CliContext& context, DeviceSession& session) {
   session.Connect();
   TClassDeviceR36& keyboard = session.Keyboard();
   const UpdateNeed need = FirmwareUpdateNeed(keyboard);
-  const bool pending = need == UpdateNeed::Outdated || need == UpdateNeed::Unusable || need == UpdateNeed::BootloaderMode;
+  const bool pending = need == UpdateNeed::OUTDATED || need == UpdateNeed::UNUSABLE || need == UpdateNeed::BOOTLOADER_MODE;
   if (context.Json) {
     JsonWriter json;
     json.BeginObject().Key("devices").BeginArray();
@@ -123,7 +123,7 @@ int Flash(DeviceSession& session, const FlashArguments& arguments) {
 }  // namespace
 
 int RunFirmwareCommand(const CliContext& context, std::span<const std::string_view> args) {
-  if (auto answered = AnswerHelp(args, kHelp)) return *answered;
+  if (auto answered = AnswerHelp(args, HELP)) return *answered;
   const std::string_view command = args[0];
   const std::span<const std::string_view> rest = args.subspan(1);
   std::optional<FlashArguments> flash;

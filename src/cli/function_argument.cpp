@@ -56,13 +56,13 @@ Status AssignMenuItem(KeyAssignmentRecord& record, std::string_view name) {
 }
 
 Status AssignCombination(KeyAssignmentRecord& record, std::string_view description, const KeyNames& keyNames) {
-  static constexpr std::array<std::string_view, 4> kModifiers = {"Ctrl", "Shift", "Alt", "Win"};
+  static constexpr std::array<std::string_view, 4> MODIFIERS = {"Ctrl", "Shift", "Alt", "Win"};
   KeyCombinationChoices choices;
   bool anyModifier = false;
   for (bool more = true; more;) {
     more = false;
-    for (std::size_t i = 0; i < kModifiers.size(); ++i) {
-      const std::string_view modifier = kModifiers[i];
+    for (std::size_t i = 0; i < MODIFIERS.size(); ++i) {
+      const std::string_view modifier = MODIFIERS[i];
       const bool last = description == modifier;
       if (last || (description.starts_with(modifier) && description.size() > modifier.size() && description[modifier.size()] == '+')) {
         choices.Modifiers[i] = anyModifier = true;

@@ -15,7 +15,7 @@ namespace r36::cli {
 
 namespace {
 
-constexpr std::string_view kHelp =
+constexpr std::string_view HELP =
     "Usage: r36ctl hex info FILE [--json]\n"
     "\n"
     "Loads an Intel HEX firmware file into a 64 KiB image the way a firmware update does and\n"
@@ -115,7 +115,7 @@ void PrintJson(const std::string& file, const HexSummary& summary, std::uint16_t
 }  // namespace
 
 int RunHexCommand(const CliContext& context, std::span<const std::string_view> args) {
-  if (const auto answered = AnswerHelp(args, kHelp)) return *answered;
+  if (const auto answered = AnswerHelp(args, HELP)) return *answered;
   if (args[0] != "info")
     return UsageError("hex: unknown command '" + std::string(args[0]) + "' (try 'r36ctl hex --help')");
   if (args.size() != 2) return UsageError("hex info: give exactly one FILE");

@@ -18,7 +18,7 @@ namespace {
 // A report descriptor is at most 4 KiB on USB; the limit only keeps a wrong file out.
 constexpr std::size_t MAX_DESCRIPTOR_FILE = 64 * 1024;
 
-constexpr std::string_view kHelp =
+constexpr std::string_view HELP =
     "Usage: r36ctl hid list [--json]\n"
     "       r36ctl hid describe FILE [--json]\n"
     "\n"
@@ -85,7 +85,7 @@ int RunHidDescribe(const CliContext& context, std::span<const std::string_view> 
 }  // namespace
 
 int RunHidCommand(const CliContext& context, std::span<const std::string_view> args) {
-  if (const auto answered = AnswerHelp(args, kHelp)) return *answered;
+  if (const auto answered = AnswerHelp(args, HELP)) return *answered;
   if (args[0] == "list") return RunHidList(context, args);
   if (args[0] == "describe") return RunHidDescribe(context, args);
   return UsageError("hid: unknown command '" + std::string(args[0]) + "' (try 'r36ctl hid --help')");

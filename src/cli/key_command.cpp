@@ -16,7 +16,7 @@ namespace r36::cli {
 
 namespace {
 
-constexpr std::string_view kHelp =
+constexpr std::string_view HELP =
     "Usage: r36ctl key <command> [--profile N] [--config-dir DIR] [--json]\n"
     "\n"
     "The functions of the macro keys P1-P4 (BUTTON 1-4) in profile N (default: the active one).\n"
@@ -132,7 +132,7 @@ int Assign(const CliContext& context, const KeyOptions& options) {
 }  // namespace
 
 int RunKeyCommand(const CliContext& context, std::span<const std::string_view> args) {
-  if (const auto answered = AnswerHelp(args, kHelp)) return *answered;
+  if (const auto answered = AnswerHelp(args, HELP)) return *answered;
   const auto options = ParseOptions(args.subspan(1));
   if (!options) return UsageError("key " + std::string(args[0]) + ": " + options.ErrorText());
   if (args[0] == "show") {

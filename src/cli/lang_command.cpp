@@ -12,21 +12,21 @@ namespace r36::cli {
 
 namespace {
 
-constexpr std::string_view kLangHelp =
+constexpr std::string_view LANG_HELP =
     "Usage: r36ctl lang <command>\n"
     "\n"
     "Commands:\n"
     "  text N [--lang CODE]  print text N of a language table\n"
     "  list                  list the languages with their codes and names\n";
 
-constexpr std::string_view kTextHelp =
+constexpr std::string_view TEXT_HELP =
     "Usage: r36ctl lang text N [--lang en|zh-cn|zh-tw|ja|de]\n"
     "\n"
     "Prints text N (0-326) of the language table. Without --lang, the table is the one\n"
     "the program shows: the language saved in config_main.ini, else the system language.\n"
     "An index outside the table prints \"[???]\" or \"[N]\", as the program would.\n";
 
-constexpr std::string_view kListHelp =
+constexpr std::string_view LIST_HELP =
     "Usage: r36ctl lang list\n"
     "\n"
     "Lists the five languages: code, language code, and the language's own name.\n";
@@ -36,7 +36,7 @@ int RunText(const CliContext& context, std::span<const std::string_view> args) {
   std::string_view code;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (IsHelp(args[i])) {
-      std::cout << kTextHelp;
+      std::cout << TEXT_HELP;
       return EXIT_OK;
     }
     if (args[i] == "--lang") {
@@ -68,7 +68,7 @@ int RunText(const CliContext& context, std::span<const std::string_view> args) {
 
 int RunList(std::span<const std::string_view> args) {
   if (!args.empty() && IsHelp(args[0])) {
-    std::cout << kListHelp;
+    std::cout << LIST_HELP;
     return EXIT_OK;
   }
   if (!args.empty()) return UsageError("lang list: unexpected argument '" + std::string(args[0]) + "'");
@@ -85,7 +85,7 @@ int RunList(std::span<const std::string_view> args) {
 
 int RunLangCommand(const CliContext& context, std::span<const std::string_view> args) {
   // Only a leading --help is the group's; "lang text --help" is the subcommand's.
-  if (args.empty() || IsHelp(args[0])) return *AnswerHelp(args.first(args.empty() ? 0 : 1), kLangHelp);
+  if (args.empty() || IsHelp(args[0])) return *AnswerHelp(args.first(args.empty() ? 0 : 1), LANG_HELP);
   if (args[0] == "text") return RunText(context, args.subspan(1));
   if (args[0] == "list") return RunList(args.subspan(1));
   return UsageError("lang: unknown command '" + std::string(args[0]) + "' (try 'r36ctl lang --help')");

@@ -17,7 +17,7 @@ namespace r36::cli {
 
 namespace {
 
-constexpr std::string_view kHelp =
+constexpr std::string_view HELP =
     "Usage: r36ctl macro <command> [--config-dir DIR] [--json]\n"
     "\n"
     "The macros stored in macro.kiv (at most 100, each at most 125 events, names of at most\n"
@@ -166,17 +166,17 @@ int Delete(const CliContext& context, MacroStore store, std::string_view name) {
 }  // namespace
 
 int RunMacroCommand(const CliContext& context, std::span<const std::string_view> args) {
-  if (const auto answered = AnswerHelp(args, kHelp)) return *answered;
+  if (const auto answered = AnswerHelp(args, HELP)) return *answered;
   const std::string_view command = args[0];
   const auto rest = args.subspan(1);
   struct Shape {
     std::string_view Name;
     std::size_t Arguments;  // exact count; `new` takes one or more
   };
-  constexpr Shape kShapes[] = {{"list", 0},   {"show", 1},   {"new", 1},   {"export", 2},
-                               {"import", 1}, {"rename", 2}, {"delete", 1}};
-  const auto shape = std::ranges::find(kShapes, command, &Shape::Name);
-  if (shape == std::end(kShapes))
+  constexpr Shape SHAPES[] = {{"list", 0},   {"show", 1},   {"new", 1},   {"export", 2},
+                              {"import", 1}, {"rename", 2}, {"delete", 1}};
+  const auto shape = std::ranges::find(SHAPES, command, &Shape::Name);
+  if (shape == std::end(SHAPES))
     return UsageError("macro: unknown command '" + std::string(command) + "' (try 'r36ctl macro --help')");
   if (command == "new" ? rest.empty() : rest.size() != shape->Arguments)
     return UsageError("macro " + std::string(command) + ": wrong number of arguments (try 'r36ctl macro --help')");

@@ -15,7 +15,7 @@ struct MouseName {
   std::uint8_t Mask;
 };
 
-constexpr std::array<MouseName, 5> kMouseNames = {{{"MS-Left", MOUSE_LEFT},
+constexpr std::array<MouseName, 5> MOUSE_NAMES = {{{"MS-Left", MOUSE_LEFT},
                                                    {"MS-Right", MOUSE_RIGHT},
                                                    {"MS-Middle", MOUSE_MIDDLE},
                                                    {"MS-Backward", MOUSE_BACKWARD},
@@ -42,7 +42,7 @@ Result<std::vector<std::uint16_t>> ParseMacroEvent(std::string_view text, const 
     return Error{"'" + std::string(text) + "': the action is down, up or click"};
 
   std::uint16_t press = 0;
-  for (const auto& mouse : kMouseNames)
+  for (const auto& mouse : MOUSE_NAMES)
     if (mouse.Name == name) press = MouseEvent(mouse.Mask, false);
   if (press == 0) {
     const auto usage = keyNames.UsageFromTableName(Utf8ToUtf16(name));
@@ -57,9 +57,9 @@ Result<std::vector<std::uint16_t>> ParseMacroEvent(std::string_view text, const 
 std::string MacroEventText(const MacroEventItem& item) {
   const std::string text = Utf16ToUtf8(item.Text);
   switch (item.Kind()) {
-    case EventKind::Pause: return text;  // already "N ms"
-    case EventKind::KeyPress:
-    case EventKind::MousePress: return text + " down";
+    case EventKind::PAUSE: return text;  // already "N ms"
+    case EventKind::KEY_PRESS:
+    case EventKind::MOUSE_PRESS: return text + " down";
     default: return text + " up";
   }
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::string_view kHelp =
+constexpr std::string_view HELP =
     "Usage: r36ctl <command> [arguments] [--config-dir DIR] [--json]\n"
     "\n"
     "Configures the R36 Plus keyboard and its files from the command line.\n"
@@ -52,11 +52,11 @@ int main(int argc, char** argv) {
   using namespace r36::cli;
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) {
-    std::cerr << kHelp;
+    std::cerr << HELP;
     return EXIT_USAGE;
   }
   if (IsHelp(args[0])) {
-    std::cout << kHelp;
+    std::cout << HELP;
     return EXIT_OK;
   }
   if (args[0] == "--version") {

@@ -16,7 +16,7 @@ namespace r36::cli {
 
 namespace {
 
-constexpr std::string_view kHelp =
+constexpr std::string_view HELP =
     "Usage: r36ctl profile <command> [--config-dir DIR] [--json]\n"
     "\n"
     "The five profiles of the keyboard, numbered 1-5, as kept in the configuration folder.\n"
@@ -159,7 +159,7 @@ int NeedArguments(std::string_view command, std::size_t count, std::size_t wante
 }  // namespace
 
 int RunProfileCommand(const CliContext& context, std::span<const std::string_view> args) {
-  if (const auto answered = AnswerHelp(args, kHelp)) return *answered;
+  if (const auto answered = AnswerHelp(args, HELP)) return *answered;
   const std::string_view command = args[0];
   const auto rest = args.subspan(1);
   if (command == "list") {
@@ -172,10 +172,10 @@ int RunProfileCommand(const CliContext& context, std::span<const std::string_vie
     std::string_view Name;
     std::size_t Arguments;
   };
-  constexpr Shape kShapes[] = {{"show", 1},   {"export", 2}, {"import", 2},    {"reset", 1},
-                               {"rename", 2}, {"link", 2},   {"autoswitch", 2}};
-  const auto shape = std::ranges::find(kShapes, command, &Shape::Name);
-  if (shape == std::end(kShapes))
+  constexpr Shape SHAPES[] = {{"show", 1},   {"export", 2}, {"import", 2},    {"reset", 1},
+                              {"rename", 2}, {"link", 2},   {"autoswitch", 2}};
+  const auto shape = std::ranges::find(SHAPES, command, &Shape::Name);
+  if (shape == std::end(SHAPES))
     return UsageError("profile: unknown command '" + std::string(command) + "' (try 'r36ctl profile --help')");
   if (const int rc = NeedArguments(command, rest.size(), shape->Arguments)) return rc;
   const auto index = ParseProfileNumber(rest[0]);

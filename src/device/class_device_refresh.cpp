@@ -123,7 +123,7 @@ bool TClassDevice::IsBootloaderOfVariant(HidDevice& device, int variant) {
       caps.FeatureReportByteLength != BOOT_FEATURE_REPORT_LENGTH) {
     return false;
   }
-  const std::optional<std::vector<std::uint8_t>> featureIds = device.DeclaredReportIds(HidReportType::Feature);
+  const std::optional<std::vector<std::uint8_t>> featureIds = device.DeclaredReportIds(HidReportType::FEATURE);
   if (!featureIds || std::find(featureIds->begin(), featureIds->end(), BOOT_DECLARED_FEATURE_ID) == featureIds->end()) {
     return false;
   }

@@ -11,7 +11,7 @@ struct DefaultAssignment {
 };
 
 // Kind, text id of the name, consumer-control press.
-constexpr DefaultAssignment kDefaults[MACRO_BUTTON_COUNT] = {
+constexpr DefaultAssignment DEFAULTS[MACRO_BUTTON_COUNT] = {
     {KIND_SYSTEM, 47, 0x1223},      // www Home
     {KIND_SYSTEM, 64, 0x118A},      // E-Mail
     {KIND_MULTIMEDIA, 22, 0x1183},  // Open player
@@ -21,7 +21,7 @@ constexpr DefaultAssignment kDefaults[MACRO_BUTTON_COUNT] = {
 }  // namespace
 
 KeyAssignmentRecord DefaultKeyRecord(int button) {
-  const DefaultAssignment& d = kDefaults[button >= 0 && button < MACRO_BUTTON_COUNT ? button : 0];
+  const DefaultAssignment& d = DEFAULTS[button >= 0 && button < MACRO_BUTTON_COUNT ? button : 0];
   KeyAssignmentRecord record;
   const FunctionView function = record.Function();
   function.SetKindByte(d.Kind);

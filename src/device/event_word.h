@@ -12,8 +12,8 @@
 
 namespace r36 {
 
-enum class EventAction : std::uint8_t { Press = 0, Release = 1, Invalid = 2, Pause = 3 };
-enum class EventDevice : std::uint8_t { Keyboard = 0, Consumer = 1, Mouse = 2, DeviceFunction = 3 };
+enum class EventAction : std::uint8_t { PRESS = 0, RELEASE = 1, INVALID = 2, PAUSE = 3 };
+enum class EventDevice : std::uint8_t { KEYBOARD = 0, CONSUMER = 1, MOUSE = 2, DEVICE_FUNCTION = 3 };
 
 inline constexpr std::uint16_t EVENT_RELEASE_BIT = 0x4000;
 inline constexpr std::uint16_t EVENT_PAUSE_BITS = 0xC000;
@@ -54,7 +54,7 @@ constexpr std::uint16_t EventFromUsage(std::uint16_t usage, bool release) {
 
 // The usage code of a keyboard or consumer-control event.
 constexpr std::uint16_t UsageFromEvent(std::uint16_t event) {
-  return static_cast<std::uint16_t>((event & 0x0FFF) | (DeviceOf(event) == EventDevice::Consumer ? CONSUMER_USAGE_BIT : 0));
+  return static_cast<std::uint16_t>((event & 0x0FFF) | (DeviceOf(event) == EventDevice::CONSUMER ? CONSUMER_USAGE_BIT : 0));
 }
 
 constexpr std::uint16_t MouseEvent(std::uint8_t mask, bool release) {

@@ -37,7 +37,7 @@ inline constexpr std::uint8_t KIND_LOOP_UNTIL_PRESS = 0x80;
 // Typed access to the 254 bytes of a function, wherever they are stored.
 template <class Byte>
 class BasicFunctionView {
-  static constexpr bool kMutable = !std::is_const_v<Byte>;
+  static constexpr bool MUTABLE = !std::is_const_v<Byte>;
 
  public:
   explicit BasicFunctionView(std::span<Byte, FUNCTION_ENTRY_SIZE> bytes) : bytes_(bytes) {}
@@ -53,12 +53,12 @@ class BasicFunctionView {
   std::uint16_t Event(int index) const { return GetU16(bytes_, EventOffset(index)); }
   std::uint16_t Extra() const { return GetU16(bytes_, FUNCTION_BLOCK_SIZE); }
 
-  void SetKindByte(std::uint8_t value) const requires kMutable { bytes_[0] = value; }
-  void SetFunctionId(std::uint8_t value) const requires kMutable { bytes_[1] = value; }
-  void SetRepeatCount(std::uint8_t value) const requires kMutable { bytes_[2] = value; }
-  void SetEventCount(std::uint8_t value) const requires kMutable { bytes_[3] = value; }
-  void SetEvent(int index, std::uint16_t event) const requires kMutable { PutU16(bytes_, EventOffset(index), event); }
-  void SetExtra(std::uint16_t value) const requires kMutable { PutU16(bytes_, FUNCTION_BLOCK_SIZE, value); }
+  void SetKindByte(std::uint8_t value) const requires MUTABLE { bytes_[0] = value; }
+  void SetFunctionId(std::uint8_t value) const requires MUTABLE { bytes_[1] = value; }
+  void SetRepeatCount(std::uint8_t value) const requires MUTABLE { bytes_[2] = value; }
+  void SetEventCount(std::uint8_t value) const requires MUTABLE { bytes_[3] = value; }
+  void SetEvent(int index, std::uint16_t event) const requires MUTABLE { PutU16(bytes_, EventOffset(index), event); }
+  void SetExtra(std::uint16_t value) const requires MUTABLE { PutU16(bytes_, FUNCTION_BLOCK_SIZE, value); }
 
  private:
   static std::size_t EventOffset(int index) { return 4 + 2 * static_cast<std::size_t>(index); }

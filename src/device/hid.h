@@ -27,7 +27,7 @@ struct HidCaps {
   std::uint16_t FeatureReportByteLength = 0;
 };
 
-enum class HidReportType { Input, Output, Feature };
+enum class HidReportType { INPUT, OUTPUT, FEATURE };
 
 class HidDevice {
  public:

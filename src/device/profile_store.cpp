@@ -12,8 +12,8 @@ namespace r36 {
 
 namespace {
 
-constexpr std::string_view kSection = "Setting";
-constexpr std::string_view kActiveProfileKey = "ActiveProfile";
+constexpr std::string_view SECTION = "Setting";
+constexpr std::string_view ACTIVE_PROFILE_KEY = "ActiveProfile";
 
 bool IsProfileIndex(int index) {
   return index >= 0 && index < PROFILE_COUNT;
@@ -84,8 +84,8 @@ Status ProfileStore::LoadActiveProfile() {
   if (!std::filesystem::exists(iniPath, ec)) return {};
   const auto ini = IniFile::Load(iniPath);
   if (!ini) return Error{ini.ErrorText()};
-  const std::optional<std::string> value = ini.Value().ReadString(kSection, kActiveProfileKey);
-  if (!value || value->empty()) return WriteIniValue(iniPath, kSection, kActiveProfileKey, "0");
+  const std::optional<std::string> value = ini.Value().ReadString(SECTION, ACTIVE_PROFILE_KEY);
+  if (!value || value->empty()) return WriteIniValue(iniPath, SECTION, ACTIVE_PROFILE_KEY, "0");
   const std::optional<int> index = ParseProfileIndex(*value);
   if (!index)
     return Error{iniPath.string() + ": ActiveProfile \"" + *value + "\" is not a profile number 0-4; 0 is used"};
@@ -98,7 +98,7 @@ Status ProfileStore::SaveActiveProfile(int index) {
   if (!IsProfileIndex(index)) return {};
   ActiveProfile = index;
   if (Status folder = CreateConfigFolder(); !folder) return folder;
-  return WriteIniValue(configFolder_ / PROFILE_SETTINGS_FILE, kSection, kActiveProfileKey, std::to_string(index));
+  return WriteIniValue(configFolder_ / PROFILE_SETTINGS_FILE, SECTION, ACTIVE_PROFILE_KEY, std::to_string(index));
 }
 
 Status ProfileStore::LoadProfiles(int index) {

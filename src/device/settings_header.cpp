@@ -10,7 +10,7 @@ namespace r36 {
 
 namespace {
 
-constexpr std::array<std::uint8_t, SETTINGS_BYTE_COUNT> kDefaultSettings = {
+constexpr std::array<std::uint8_t, SETTINGS_BYTE_COUNT> DEFAULT_SETTINGS = {
     0x00, 0x00, 0x04, 0x02, 0x02, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x01, 0x00, 0x02};
 
 }  // namespace
@@ -34,7 +34,7 @@ std::uint16_t SettingsHeader::StoredChecksum() const {
 
 SettingsHeader DefaultSettingsHeader() {
   SettingsHeader header;
-  std::copy(kDefaultSettings.begin(), kDefaultSettings.end(), header.Bytes.begin());
+  std::copy(DEFAULT_SETTINGS.begin(), DEFAULT_SETTINGS.end(), header.Bytes.begin());
   header.Seal();
   return header;
 }

@@ -9,11 +9,11 @@ namespace r36 {
 
 namespace {
 
-constexpr std::size_t kRequestDataOffset = 5;
+constexpr std::size_t REQUEST_DATA_OFFSET = 5;
 
-constexpr std::size_t kHeaderEnd = VIRTUAL_R36_HEADER_SIZE;  // 0x013
-constexpr std::size_t kImagesStart = R36_KEY_IMAGES_ADDRESS;
-constexpr std::size_t kImagesEnd = R36_MEMORY_SIZE;
+constexpr std::size_t HEADER_END = VIRTUAL_R36_HEADER_SIZE;  // 0x013
+constexpr std::size_t IMAGES_START = R36_KEY_IMAGES_ADDRESS;
+constexpr std::size_t IMAGES_END = R36_MEMORY_SIZE;
 
 // Command, address and length as asked: the start of every reply but SYNC's.
 VirtualR36Reply Acknowledge(std::uint8_t command, std::uint16_t address, std::size_t length) {
@@ -34,17 +34,17 @@ std::optional<VirtualR36Reply> VirtualR36::HandleOutput(std::span<const std::uin
   const std::uint16_t address = GetU16(report, 2);
   // A report carries at most 59 data bytes, whatever its length byte says.
   const std::size_t length = std::min<std::size_t>(report[4], R36_MAX_CHUNK);
-  const auto data = report.subspan(kRequestDataOffset, length);
+  const auto data = report.subspan(REQUEST_DATA_OFFSET, length);
   switch (command) {
     case SYNC:
       return SettingsReport();
     case READ:
       return Read(address, length);
     case WRITE:
-      Store(address, data, kImagesStart, kImagesEnd);
+      Store(address, data, IMAGES_START, IMAGES_END);
       return Acknowledge(command, address, length);
     case WRITE_SETTINGS:
-      Store(address, data, 0, kHeaderEnd);
+      Store(address, data, 0, HEADER_END);
       return Acknowledge(command, address, length);
     case FACTORY_RESET:
       FactoryReset();

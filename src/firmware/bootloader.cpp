@@ -61,8 +61,8 @@ bool Bootloader::WaitForRestart(int generation, std::uint32_t phaseMs, const std
   const auto reEnumerated = [&target, generation] { return target.IsAlive() && target.Generation != generation; };
   const WaitResult left =
       WaitUntil(session_.host, [&] { return bootGone() && (!target.IsAlive() || reEnumerated()); }, phaseMs);
-  if (left != WaitResult::Done) return false;
-  return WaitUntil(session_.host, reEnumerated, phaseMs) == WaitResult::Done;
+  if (left != WaitResult::DONE) return false;
+  return WaitUntil(session_.host, reEnumerated, phaseMs) == WaitResult::DONE;
 }
 
 std::unique_ptr<Bootloader> MakeBootloader(int variant, BootSession& session) {

@@ -55,7 +55,7 @@ bool BootloaderVariant1::IsBootloaderCollection(HidDevice& device) const {
   return attributes.VendorId == session_.target.VendorId && attributes.ProductId == session_.target.ProductId &&
          caps.UsagePage == V1_USAGE_PAGE && caps.Usage == V1_USAGE && caps.InputReportByteLength == V1_PACKET_SIZE &&
          caps.OutputReportByteLength == V1_PACKET_SIZE && device.BusNumber() == target->BusNumber() &&
-         Declares(device, HidReportType::Input, V1_REPORT_ID) && Declares(device, HidReportType::Output, V1_REPORT_ID);
+         Declares(device, HidReportType::INPUT, V1_REPORT_ID) && Declares(device, HidReportType::OUTPUT, V1_REPORT_ID);
 }
 
 bool BootloaderVariant1::FindBootloader() {

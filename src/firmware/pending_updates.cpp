@@ -5,29 +5,29 @@
 namespace r36 {
 
 UpdateNeed FirmwareUpdateNeed(TClassDevice& device) {
-  if (!device.IsAlive()) return UpdateNeed::NotPresent;
-  if (!device.SupportsFirmwareUpdate()) return UpdateNeed::NotSupported;
-  if (device.FirmwareVersion == 0) return UpdateNeed::BootloaderMode;
-  if (!device.Usable) return UpdateNeed::Unusable;
-  if (device.BuiltInFirmwareVersion < 0) return UpdateNeed::NoBuiltInImage;
-  return device.FirmwareVersion < device.BuiltInFirmwareVersion ? UpdateNeed::Outdated : UpdateNeed::UpToDate;
+  if (!device.IsAlive()) return UpdateNeed::NOT_PRESENT;
+  if (!device.SupportsFirmwareUpdate()) return UpdateNeed::NOT_SUPPORTED;
+  if (device.FirmwareVersion == 0) return UpdateNeed::BOOTLOADER_MODE;
+  if (!device.Usable) return UpdateNeed::UNUSABLE;
+  if (device.BuiltInFirmwareVersion < 0) return UpdateNeed::NO_BUILT_IN_IMAGE;
+  return device.FirmwareVersion < device.BuiltInFirmwareVersion ? UpdateNeed::OUTDATED : UpdateNeed::UP_TO_DATE;
 }
 
 std::string UpdateNeedText(UpdateNeed need) {
   switch (need) {
-    case UpdateNeed::NotPresent:
+    case UpdateNeed::NOT_PRESENT:
       return "not connected";
-    case UpdateNeed::NotSupported:
+    case UpdateNeed::NOT_SUPPORTED:
       return "firmware updates not supported";
-    case UpdateNeed::NoBuiltInImage:
+    case UpdateNeed::NO_BUILT_IN_IMAGE:
       return "this build carries no firmware image";
-    case UpdateNeed::BootloaderMode:
+    case UpdateNeed::BOOTLOADER_MODE:
       return "in bootloader mode";
-    case UpdateNeed::Unusable:
+    case UpdateNeed::UNUSABLE:
       return "firmware outside the supported range";
-    case UpdateNeed::Outdated:
+    case UpdateNeed::OUTDATED:
       return "older than the built-in firmware";
-    case UpdateNeed::UpToDate:
+    case UpdateNeed::UP_TO_DATE:
       return "up to date";
   }
   return {};

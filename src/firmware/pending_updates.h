@@ -10,13 +10,13 @@
 namespace r36 {
 
 enum class UpdateNeed {
-  NotPresent,      // no device connected
-  NotSupported,    // the device class updates no firmware
-  NoBuiltInImage,  // the program carries no image for it
-  BootloaderMode,  // found in its bootloader
-  Unusable,        // firmware outside the supported range
-  Outdated,        // older than the built-in image
-  UpToDate,
+  NOT_PRESENT,        // no device connected
+  NOT_SUPPORTED,      // the device class updates no firmware
+  NO_BUILT_IN_IMAGE,  // the program carries no image for it
+  BOOTLOADER_MODE,    // found in its bootloader
+  UNUSABLE,           // firmware outside the supported range
+  OUTDATED,           // older than the built-in image
+  UP_TO_DATE,
 };
 
 // Why `device` is or is not offered the built-in firmware.

@@ -11,7 +11,7 @@ namespace r36 {
 namespace {
 
 std::u16string CombinationText(const KeyAssignmentRecord& record, const KeyNames& keyNames) {
-  static constexpr std::array<std::u16string_view, 4> kModifierNames = {u"Ctrl", u"Shift", u"Alt", u"Win"};
+  static constexpr std::array<std::u16string_view, 4> MODIFIER_NAMES = {u"Ctrl", u"Shift", u"Alt", u"Win"};
   const KeyCombinationChoices choices = ReadKeyCombination(record, keyNames);
   std::u16string text;
   const auto append = [&text](std::u16string_view part) {
@@ -19,8 +19,8 @@ std::u16string CombinationText(const KeyAssignmentRecord& record, const KeyNames
     text += part;
   };
   if (!choices.None)
-    for (std::size_t i = 0; i < kModifierNames.size(); ++i)
-      if (choices.Modifiers[i]) append(kModifierNames[i]);
+    for (std::size_t i = 0; i < MODIFIER_NAMES.size(); ++i)
+      if (choices.Modifiers[i]) append(MODIFIER_NAMES[i]);
   if (!choices.KeyText.empty()) append(choices.KeyText);
   return text;
 }

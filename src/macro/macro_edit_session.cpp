@@ -166,7 +166,7 @@ void MacroEditSession::FillListFromBlock(const KeyNames& keyNames) {
   const int count = std::min<int>(function.EventCount(), MAX_EVENTS);
   for (int i = 0; i < count; ++i) {
     const std::uint16_t event = function.Event(i);
-    if (ActionOf(event) == EventAction::Pause)
+    if (ActionOf(event) == EventAction::PAUSE)
       editRecord_.SetRecordFlags(static_cast<std::uint8_t>(editRecord_.RecordFlags() | RECORD_DELAY_ON));
     std::optional<MacroEventItem> item = ItemForEvent(event, keyNames);
     if (item) events_.InsertEvent(std::move(item->Text), event, item->Kind(), -1);

@@ -17,7 +17,7 @@ constexpr std::array<std::uint16_t, 4> MODIFIER_EVENTS = {MODIFIER_CTRL, MODIFIE
 
 bool IsKeyPress(std::uint16_t event) {
   const EventDevice device = DeviceOf(event);
-  return ActionOf(event) == EventAction::Press && (device == EventDevice::Keyboard || device == EventDevice::Consumer);
+  return ActionOf(event) == EventAction::PRESS && (device == EventDevice::KEYBOARD || device == EventDevice::CONSUMER);
 }
 
 std::uint16_t SpeedPause(int speed) {

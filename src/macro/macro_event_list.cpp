@@ -46,17 +46,17 @@ std::optional<int> ParseDecimal(std::u16string_view text) {
 
 bool IsMouseButtonEvent(std::uint16_t event) {
   const EventAction action = ActionOf(event);
-  return (action == EventAction::Press || action == EventAction::Release) && DeviceOf(event) == EventDevice::Mouse &&
+  return (action == EventAction::PRESS || action == EventAction::RELEASE) && DeviceOf(event) == EventDevice::MOUSE &&
          (event & 0x0F00) == 0 && !MouseButtonText(static_cast<std::uint8_t>(event & 0xFF)).empty();
 }
 
 MacroEventItem PauseItem(int ms) {
   const int length = std::clamp(ms, PAUSE_MIN_MS, PAUSE_MAX_MS);
-  return {PauseText(length), MakeEventTag(PauseEvent(static_cast<std::uint16_t>(length)), EventKind::Pause)};
+  return {PauseText(length), MakeEventTag(PauseEvent(static_cast<std::uint16_t>(length)), EventKind::PAUSE)};
 }
 
 MacroEventItem MouseItem(std::uint16_t event) {
-  const EventKind kind = ActionOf(event) == EventAction::Press ? EventKind::MousePress : EventKind::MouseRelease;
+  const EventKind kind = ActionOf(event) == EventAction::PRESS ? EventKind::MOUSE_PRESS : EventKind::MOUSE_RELEASE;
   return {MouseButtonText(static_cast<std::uint8_t>(event & 0xFF)), MakeEventTag(event, kind)};
 }
 
@@ -92,21 +92,21 @@ int ParsePauseText(std::u16string_view text) {
 
 std::optional<MacroEventItem> ItemForEvent(std::uint16_t event, const KeyNames& keyNames) {
   const EventAction action = ActionOf(event);
-  if (action == EventAction::Pause)
-    return MacroEventItem{PauseText(PauseMsOf(event)), MakeEventTag(event, EventKind::Pause)};
-  if (action == EventAction::Invalid) return std::nullopt;
+  if (action == EventAction::PAUSE)
+    return MacroEventItem{PauseText(PauseMsOf(event)), MakeEventTag(event, EventKind::PAUSE)};
+  if (action == EventAction::INVALID) return std::nullopt;
   switch (DeviceOf(event)) {
-    case EventDevice::Keyboard:
-    case EventDevice::Consumer: {
+    case EventDevice::KEYBOARD:
+    case EventDevice::CONSUMER: {
       std::u16string name = keyNames.KeyNameFromUsage(UsageFromEvent(event)).Name;
       if (name.empty()) return std::nullopt;
-      const EventKind kind = action == EventAction::Press ? EventKind::KeyPress : EventKind::KeyRelease;
+      const EventKind kind = action == EventAction::PRESS ? EventKind::KEY_PRESS : EventKind::KEY_RELEASE;
       return MacroEventItem{std::move(name), MakeEventTag(event, kind)};
     }
-    case EventDevice::Mouse:
+    case EventDevice::MOUSE:
       if (!IsMouseButtonEvent(event)) return std::nullopt;
       return MouseItem(event);
-    case EventDevice::DeviceFunction:
+    case EventDevice::DEVICE_FUNCTION:
       break;
   }
   return std::nullopt;

@@ -16,7 +16,7 @@ namespace r36 {
 class KeyNames;
 
 // What an item shows: the device and action pictures of a row are chosen by it.
-enum class EventKind : std::uint16_t { KeyPress = 0, KeyRelease = 1, Pause = 2, MousePress = 3, MouseRelease = 4 };
+enum class EventKind : std::uint16_t { KEY_PRESS = 0, KEY_RELEASE = 1, PAUSE = 2, MOUSE_PRESS = 3, MOUSE_RELEASE = 4 };
 
 // The pause length a pause item gets when its text holds no number.
 inline constexpr int PAUSE_TEXT_DEFAULT_MS = 10;

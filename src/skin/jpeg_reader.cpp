@@ -51,7 +51,7 @@ struct JpegSession {
 // Warnings about damaged data are not printed; the picture decodes as far as it can.
 void IgnoreMessage(j_common_ptr) {}
 
-enum class DecodeOutcome { Decoded, LibraryError, TooLarge, NoData };
+enum class DecodeOutcome { DECODED, LIBRARY_ERROR, TOO_LARGE, NO_PIXEL_DATA };
 
 // libjpeg leaves this function through the longjmp of JumpOnError on any error. It holds no
 // object with a destructor and changes no local variable after setjmp; the session and the
@@ -61,14 +61,14 @@ DecodeOutcome RunDecoder(JpegSession& session, std::span<const std::uint8_t> byt
   info.err = jpeg_std_error(&session.Errors.Manager);
   session.Errors.Manager.error_exit = JumpOnError;
   session.Errors.Manager.output_message = IgnoreMessage;
-  if (setjmp(session.Errors.Jump) != 0) return DecodeOutcome::LibraryError;
+  if (setjmp(session.Errors.Jump) != 0) return DecodeOutcome::LIBRARY_ERROR;
   jpeg_create_decompress(&info);
   session.Created = true;
   info.mem->max_memory_to_use = JPEG_MEMORY_LIMIT;
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
-  constexpr auto maxSide = static_cast<JDIMENSION>(MAX_PICTURE_SIDE);
-  if (info.image_width > maxSide || info.image_height > maxSide) return DecodeOutcome::TooLarge;
+  constexpr auto MAX_SIDE = static_cast<JDIMENSION>(MAX_PICTURE_SIDE);
+  if (info.image_width > MAX_SIDE || info.image_height > MAX_SIDE) return DecodeOutcome::TOO_LARGE;
   info.out_color_space = JCS_EXT_BGR;
   info.dct_method = JDCT_IFAST;
   info.do_fancy_upsampling = FALSE;
@@ -79,9 +79,9 @@ DecodeOutcome RunDecoder(JpegSession& session, std::span<const std::uint8_t> byt
   picture.Bgr.resize(rowBytes * info.output_height);
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = picture.Bgr.data() + rowBytes * info.output_scanline;
-    if (jpeg_read_scanlines(&info, &row, 1) != 1) return DecodeOutcome::NoData;
+    if (jpeg_read_scanlines(&info, &row, 1) != 1) return DecodeOutcome::NO_PIXEL_DATA;
   }
-  return DecodeOutcome::Decoded;
+  return DecodeOutcome::DECODED;
 }
 
 }  // namespace
@@ -90,15 +90,15 @@ Result<Picture> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string_view
   JpegSession session;
   Picture picture;
   switch (RunDecoder(session, bytes, picture)) {
-    case DecodeOutcome::Decoded:
+    case DecodeOutcome::DECODED:
       return picture;
-    case DecodeOutcome::LibraryError:
+    case DecodeOutcome::LIBRARY_ERROR:
       return Error{std::string(name) + ": " + session.Errors.Message};
-    case DecodeOutcome::TooLarge:
+    case DecodeOutcome::TOO_LARGE:
       return Error{std::string(name) + ": " + std::to_string(session.Info.image_width) + " x " +
                    std::to_string(session.Info.image_height) + " pixels, more than " +
                    std::to_string(MAX_PICTURE_SIDE) + " on a side"};
-    case DecodeOutcome::NoData:
+    case DecodeOutcome::NO_PIXEL_DATA:
       break;
   }
   return Error{std::string(name) + ": the picture data ends early"};

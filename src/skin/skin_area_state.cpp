@@ -40,9 +40,9 @@ bool OrdinarySteps(TSkinButton& button, SkinArea id, const MouseReport& report) 
     area.Over = false;
     if (!report.LeftDown || !report.Foreground) area.Held = false;
   }
-  if (id != SkinArea::Main) {
-    if (button.CapturedArea != SkinArea::None) {
-      if (button.CapturedArea == id && !area.Held) button.CapturedArea = SkinArea::None;
+  if (id != SkinArea::MAIN) {
+    if (button.CapturedArea != SkinArea::NONE) {
+      if (button.CapturedArea == id && !area.Held) button.CapturedArea = SkinArea::NONE;
     } else if (area.Held) {
       button.CapturedArea = id;
     }
@@ -56,7 +56,7 @@ bool OrdinarySteps(TSkinButton& button, SkinArea id, const MouseReport& report) 
 bool HandleDraggedSlider(TSkinButton& button, SkinArea id, MouseReport report) {
   HitArea& area = *button.Area(id);
   const bool pressed = report.LeftDown && report.Foreground;
-  if (id == SkinArea::SliderThumb && button.Visible && button.EffectivelyEnabled() && area.Held) {
+  if (id == SkinArea::SLIDER_THUMB && button.Visible && button.EffectivelyEnabled() && area.Held) {
     DragSliderThumb(button, report.X, report.Y);
     if (pressed) {
       button.MainArea.Held = true;
@@ -77,28 +77,28 @@ bool HandleDraggedSlider(TSkinButton& button, SkinArea id, MouseReport report) {
 
 bool HandleArea(TSkinButton& button, SkinArea area, const MouseReport& report) {
   if (button.Area(area) == nullptr) return false;
-  if (button.CapturedArea != SkinArea::None && area != button.CapturedArea && area != SkinArea::Main) return false;
-  if (button.Kind == skSlider && button.CapturedArea == SkinArea::SliderThumb)
+  if (button.CapturedArea != SkinArea::NONE && area != button.CapturedArea && area != SkinArea::MAIN) return false;
+  if (button.Kind == skSlider && button.CapturedArea == SkinArea::SLIDER_THUMB)
     return HandleDraggedSlider(button, area, report);
   return OrdinarySteps(button, area, report);
 }
 
 bool HandleControl(TSkinButton& button, const MouseReport& report) {
-  bool changed = HandleArea(button, SkinArea::Main, report);
+  bool changed = HandleArea(button, SkinArea::MAIN, report);
   if (button.Kind == skSpin) {
-    changed = HandleArea(button, SkinArea::SpinText, report) || changed;
-    changed = HandleArea(button, SkinArea::SpinUp, report) || changed;
-    changed = HandleArea(button, SkinArea::SpinDown, report) || changed;
+    changed = HandleArea(button, SkinArea::SPIN_TEXT, report) || changed;
+    changed = HandleArea(button, SkinArea::SPIN_UP, report) || changed;
+    changed = HandleArea(button, SkinArea::SPIN_DOWN, report) || changed;
   } else if (button.Kind == skSlider) {
-    if (HandleArea(button, SkinArea::SliderThumb, report)) {
+    if (HandleArea(button, SkinArea::SLIDER_THUMB, report)) {
       // The thumb took the report; the track only loses its hover.
       MouseReport released = report;
       released.LeftDown = false;
       released.Foreground = false;
-      HandleArea(button, SkinArea::SliderTrack, released);
+      HandleArea(button, SkinArea::SLIDER_TRACK, released);
       changed = true;
     } else {
-      changed = HandleArea(button, SkinArea::SliderTrack, report) || changed;
+      changed = HandleArea(button, SkinArea::SLIDER_TRACK, report) || changed;
     }
   }
   button.Changed = changed;

@@ -77,7 +77,7 @@ enum SkinKind : std::uint8_t {
 
 // The areas of a control that can hold the mouse. An identifier rather than a pointer, so
 // that a control stays a value that may be copied.
-enum class SkinArea : std::uint8_t { None, Main, SpinText, SpinUp, SpinDown, SliderThumb, SliderTrack };
+enum class SkinArea : std::uint8_t { NONE, MAIN, SPIN_TEXT, SPIN_UP, SPIN_DOWN, SLIDER_THUMB, SLIDER_TRACK };
 
 // Alignment of a caption: centred, or 4 pixels in from the left or the right edge.
 inline constexpr int ALIGN_LEFT = -1;
@@ -136,7 +136,7 @@ struct TSkinButton {
   bool Enabled = true;
   bool Visible = true;
   bool Checked = false;  // shows the Down look and font, whatever the kind
-  SkinArea CapturedArea = SkinArea::None;
+  SkinArea CapturedArea = SkinArea::NONE;
   int RadioGroup = -1;  // check kind: -1 is an independent check box
   std::uint32_t TextColor = 0;
   int Alignment = ALIGN_CENTER;
@@ -180,19 +180,19 @@ struct TSkinButton {
   // The area an identifier names, or null for None.
   const HitArea* Area(SkinArea area) const {
     switch (area) {
-      case SkinArea::None:
+      case SkinArea::NONE:
         return nullptr;
-      case SkinArea::Main:
+      case SkinArea::MAIN:
         return &MainArea;
-      case SkinArea::SpinText:
+      case SkinArea::SPIN_TEXT:
         return &Spin.TextPart;
-      case SkinArea::SpinUp:
+      case SkinArea::SPIN_UP:
         return &Spin.UpPart;
-      case SkinArea::SpinDown:
+      case SkinArea::SPIN_DOWN:
         return &Spin.DownPart;
-      case SkinArea::SliderThumb:
+      case SkinArea::SLIDER_THUMB:
         return &Slider.Thumb;
-      case SkinArea::SliderTrack:
+      case SkinArea::SLIDER_TRACK:
         return &Slider.Track;
     }
     return nullptr;

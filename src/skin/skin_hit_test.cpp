@@ -43,7 +43,7 @@ bool HitTest(const TSkinButton& button, SkinArea area, int x, int y) {
   const HitArea* hit = button.Area(area);
   if (hit == nullptr) return false;
   if (HitRect(hit->Rect(), button.LeftSlant, button.RightSlant, x, y)) return true;
-  if (area != SkinArea::Main || button.HasSlants() || !button.LinkedHit) return false;
+  if (area != SkinArea::MAIN || button.HasSlants() || !button.LinkedHit) return false;
   if (button.LinkedRect.Empty() || !Inside(button.LinkedRect, x, y)) return false;
   return button.LinkedControl == nullptr || Inside(button.LinkedControl->MainArea.Rect(), x, y);
 }

@@ -50,9 +50,9 @@ bool Languages::SetLanguage(int index, const std::filesystem::path& configFolder
 std::u16string Languages::GetText(int index) const { return TableText(current_, index); }
 
 std::string Languages::LanguageCode(bool forceEnglish) const {
-  static constexpr std::string_view kCodes[LANGUAGE_COUNT] = {"EN", "ZH-CN", "ZH-TW", "DE", "JA"};
+  static constexpr std::string_view CODES[LANGUAGE_COUNT] = {"EN", "ZH-CN", "ZH-TW", "DE", "JA"};
   if (forceEnglish || current_ == nullptr || current_->Tag < 0 || current_->Tag >= LANGUAGE_COUNT) return "EN";
-  return std::string(kCodes[current_->Tag]);
+  return std::string(CODES[current_->Tag]);
 }
 
 const LanguageTable* Languages::FindByCode(std::string_view code) const {

@@ -12,10 +12,10 @@ struct Mapping {
   int Value;
 };
 
-constexpr Mapping kLanguages[] = {
+constexpr Mapping LANGUAGES[] = {
     {"zh", LANG_CHINESE}, {"de", LANG_GERMAN}, {"en", LANG_ENGLISH}, {"ja", LANG_JAPANESE}};
 
-constexpr Mapping kChineseRegions[] = {
+constexpr Mapping CHINESE_REGIONS[] = {
     {"TW", SUBLANG_CHINESE_TRADITIONAL}, {"CN", SUBLANG_CHINESE_SIMPLIFIED}, {"HK", SUBLANG_CHINESE_HONGKONG},
     {"SG", SUBLANG_CHINESE_SINGAPORE},   {"MO", SUBLANG_CHINESE_MACAU}};
 
@@ -34,8 +34,8 @@ SystemLanguageId LanguageIdFromLocale(std::string_view locale) {
   const std::string_view language = locale.substr(0, underscore);
   const std::string_view territory = underscore == locale.npos ? std::string_view{} : locale.substr(underscore + 1);
   SystemLanguageId id;
-  id.Primary = Find(kLanguages, language, LANG_NEUTRAL);
-  if (id.Primary == LANG_CHINESE) id.Sub = Find(kChineseRegions, territory, SUBLANG_CHINESE_SIMPLIFIED);
+  id.Primary = Find(LANGUAGES, language, LANG_NEUTRAL);
+  if (id.Primary == LANG_CHINESE) id.Sub = Find(CHINESE_REGIONS, territory, SUBLANG_CHINESE_SIMPLIFIED);
   return id;
 }
 

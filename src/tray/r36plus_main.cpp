@@ -87,7 +87,7 @@ int Run(int argc, char** argv) {
   CommandLineOptions options = ParseCommandLine(views);
 
   SingleInstance instance;
-  if (DecideInstance(instance, options, std::cerr) == InstanceDecision::Quit) return 0;
+  if (DecideInstance(instance, options, std::cerr) == InstanceDecision::QUIT) return 0;
   options.DeleteConfigOnExit = false;
 
   const FolderEnvironment folders = SystemFolderEnvironment();

@@ -37,14 +37,14 @@ TEST_P(FoldersTest, FollowsThePrecedenceOfTheRules) {
   EXPECT_EQ(ConfigFolder(env), GetParam().Config);
 }
 
-const std::map<std::string, std::string> kHome{{"HOME", "/home/u"}};
+const std::map<std::string, std::string> HOME{{"HOME", "/home/u"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FoldersTest,
     testing::Values(
-        FolderCase{"Installed", kHome, {}, "/usr/share/r36plus/skins/", "/home/u/.config/r36plus/"},
+        FolderCase{"Installed", HOME, {}, "/usr/share/r36plus/skins/", "/home/u/.config/r36plus/"},
         FolderCase{"Portable",
-                   kHome,
+                   HOME,
                    {"/opt/r36/bin/skins/", "/opt/r36/bin/config/"},
                    "/opt/r36/bin/skins/",
                    "/opt/r36/bin/config/"},

@@ -288,7 +288,7 @@ TEST(MainWindowScreen, ResetDefaultAsksFirstAndLanguageSwitchRecaptions) {
   EXPECT_EQ(rig.R36->KeyRecord(3, -1)->Bytes, changed.Bytes) << "declined: nothing changes";
 
   rig.Shell.OnMenu = [](const PopupRequest& request) {
-    EXPECT_EQ(request.Fonts, MenuFontRule::OwnLanguage);
+    EXPECT_EQ(request.Fonts, MenuFontRule::OWN_LANGUAGE);
     return 1;  // Simplified Chinese
   };
   MainWindowRig::Click(*rig.Window->MainSkin(), "Language");

@@ -8,7 +8,7 @@ namespace {
 
 using test::TempFolder;
 
-constexpr std::string_view kSkin =
+constexpr std::string_view SKIN =
     "; skin of the main screen\n"
     "[Main]\n"
     "Picture = main.bmp \n"
@@ -19,7 +19,7 @@ constexpr std::string_view kSkin =
     "Mid=5,6\n";
 
 TEST(IniFile, NamesMatchWithoutCaseAndValuesStandAsWritten) {
-  const IniFile ini = IniFile::FromText(kSkin);
+  const IniFile ini = IniFile::FromText(SKIN);
   EXPECT_EQ(ini.ReadString("main", "PICTURE", ""), "main.bmp");
   EXPECT_EQ(ini.ReadString("MAIN", "caption", ""), "Profile \"1\" ; not a comment");
   EXPECT_EQ(ini.ReadString("Main", "Missing", "fallback"), "fallback");
@@ -46,7 +46,7 @@ TEST(IniFile, ReadsFilesWrittenOnWindows) {
 }
 
 TEST(IniFile, KeysAndSectionsComeInFileOrder) {
-  const IniFile ini = IniFile::FromText(kSkin);
+  const IniFile ini = IniFile::FromText(SKIN);
   EXPECT_EQ(ini.Keys("ButtonPos"), (std::vector<std::string>{"Zeta", "alpha", "Mid"}));
   EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"Main", "BUTTONPOS"}));
   EXPECT_TRUE(ini.Keys("Nowhere").empty());
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniIntegerTest,
 
 TEST(IniFile, WriteIniValueChangesOneKeyAndKeepsTheRest) {
   TempFolder folder;
-  folder.WriteText("config_main.ini", kSkin);
+  folder.WriteText("config_main.ini", SKIN);
   ASSERT_TRUE(WriteIniValue(folder / "config_main.ini", "main", "picture", "other.bmp").Ok());
   const auto ini = IniFile::Load(folder / "config_main.ini");
   ASSERT_TRUE(ini.Ok());

@@ -21,10 +21,10 @@ TEST(EscapeMenuCaption, KeepsCaptionsLiteralInMenus) {
 }
 
 TEST(IndexOfName, FindsFirstExactMatch) {
-  constexpr std::string_view names[] = {"Macro Button1", "Macro Button2", "macro button3", "Macro Button2"};
-  EXPECT_EQ(IndexOfName("Macro Button2", names), 1);
-  EXPECT_EQ(IndexOfName("Macro Button3", names), -1) << "case counts";
-  EXPECT_EQ(IndexOfName("", names), -1);
+  constexpr std::string_view NAMES[] = {"Macro Button1", "Macro Button2", "macro button3", "Macro Button2"};
+  EXPECT_EQ(IndexOfName("Macro Button2", NAMES), 1);
+  EXPECT_EQ(IndexOfName("Macro Button3", NAMES), -1) << "case counts";
+  EXPECT_EQ(IndexOfName("", NAMES), -1);
   EXPECT_EQ(IndexOfName("x", std::span<const std::string_view>{}), -1);
 }
 

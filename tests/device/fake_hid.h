@@ -72,7 +72,7 @@ class FakeHidDevice : public HidDevice {
   HidAttributes Attributes() const override { return Attrs; }
   HidCaps Caps() const override { return DeviceCaps; }
   std::optional<std::vector<std::uint8_t>> DeclaredReportIds(HidReportType type) const override {
-    if (type == HidReportType::Feature) return FeatureIds;
+    if (type == HidReportType::FEATURE) return FeatureIds;
     return std::vector<std::uint8_t>{};
   }
   std::u16string ProductName() const override { return Name; }

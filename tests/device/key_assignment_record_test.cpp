@@ -125,8 +125,8 @@ TEST(EventWord, EncodesAndDecodes) {
   EXPECT_EQ(UsageFromEvent(0x4004), 0x0004);
   EXPECT_EQ(ReleaseOf(0x1192), 0x5192);
   EXPECT_EQ(ReleaseOf(0x0104), 0x4104);
-  EXPECT_EQ(ActionOf(0x8001), EventAction::Invalid);
-  EXPECT_EQ(DeviceOf(0x3080), EventDevice::DeviceFunction);
+  EXPECT_EQ(ActionOf(0x8001), EventAction::INVALID);
+  EXPECT_EQ(DeviceOf(0x3080), EventDevice::DEVICE_FUNCTION);
   EXPECT_EQ(PauseMsOf(0xFFFF), 16383);
 }
 

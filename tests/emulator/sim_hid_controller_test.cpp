@@ -70,9 +70,9 @@ TEST_F(SimHidControllerTest, VirtualKeyboardLooksLikeTheR36) {
   EXPECT_EQ(caps.InputReportByteLength, 64);
   EXPECT_EQ(caps.OutputReportByteLength, 64);
   EXPECT_EQ(caps.FeatureReportByteLength, 20);
-  EXPECT_EQ(device.DeclaredReportIds(HidReportType::Input), Bytes{9});
-  EXPECT_EQ(device.DeclaredReportIds(HidReportType::Output), Bytes{9});
-  EXPECT_EQ(device.DeclaredReportIds(HidReportType::Feature), Bytes{20});
+  EXPECT_EQ(device.DeclaredReportIds(HidReportType::INPUT), Bytes{9});
+  EXPECT_EQ(device.DeclaredReportIds(HidReportType::OUTPUT), Bytes{9});
+  EXPECT_EQ(device.DeclaredReportIds(HidReportType::FEATURE), Bytes{20});
   EXPECT_EQ(device.ProductName(), u"R36 Plus (virtual)");
   EXPECT_TRUE(device.PluggedIn());
   EXPECT_FALSE(device.CheckedOut());
@@ -227,7 +227,7 @@ void PrintTo(const ReplyFaultCase& c, std::ostream* os) {
   *os << c.Name;
 }
 
-const Bytes kIntactRead = Data63({0x03, 0x00, 0x03, 0x06, 0x07, 0x2F, 0x00, 0x01, 0x23, 0x12});
+const Bytes INTACT_READ = Data63({0x03, 0x00, 0x03, 0x06, 0x07, 0x2F, 0x00, 0x01, 0x23, 0x12});
 
 class SimHidReplyFaults : public SimHidControllerTest, public ::testing::WithParamInterface<ReplyFaultCase> {};
 
@@ -248,20 +248,20 @@ TEST_P(SimHidReplyFaults, AppliedToTheNextReplies) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, SimHidReplyFaults,
     ::testing::Values(
-        ReplyFaultCase{"None", {}, {{1, kIntactRead}, {11, kIntactRead}}},
-        ReplyFaultCase{"DropOne", {.DropNextReplies = 1}, {{11, kIntactRead}}},
+        ReplyFaultCase{"None", {}, {{1, INTACT_READ}, {11, INTACT_READ}}},
+        ReplyFaultCase{"DropOne", {.DropNextReplies = 1}, {{11, INTACT_READ}}},
         ReplyFaultCase{"DropTwo", {.DropNextReplies = 2}, {}},
-        ReplyFaultCase{"Delay", {.DelayMs = 3}, {{4, kIntactRead}, {14, kIntactRead}}},
+        ReplyFaultCase{"Delay", {.DelayMs = 3}, {{4, INTACT_READ}, {14, INTACT_READ}}},
         // Everything after the command byte inverted.
         ReplyFaultCase{
             "CorruptOne",
             {.CorruptNextReplies = 1},
-            {{1, Data63({0x03, 0xFF, 0xFC, 0xF9, 0xF8, 0xD0, 0xFF, 0xFE, 0xDC, 0xED}, 0xFF)}, {11, kIntactRead}}},
+            {{1, Data63({0x03, 0xFF, 0xFC, 0xF9, 0xF8, 0xD0, 0xFF, 0xFE, 0xDC, 0xED}, 0xFF)}, {11, INTACT_READ}}},
         ReplyFaultCase{"WrongCommandOne",
                        {.WrongCommandNextReplies = 1},
-                       {{1, Data63({0x83, 0x00, 0x03, 0x06, 0x07, 0x2F, 0x00, 0x01, 0x23, 0x12})}, {11, kIntactRead}}},
+                       {{1, Data63({0x83, 0x00, 0x03, 0x06, 0x07, 0x2F, 0x00, 0x01, 0x23, 0x12})}, {11, INTACT_READ}}},
         // A dropped reply uses up the corruption too.
-        ReplyFaultCase{"DropAndCorrupt", {.DropNextReplies = 1, .CorruptNextReplies = 1}, {{11, kIntactRead}}}),
+        ReplyFaultCase{"DropAndCorrupt", {.DropNextReplies = 1, .CorruptNextReplies = 1}, {{11, INTACT_READ}}}),
     [](const auto& c) { return std::string(c.param.Name); });
 
 TEST_F(SimHidControllerTest, UnplugAtTheNthTransferThenPlugBackIn) {
@@ -378,7 +378,7 @@ TEST_P(SimHidBootloader, DescribesTheCollectionAndItsTarget) {
   EXPECT_EQ(device.Caps().UsagePage, usage);
   EXPECT_EQ(device.Caps().Usage, usage);
   EXPECT_EQ(device.Caps().FeatureReportByteLength, 135);
-  const auto featureIds = device.DeclaredReportIds(HidReportType::Feature);
+  const auto featureIds = device.DeclaredReportIds(HidReportType::FEATURE);
   ASSERT_TRUE(featureIds);
   EXPECT_NE(std::find(featureIds->begin(), featureIds->end(), 5), featureIds->end());
 

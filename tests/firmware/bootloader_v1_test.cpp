@@ -142,7 +142,7 @@ TEST_P(FlashVariantOneFaults, ShowTheCaptionsOfTheRun) {
   EXPECT_EQ(rig.UiDepth, 0);
 }
 
-const Statuses kFiveVerifyFailures{
+const Statuses FIVE_VERIFY_FAILURES{
     TEXT_DEVICE_INITIAL,         TEXT_DATA_WRITTEN_IN,        TEXT_DATA_VERIFICATION,      TEXT_DATA_VALIDATION_FAILED,
     TEXT_DATA_WRITTEN_IN,        TEXT_DATA_VERIFICATION,      TEXT_DATA_VALIDATION_FAILED, TEXT_DATA_WRITTEN_IN,
     TEXT_DATA_VERIFICATION,      TEXT_DATA_VALIDATION_FAILED, TEXT_DATA_WRITTEN_IN,        TEXT_DATA_VERIFICATION,
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0x0020},
         FaultCase{"FiveVerifyFailuresGiveUp",
                   [](UpdateRig& rig) { rig.Virtual->Bootloader().Faults.MismatchNextReads = 100000; },
-                  kFiveVerifyFailures, 0x0010},
+                  FIVE_VERIFY_FAILURES, 0x0010},
         // BL_INIT's reply fails its checksum: the next attempt initialises again.
         FaultCase{"BadReplyChecksum",
                   [](UpdateRig& rig) { rig.Virtual->Bootloader().Faults.BadChecksumNextReplies = 1; },

@@ -45,14 +45,14 @@ std::string LongDataRecord(unsigned count) {
   return line + pair;
 }
 
-const std::string kEnd = ":00000001FF\n";
+const std::string END = ":00000001FF\n";
 
 std::vector<HexCase> Cases() {
   return {
-      {"MixedCaseExtensionRefusedBeforeOpening", "fw.Hex", kEnd, false, 0, "does not end in", 0, {}},
-      {"MixedCaseExtensionOtherLetters", "fw.hEX", kEnd, false, 0, "does not end in", 0, {}},
-      {"UpperCaseExtension", "fw.HEX", ":0200100041426B\n" + kEnd, true, 0, "", 0xFE85, {{0x10, 0x41}, {0x11, 0x42}}},
-      {"BlankLineBetweenRecords", "fw.hex", ":0100000011EE\n\n:0100010022DC\n" + kEnd, false, 2, "empty line", 0, {}},
+      {"MixedCaseExtensionRefusedBeforeOpening", "fw.Hex", END, false, 0, "does not end in", 0, {}},
+      {"MixedCaseExtensionOtherLetters", "fw.hEX", END, false, 0, "does not end in", 0, {}},
+      {"UpperCaseExtension", "fw.HEX", ":0200100041426B\n" + END, true, 0, "", 0xFE85, {{0x10, 0x41}, {0x11, 0x42}}},
+      {"BlankLineBetweenRecords", "fw.hex", ":0100000011EE\n\n:0100010022DC\n" + END, false, 2, "empty line", 0, {}},
       {"BlankLastLineBeforeEnd", "fw.hex", ":0100000011EE\r\n\r\n", false, 2, "empty line", 0, {}},
       {"LastRecordWithoutLineFeed",
        "fw.hex",
@@ -65,14 +65,14 @@ std::vector<HexCase> Cases() {
       {"CarriageReturnsDropped", "fw.hex", ":0200100041426B\r\n:00000001FF\r\n", true, 0, "", 0xFE85, {{0x10, 0x41}}},
       {"Type04IgnoredDataAtSixteenBitAddress",
        "fw.hex",
-       ":020000040001F9\n:010100005AA4\n" + kEnd,
+       ":020000040001F9\n:010100005AA4\n" + END,
        true,
        0,
        "",
        0xFF5B,
        {{0x0100, 0x5A}}},
-      {"OtherRecordTypesIgnored", "fw.hex", ":0400000500001234B1\n" + kEnd, true, 0, "", 0x0000, {{0, 0xFF}}},
-      {"AllFillSumsToZero", "fw.hex", kEnd, true, 0, "", 0x0000, {{0, 0xFF}, {0xFFFF, 0xFF}}},
+      {"OtherRecordTypesIgnored", "fw.hex", ":0400000500001234B1\n" + END, true, 0, "", 0x0000, {{0, 0xFF}}},
+      {"AllFillSumsToZero", "fw.hex", END, true, 0, "", 0x0000, {{0, 0xFF}, {0xFFFF, 0xFF}}},
       {"SmallLetterDigits", "fw.hex", ":04002000deadbeefa4\n", true, 0, "", 0xFF3C, {{0x20, 0xDE}, {0x23, 0xEF}}},
       {"LastAddressUsable", "fw.hex", ":01FFFF00AB56\n", true, 0, "", 0xFFAC, {{0xFFFF, 0xAB}}},
       {"OddDigitCount", "fw.hex", ":0100000011EE\n:0100010022DC0\n", false, 2, "odd number", 0, {}},

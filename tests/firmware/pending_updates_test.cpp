@@ -40,17 +40,17 @@ TEST_P(PendingUpdates, FollowTheKeyboardsFirmware) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PendingUpdates,
-                         testing::Values(NeedCase{0x001F, UpdateNeed::Outdated, true},
-                                         NeedCase{0x0020, UpdateNeed::UpToDate, false},
-                                         NeedCase{0x0021, UpdateNeed::UpToDate, false},
-                                         NeedCase{0x0000, UpdateNeed::BootloaderMode, true},
-                                         NeedCase{0x0100, UpdateNeed::Unusable, true}));
+                         testing::Values(NeedCase{0x001F, UpdateNeed::OUTDATED, true},
+                                         NeedCase{0x0020, UpdateNeed::UP_TO_DATE, false},
+                                         NeedCase{0x0021, UpdateNeed::UP_TO_DATE, false},
+                                         NeedCase{0x0000, UpdateNeed::BOOTLOADER_MODE, true},
+                                         NeedCase{0x0100, UpdateNeed::UNUSABLE, true}));
 
 TEST(PendingUpdates, AbsentKeyboardIsNotOffered) {
   UpdateRig rig;
   rig.Controller.Unplug(rig.Virtual->KeyboardDevice());
   rig.Host.processEvents(10);
-  EXPECT_EQ(FirmwareUpdateNeed(*rig.R36), UpdateNeed::NotPresent);
+  EXPECT_EQ(FirmwareUpdateNeed(*rig.R36), UpdateNeed::NOT_PRESENT);
 }
 
 TEST(RowText, NamesTheDeviceFileKindAndBuiltInVersion) {

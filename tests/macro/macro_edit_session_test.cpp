@@ -41,7 +41,7 @@ TEST(MacroBlock, The125thEventGoesToTheWordAfterTheBlock) {
   session.NewMacro(u"Long");
   session.LoadForEdit(0);
   for (int i = 0; i < MAX_EVENTS - 2; ++i) session.Events().InsertPause(i + 1, -1);
-  session.Events().InsertEvent(u"A", 0x0004, EventKind::KeyPress, -1);
+  session.Events().InsertEvent(u"A", 0x0004, EventKind::KEY_PRESS, -1);
   session.Events().InsertMouse(0x6010, -1);
   ASSERT_TRUE(session.BuildMacroBlock(1));
 
@@ -120,7 +120,7 @@ TEST(MacroBlock, EventsNoItemCanShowAreLostWhenShownAndStoredAgain) {
   EXPECT_EQ(list.Item(0).Text, u"A");
   EXPECT_EQ(list.Item(1).Text, u"16383 ms");
   EXPECT_EQ(list.Item(2).Text, u"MS-Left");
-  EXPECT_EQ(list.Item(3).Kind(), EventKind::KeyRelease);
+  EXPECT_EQ(list.Item(3).Kind(), EventKind::KEY_RELEASE);
 
   ASSERT_TRUE(session.BuildMacroBlock(1));
   const ConstFunctionView function = std::as_const(session.Store()).Slot(0).Function();

@@ -36,7 +36,7 @@ TEST(MacroEventList, ItemsCarryEventAndKindInTheirTag) {
   MacroEventList list;
   EXPECT_EQ(list.InsertPause(20, -1), 0);
   EXPECT_EQ(list.InsertMouse(0x6004, -1), 1);
-  EXPECT_EQ(list.InsertEvent(u"A", 0x0004, EventKind::KeyPress, 0), 0) << "a valid index inserts before it";
+  EXPECT_EQ(list.InsertEvent(u"A", 0x0004, EventKind::KEY_PRESS, 0), 0) << "a valid index inserts before it";
 
   EXPECT_EQ(list.Item(0).Tag, 0x00040000u);
   EXPECT_EQ(list.Item(1).Text, u"20 ms");
@@ -58,7 +58,7 @@ TEST(MacroEventList, InsertingKeepsTheCaretOnItsItem) {
 
 TEST(MacroEventList, EveryInsertPathStopsAt125Items) {
   const std::vector<std::pair<const char*, std::function<int(MacroEventList&)>>> paths = {
-      {"event", [](MacroEventList& l) { return l.InsertEvent(u"A", 0x0004, EventKind::KeyPress, -1); }},
+      {"event", [](MacroEventList& l) { return l.InsertEvent(u"A", 0x0004, EventKind::KEY_PRESS, -1); }},
       {"pause", [](MacroEventList& l) { return l.InsertPause(5, 0); }},
       {"mouse", [](MacroEventList& l) { return l.InsertMouse(0x2001, -1); }},
       {"click", [](MacroEventList& l) { return l.InsertMouseClick(MOUSE_RIGHT, 3); }},
@@ -86,8 +86,8 @@ TEST(MacroEventList, MouseInsertsTakeOnlyTheFiveButtons) {
   list.InsertPause(2, -1);
   EXPECT_EQ(list.InsertMouseClick(MOUSE_BACKWARD, 1), 1);
   EXPECT_EQ(list.Events(), (std::vector<std::uint16_t>{0xC001, 0x2008, 0x6008, 0xC002}));
-  EXPECT_EQ(list.Item(1).Kind(), EventKind::MousePress);
-  EXPECT_EQ(list.Item(2).Kind(), EventKind::MouseRelease);
+  EXPECT_EQ(list.Item(1).Kind(), EventKind::MOUSE_PRESS);
+  EXPECT_EQ(list.Item(2).Kind(), EventKind::MOUSE_RELEASE);
   EXPECT_EQ(list.Item(2).Text, u"MS-Backward");
   EXPECT_EQ(list.InsertMouseClick(MOUSE_FORWARD, -1), 4);
   EXPECT_EQ(list.Item(5).Event(), 0x6010);
@@ -120,7 +120,7 @@ TEST(MacroEventList, PauseTextParsing) {
 
 TEST(MacroEventList, SetPauseCancelAndInvalidItems) {
   MacroEventList list = Pauses(1);
-  list.InsertEvent(u"A", 0x0004, EventKind::KeyPress, -1);
+  list.InsertEvent(u"A", 0x0004, EventKind::KEY_PRESS, -1);
   list.SelectOnly(0);
   EXPECT_TRUE(list.SetPause(0, u"999", true));
   EXPECT_EQ(list.Item(0).Event(), 0xC001) << "cancel keeps the old length";
@@ -205,18 +205,18 @@ TEST(MacroEventList, ItemsForStoredEvents) {
     EventKind Kind;
   };
   const Case cases[] = {
-      {0x0004, true, u"A", EventKind::KeyPress},
-      {0x4004, true, u"A", EventKind::KeyRelease},
-      {0x10E2, true, u"Mute", EventKind::KeyPress},
-      {0x2002, true, u"MS-Right", EventKind::MousePress},
-      {0x6010, true, u"MS-Forward", EventKind::MouseRelease},
-      {0xFFFF, true, u"16383 ms", EventKind::Pause},
-      {0x8004, false, u"", EventKind::KeyPress},  // action bits 10
-      {0x3004, false, u"", EventKind::KeyPress},  // device bits 11
-      {0x00A0, false, u"", EventKind::KeyPress},  // usage without a name
-      {0x0100, false, u"", EventKind::KeyPress},  // a modifier word has no key name
-      {0x2003, false, u"", EventKind::KeyPress},  // two buttons at once
-      {0x2100, false, u"", EventKind::KeyPress},  // wheel step
+      {0x0004, true, u"A", EventKind::KEY_PRESS},
+      {0x4004, true, u"A", EventKind::KEY_RELEASE},
+      {0x10E2, true, u"Mute", EventKind::KEY_PRESS},
+      {0x2002, true, u"MS-Right", EventKind::MOUSE_PRESS},
+      {0x6010, true, u"MS-Forward", EventKind::MOUSE_RELEASE},
+      {0xFFFF, true, u"16383 ms", EventKind::PAUSE},
+      {0x8004, false, u"", EventKind::KEY_PRESS},  // action bits 10
+      {0x3004, false, u"", EventKind::KEY_PRESS},  // device bits 11
+      {0x00A0, false, u"", EventKind::KEY_PRESS},  // usage without a name
+      {0x0100, false, u"", EventKind::KEY_PRESS},  // a modifier word has no key name
+      {0x2003, false, u"", EventKind::KEY_PRESS},  // two buttons at once
+      {0x2100, false, u"", EventKind::KEY_PRESS},  // wheel step
   };
   for (const Case& c : cases) {
     const auto item = ItemForEvent(c.Event, keyNames);

@@ -13,7 +13,7 @@ namespace {
 TEST(SimHost, FiveSecondTimeOutTakesNoWallTime) {
   SimHost host(1000);
   const auto wallStart = std::chrono::steady_clock::now();
-  EXPECT_EQ(WaitUntil(host, [] { return false; }, 5000), WaitResult::TimedOut);
+  EXPECT_EQ(WaitUntil(host, [] { return false; }, 5000), WaitResult::TIMED_OUT);
   const auto wall = std::chrono::steady_clock::now() - wallStart;
   EXPECT_EQ(host.tickMs(), 6000u);
   // A real wait would take 5 s; the virtual clock jumps.
@@ -22,7 +22,7 @@ TEST(SimHost, FiveSecondTimeOutTakesNoWallTime) {
 
 TEST(SimHost, TimeOutIsMeasuredAcrossTheTickWrap) {
   SimHost host(0xFFFFFF00u);
-  EXPECT_EQ(WaitUntil(host, [] { return false; }, 5000), WaitResult::TimedOut);
+  EXPECT_EQ(WaitUntil(host, [] { return false; }, 5000), WaitResult::TIMED_OUT);
   EXPECT_EQ(host.tickMs(), 0xFFFFFF00u + 5000u);  // wrapped past zero
 }
 
@@ -57,15 +57,15 @@ TEST(SimHost, PostedCallRunsAfterThePosterReturns) {
 TEST(SimHost, WaitEndsEarlyOnTerminationOrCondition) {
   SimHost host;
   host.startTimer(100, [&] { host.terminate(); });
-  EXPECT_EQ(WaitUntil(host, [] { return false; }, 5000), WaitResult::Terminated);
+  EXPECT_EQ(WaitUntil(host, [] { return false; }, 5000), WaitResult::TERMINATED);
   EXPECT_EQ(host.tickMs(), 100u);
 
   SimHost other;
   bool replied = false;
   other.startTimer(7, [&] { replied = true; });
-  EXPECT_EQ(WaitUntil(other, [&] { return replied; }, 5000), WaitResult::Done);
+  EXPECT_EQ(WaitUntil(other, [&] { return replied; }, 5000), WaitResult::DONE);
   EXPECT_EQ(other.tickMs(), 7u);
-  EXPECT_EQ(WaitUntil(other, [] { return true; }, 0), WaitResult::Done) << "condition checked before time";
+  EXPECT_EQ(WaitUntil(other, [] { return true; }, 0), WaitResult::DONE) << "condition checked before time";
 }
 
 TEST(SimHost, WaitWithMessagesRunsEventsUntilTheTimeHasPassed) {

@@ -26,14 +26,14 @@ std::vector<std::uint8_t> RedBlueJpeg() {
   return EncodeJpeg(16, 8, false, samples);
 }
 
-// Each byte of the pixel's B, G, R within `tolerance` of the expected ones.
+// Each byte of the pixel's B, G, R within `TOLERANCE` of the expected ones.
 void ExpectNear(const Picture& picture, int x, int y, std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
   const std::size_t at =
       (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width) + static_cast<std::size_t>(x)) * 3;
-  constexpr int tolerance = 24;
-  EXPECT_NEAR(picture.Bgr[at], blue, tolerance) << "blue at " << x << ", " << y;
-  EXPECT_NEAR(picture.Bgr[at + 1], green, tolerance) << "green at " << x << ", " << y;
-  EXPECT_NEAR(picture.Bgr[at + 2], red, tolerance) << "red at " << x << ", " << y;
+  constexpr int TOLERANCE = 24;
+  EXPECT_NEAR(picture.Bgr[at], blue, TOLERANCE) << "blue at " << x << ", " << y;
+  EXPECT_NEAR(picture.Bgr[at + 1], green, TOLERANCE) << "green at " << x << ", " << y;
+  EXPECT_NEAR(picture.Bgr[at + 2], red, TOLERANCE) << "red at " << x << ", " << y;
 }
 
 TEST(JpegReader, DecodesColourIntoBgrBytes) {

@@ -84,7 +84,7 @@ TEST_P(LinkedHitTest, CountsTheLinkedControlsArea) {
   button.LinkedRect = {50, 0, 90, 20};
   button.LinkedHit = c.LinkedHit;
   button.LeftSlant = c.LeftSlant;
-  EXPECT_EQ(HitTest(button, SkinArea::Main, c.X, 5), c.Hit);
+  EXPECT_EQ(HitTest(button, SkinArea::MAIN, c.X, 5), c.Hit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, LinkedHitTest,
@@ -100,8 +100,8 @@ TEST(LinkedHitTest, WithoutALinkedControlTheWholeRectangleCounts) {
   button.MainArea.SetRect({0, 0, 40, 20});
   button.LinkedRect = {50, 0, 90, 20};
   button.LinkedHit = true;
-  EXPECT_TRUE(HitTest(button, SkinArea::Main, 55, 5));
-  EXPECT_FALSE(HitTest(button, SkinArea::SpinUp, 55, 5)) << "sub-areas of other kinds are empty";
+  EXPECT_TRUE(HitTest(button, SkinArea::MAIN, 55, 5));
+  EXPECT_FALSE(HitTest(button, SkinArea::SPIN_UP, 55, 5)) << "sub-areas of other kinds are empty";
 }
 
 }  // namespace

@@ -29,26 +29,26 @@ TEST_P(SelectionRuleTest, ChoosesTheTableFromChoiceAndSystem) {
   EXPECT_EQ(languages.SystemTable()->Tag, GetParam().SystemTag);
 }
 
-constexpr SystemLanguageId kGerman{LANG_GERMAN, 1};
-constexpr SystemLanguageId kTaiwan{LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL};
-constexpr SystemLanguageId kPrc{LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED};
+constexpr SystemLanguageId GERMAN{LANG_GERMAN, 1};
+constexpr SystemLanguageId TAIWAN{LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL};
+constexpr SystemLanguageId PRC{LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectionRuleTest,
     testing::Values(
-        SelectionCase{"FollowGermanShowsEnglish", -1, kGerman, LANGUAGE_ENGLISH, LANGUAGE_GERMAN},
+        SelectionCase{"FollowGermanShowsEnglish", -1, GERMAN, LANGUAGE_ENGLISH, LANGUAGE_GERMAN},
         SelectionCase{"FollowJapaneseShowsEnglish", -1, {LANG_JAPANESE, 1}, LANGUAGE_ENGLISH, LANGUAGE_JAPANESE},
-        SelectionCase{"FollowTaiwan", -1, kTaiwan, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_TRADITIONAL},
+        SelectionCase{"FollowTaiwan", -1, TAIWAN, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_TRADITIONAL},
         SelectionCase{"FollowHongKong", -1, {LANG_CHINESE, 3}, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_TRADITIONAL},
         SelectionCase{"FollowSingapore", -1, {LANG_CHINESE, 4}, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_TRADITIONAL},
         SelectionCase{"FollowMacau", -1, {LANG_CHINESE, 5}, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_TRADITIONAL},
-        SelectionCase{"FollowPrc", -1, kPrc, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_SIMPLIFIED},
+        SelectionCase{"FollowPrc", -1, PRC, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_SIMPLIFIED},
         SelectionCase{"FollowOtherChinese", -1, {LANG_CHINESE, 0}, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_SIMPLIFIED},
         SelectionCase{"FollowFrenchShowsEnglish", -1, {12, 1}, LANGUAGE_ENGLISH, LANGUAGE_ENGLISH},
-        SelectionCase{"OutOfRangeFollowsSystem", 7, kPrc, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_SIMPLIFIED},
-        SelectionCase{"ChoiceBeatsSystem", 1, kGerman, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_GERMAN},
-        SelectionCase{"EnglishOnTaiwan", 0, kTaiwan, LANGUAGE_ENGLISH, LANGUAGE_CHINESE_TRADITIONAL},
-        SelectionCase{"TraditionalOnPrc", 2, kPrc, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_SIMPLIFIED}),
+        SelectionCase{"OutOfRangeFollowsSystem", 7, PRC, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_SIMPLIFIED},
+        SelectionCase{"ChoiceBeatsSystem", 1, GERMAN, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_GERMAN},
+        SelectionCase{"EnglishOnTaiwan", 0, TAIWAN, LANGUAGE_ENGLISH, LANGUAGE_CHINESE_TRADITIONAL},
+        SelectionCase{"TraditionalOnPrc", 2, PRC, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_SIMPLIFIED}),
     [](const auto& param) { return param.param.Name; });
 
 TEST(Languages, GetTextRules) {
@@ -84,7 +84,7 @@ TEST(Languages, SetLanguageSavesOnlyAChangedChoice) {
   TempFolder config;
   Languages languages;
   languages.SetUp();
-  languages.Select(ReadLanguageIndex(config.Path()), kGerman);
+  languages.Select(ReadLanguageIndex(config.Path()), GERMAN);
   ASSERT_EQ(languages.LanguageIndex(), -1) << "missing config_main.ini reads as -1";
   int changes = 0;
   languages.OnLanguageChanged = [&] { ++changes; };
@@ -112,7 +112,7 @@ TEST(Languages, SavedChoiceWinsOverTheSystemLanguageAtStart) {
   config.WriteText("config_main.ini", "[setting]\nlanguage = 1\n");
   Languages languages;
   languages.SetUp();
-  languages.Select(ReadLanguageIndex(config.Path()), kTaiwan);
+  languages.Select(ReadLanguageIndex(config.Path()), TAIWAN);
   EXPECT_EQ(languages.Current()->Tag, LANGUAGE_CHINESE_SIMPLIFIED);
   config.WriteText("config_main.ini", "[Setting]\nLanguage=abc\n");
   EXPECT_EQ(ReadLanguageIndex(config.Path()), -1);

@@ -111,27 +111,27 @@ void DrawKeyboardArt(QPainter& p, const QRect& rect) {
 
 void DrawArt(QPainter& painter, const Art& art) {
   switch (art.Kind) {
-    case ArtKind::Panel:
+    case ArtKind::PANEL:
       FillRounded(painter, art.Rect, 6, theme::PANEL, theme::PANEL_EDGE);
       return;
-    case ArtKind::Well:
+    case ArtKind::WELL:
       FillRounded(painter, art.Rect, 3, theme::WELL, theme::WELL_EDGE);
       return;
-    case ArtKind::Line:
-    case ArtKind::VLine:
+    case ArtKind::LINE:
+    case ArtKind::V_LINE:
       painter.fillRect(art.Rect, theme::SEPARATOR);
       return;
-    case ArtKind::Accent:
+    case ArtKind::ACCENT:
       painter.fillRect(art.Rect, theme::RED);
       return;
-    case ArtKind::Text:
+    case ArtKind::TEXT:
       DrawText(painter, art.Rect, art.Text, art.FontPixels, art.Bold,
                art.Colour.isValid() ? art.Colour : theme::TEXT_DIM, art.Align);
       return;
-    case ArtKind::Logo:
+    case ArtKind::LOGO:
       DrawLogo(painter, art.Rect);
       return;
-    case ArtKind::Keyboard:
+    case ArtKind::KEYBOARD:
       DrawKeyboardArt(painter, art.Rect);
       return;
   }

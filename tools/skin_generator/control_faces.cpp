@@ -8,45 +8,45 @@ void DrawControlFace(QPainter& painter, const Control& control, FaceState state,
   // A hidden control shows what lies under it: the background and the static art.
   if (state == FaceState::Hide) return;
   switch (control.Kind) {
-    case ControlKind::Button:
+    case ControlKind::BUTTON:
       return faces::Button(painter, control, state);
-    case ControlKind::Flat:
+    case ControlKind::FLAT:
       return faces::Flat(painter, control, state);
-    case ControlKind::Dropdown:
+    case ControlKind::DROPDOWN:
       return faces::Dropdown(painter, control, state);
-    case ControlKind::Tab:
+    case ControlKind::TAB:
       return faces::Tab(painter, control, state);
-    case ControlKind::Icon:
+    case ControlKind::ICON:
       return faces::Icon(painter, control, state);
-    case ControlKind::Assign:
+    case ControlKind::ASSIGN:
       return faces::Assign(painter, control, state);
-    case ControlKind::Extension:
+    case ControlKind::EXTENSION:
       return faces::Extension(painter, control, state);
-    case ControlKind::UpdateTool:
+    case ControlKind::UPDATE_TOOL:
       return faces::UpdateTool(painter, control, state, options.UpdatesAvailable);
-    case ControlKind::DeviceCheck:
+    case ControlKind::DEVICE_CHECK:
       return faces::DeviceCheck(painter, control, state);
-    case ControlKind::Check:
+    case ControlKind::CHECK:
       return faces::Check(painter, control, state);
-    case ControlKind::Radio:
+    case ControlKind::RADIO:
       return faces::Radio(painter, control, state);
-    case ControlKind::Field:
+    case ControlKind::FIELD:
       return faces::Field(painter, control, state);
-    case ControlKind::List:
+    case ControlKind::LIST:
       return faces::List(painter, control, state);
-    case ControlKind::Slider:
+    case ControlKind::SLIDER:
       return faces::Slider(painter, control, state);
-    case ControlKind::Progress:
+    case ControlKind::PROGRESS:
       return faces::Progress(painter, control, state);
-    case ControlKind::Spin:
+    case ControlKind::SPIN:
       return faces::Spin(painter, control, state);
-    case ControlKind::Swatch:
+    case ControlKind::SWATCH:
       return faces::Swatch(painter, control, state);
-    case ControlKind::Cell:
+    case ControlKind::CELL:
       return faces::Cell(painter, control, state);
-    case ControlKind::Label:
-    case ControlKind::Placeholder:
-    case ControlKind::Picture:
+    case ControlKind::LABEL:
+    case ControlKind::PLACEHOLDER:
+    case ControlKind::PICTURE:
       return;
   }
 }

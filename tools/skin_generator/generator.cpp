@@ -78,7 +78,7 @@ bool OutputFolder::Commit(QString& error) {
 
 QString CheckSymbols(const Screen& screen) {
   for (const Control& control : screen.Controls) {
-    const bool needsSymbol = control.Kind == ControlKind::Icon || control.Kind == ControlKind::DeviceCheck;
+    const bool needsSymbol = control.Kind == ControlKind::ICON || control.Kind == ControlKind::DEVICE_CHECK;
     if (needsSymbol && !IsKnownSymbol(control.Icon))
       return QStringLiteral("%1:%2: \"%3\" needs a known icon, not \"%4\"")
           .arg(screen.LayoutFile)

@@ -15,34 +15,34 @@ namespace skingen {
 // How a control looks; the INI file only knows the name and the rectangles, the kind
 // decides the face drawn into the state pictures and the default text rectangle.
 enum class ControlKind {
-  Button,       // push button, filled red when pressed (captions turn black there)
-  Flat,         // text link: no face, a faint highlight under the pointer
-  Dropdown,     // opens a menu: face with an arrow at the right
-  Tab,          // page tab of a radio group
-  Check,        // square box, caption to its right
-  Radio,        // round box, caption to its right
-  Icon,         // picture button with a drawn symbol and no caption
-  Label,        // caption only: nothing drawn
-  Field,        // hosts an edit box or shows a value: sunken box
-  List,         // hosts a list box: sunken box
-  Slider,       // groove, filled from the Down picture up to the thumb
-  Progress,     // groove, filled from Over and Down
-  Spin,         // sunken box with up and down parts at the right
-  Swatch,       // colour swatch: frame around the area the program fills
-  Cell,         // standard colour grid cell: a fixed colour in a frame
-  Placeholder,  // marks a place for a page or a column: nothing drawn
-  Picture,      // shows a picture file at run time
-  UpdateTool,   // the update button of the main screen with its own state pictures
-  DeviceCheck,  // check button showing a device kind
-  Assign,       // key assignment button of a device page
-  Extension,    // the arrow piece linked to an assignment button
+  BUTTON,        // push button, filled red when pressed (captions turn black there)
+  FLAT,          // text link: no face, a faint highlight under the pointer
+  DROPDOWN,      // opens a menu: face with an arrow at the right
+  TAB,           // page tab of a radio group
+  CHECK,         // square box, caption to its right
+  RADIO,         // round box, caption to its right
+  ICON,          // picture button with a drawn symbol and no caption
+  LABEL,         // caption only: nothing drawn
+  FIELD,         // hosts an edit box or shows a value: sunken box
+  LIST,          // hosts a list box: sunken box
+  SLIDER,        // groove, filled from the Down picture up to the thumb
+  PROGRESS,      // groove, filled from Over and Down
+  SPIN,          // sunken box with up and down parts at the right
+  SWATCH,        // colour swatch: frame around the area the program fills
+  CELL,          // standard colour grid cell: a fixed colour in a frame
+  PLACEHOLDER,   // marks a place for a page or a column: nothing drawn
+  PICTURE,       // shows a picture file at run time
+  UPDATE_TOOL,   // the update button of the main screen with its own state pictures
+  DEVICE_CHECK,  // check button showing a device kind
+  ASSIGN,        // key assignment button of a device page
+  EXTENSION,     // the arrow piece linked to an assignment button
 };
 
 // Static art drawn under the controls in every state picture.
-enum class ArtKind { Panel, Well, Line, VLine, Accent, Text, Logo, Keyboard };
+enum class ArtKind { PANEL, WELL, LINE, V_LINE, ACCENT, TEXT, LOGO, KEYBOARD };
 
 struct Art {
-  ArtKind Kind = ArtKind::Panel;
+  ArtKind Kind = ArtKind::PANEL;
   QRect Rect;
   QString Text;
   int FontPixels = 12;
@@ -66,7 +66,7 @@ struct SampleCaption {
 };
 
 struct Control {
-  ControlKind Kind = ControlKind::Button;
+  ControlKind Kind = ControlKind::BUTTON;
   QString Name;
   QRect Rect;
   bool Once = false;

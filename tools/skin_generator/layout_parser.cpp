@@ -13,17 +13,17 @@ struct KindName {
 };
 
 constexpr KindName CONTROL_KINDS[] = {
-    {"button", ControlKind::Button},         {"flat", ControlKind::Flat},
-    {"dropdown", ControlKind::Dropdown},     {"tab", ControlKind::Tab},
-    {"check", ControlKind::Check},           {"radio", ControlKind::Radio},
-    {"icon", ControlKind::Icon},             {"label", ControlKind::Label},
-    {"field", ControlKind::Field},           {"list", ControlKind::List},
-    {"slider", ControlKind::Slider},         {"progress", ControlKind::Progress},
-    {"spin", ControlKind::Spin},             {"swatch", ControlKind::Swatch},
-    {"cell", ControlKind::Cell},             {"placeholder", ControlKind::Placeholder},
-    {"picture", ControlKind::Picture},       {"updatetool", ControlKind::UpdateTool},
-    {"devicecheck", ControlKind::DeviceCheck}, {"assign", ControlKind::Assign},
-    {"extension", ControlKind::Extension},
+    {"button", ControlKind::BUTTON},         {"flat", ControlKind::FLAT},
+    {"dropdown", ControlKind::DROPDOWN},     {"tab", ControlKind::TAB},
+    {"check", ControlKind::CHECK},           {"radio", ControlKind::RADIO},
+    {"icon", ControlKind::ICON},             {"label", ControlKind::LABEL},
+    {"field", ControlKind::FIELD},           {"list", ControlKind::LIST},
+    {"slider", ControlKind::SLIDER},         {"progress", ControlKind::PROGRESS},
+    {"spin", ControlKind::SPIN},             {"swatch", ControlKind::SWATCH},
+    {"cell", ControlKind::CELL},             {"placeholder", ControlKind::PLACEHOLDER},
+    {"picture", ControlKind::PICTURE},       {"updatetool", ControlKind::UPDATE_TOOL},
+    {"devicecheck", ControlKind::DEVICE_CHECK}, {"assign", ControlKind::ASSIGN},
+    {"extension", ControlKind::EXTENSION},
 };
 
 struct ArtName {
@@ -33,9 +33,9 @@ struct ArtName {
 };
 
 constexpr ArtName ART_KINDS[] = {
-    {"panel", ArtKind::Panel, 4}, {"well", ArtKind::Well, 4},  {"line", ArtKind::Line, 3}, {"vline", ArtKind::VLine, 3},
-    {"accent", ArtKind::Accent, 3}, {"text", ArtKind::Text, 4}, {"logo", ArtKind::Logo, 4},
-    {"keyboard", ArtKind::Keyboard, 4},
+    {"panel", ArtKind::PANEL, 4}, {"well", ArtKind::WELL, 4},  {"line", ArtKind::LINE, 3}, {"vline", ArtKind::V_LINE, 3},
+    {"accent", ArtKind::ACCENT, 3}, {"text", ArtKind::TEXT, 4}, {"logo", ArtKind::LOGO, 4},
+    {"keyboard", ArtKind::KEYBOARD, 4},
 };
 
 // Splits a line into words; double quotes group blanks into a word and are dropped. A line
@@ -202,14 +202,14 @@ bool ParseArt(const ArtName& name, const QStringList& words, int line, Screen& s
     int x = 0, y = 0, w = 0;
     if (!reader.Int(1, x) || !reader.Int(2, y) || !reader.Int(3, w)) return false;
     // Lines are one pixel thick (accents two); a vertical line's third number is its height.
-    const int thickness = name.Kind == ArtKind::Accent ? 2 : 1;
-    art.Rect = name.Kind == ArtKind::VLine ? QRect(x, y, thickness, w) : QRect(x, y, w, thickness);
+    const int thickness = name.Kind == ArtKind::ACCENT ? 2 : 1;
+    art.Rect = name.Kind == ArtKind::V_LINE ? QRect(x, y, thickness, w) : QRect(x, y, w, thickness);
     next = 4;
   } else {
     if (!reader.Rect(1, art.Rect)) return false;
     next = 5;
   }
-  if (name.Kind == ArtKind::Text) {
+  if (name.Kind == ArtKind::TEXT) {
     if (next >= words.size()) {
       error = QStringLiteral("the text is missing");
       return false;

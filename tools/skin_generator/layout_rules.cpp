@@ -13,7 +13,7 @@ namespace {
 constexpr int UNIT_WIDTH = 24;
 
 bool IsDrawn(const Control& control) {
-  return control.Kind != ControlKind::Placeholder;
+  return control.Kind != ControlKind::PLACEHOLDER;
 }
 
 QString Where(const Screen& screen, const Control& control) {
@@ -27,23 +27,23 @@ std::optional<QRect> TextRectFor(const Control& control) {
   const QRect& r = control.Rect;
   const int boxPart = 2 + theme::BOX_SIZE + 4;
   switch (control.Kind) {
-    case ControlKind::Check:
-    case ControlKind::Radio:
+    case ControlKind::CHECK:
+    case ControlKind::RADIO:
       // Only a control wider than its box carries its caption beside the box.
       if (r.width() <= boxPart + 8) return std::nullopt;
       return QRect(r.x() + boxPart, r.y(), r.width() - boxPart, r.height());
-    case ControlKind::Dropdown:
+    case ControlKind::DROPDOWN:
       return QRect(r.x() + 6, r.y(), r.width() - theme::DROPDOWN_ARROW - 6, r.height());
-    case ControlKind::Field: {
+    case ControlKind::FIELD: {
       const int unit = control.Unit.isEmpty() ? 0 : UNIT_WIDTH;
       return QRect(r.x() + theme::FIELD_INSET, r.y() + 3, r.width() - 2 * theme::FIELD_INSET - unit,
                    r.height() - 6);
     }
-    case ControlKind::List:
+    case ControlKind::LIST:
       return r.adjusted(2, 2, -2, -2);
-    case ControlKind::Swatch:
+    case ControlKind::SWATCH:
       return r.adjusted(3, 3, -3, -3);
-    case ControlKind::UpdateTool:
+    case ControlKind::UPDATE_TOOL:
       return QRect(r.right() - 16, r.y() + 1, 16, 16);
     default:
       return std::nullopt;

@@ -60,7 +60,7 @@ class Composer {
     p.setRenderHint(QPainter::TextAntialiasing, true);
     for (const Control& control : screen.Controls) {
       // A picture control shows its picture file, as the program would.
-      if (control.Kind == ControlKind::Picture && !control.PictureFile.isEmpty()) DrawKeyboardArt(p, control.Rect);
+      if (control.Kind == ControlKind::PICTURE && !control.PictureFile.isEmpty()) DrawKeyboardArt(p, control.Rect);
       if (control.PreviewLook)
         p.drawImage(control.Rect.topLeft(),
                     rendered_[index].States[static_cast<std::size_t>(*control.PreviewLook)].copy(control.Rect));

@@ -45,7 +45,7 @@ bool WriteUpdateToolPictures(const Screen& screen, const Control& control, const
 // a picture control.
 QImage ControlPicture(const Control& control, const QImage& normal) {
   QImage piece = normal.copy(control.Rect);
-  if (control.Kind == ControlKind::Picture) {
+  if (control.Kind == ControlKind::PICTURE) {
     QPainter painter(&piece);
     DrawKeyboardArt(painter, piece.rect());
     painter.end();
@@ -96,7 +96,7 @@ bool WriteScreen(const Screen& screen, const QString& skinsFolder, RenderedScree
     return false;
   const QImage& normal = rendered.States[static_cast<std::size_t>(FaceState::Normal)];
   for (const Control& control : screen.Controls) {
-    if (control.Kind == ControlKind::UpdateTool && !WriteUpdateToolPictures(screen, control, skinsFolder, error))
+    if (control.Kind == ControlKind::UPDATE_TOOL && !WriteUpdateToolPictures(screen, control, skinsFolder, error))
       return false;
     if (!control.PictureFile.isEmpty() &&
         !WriteFileBytes(skinsFolder + "/" + control.PictureFile, EncodeBmp24(ControlPicture(control, normal)), error))

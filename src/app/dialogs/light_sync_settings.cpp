@@ -8,7 +8,7 @@ namespace r36 {
 
 namespace {
 
-constexpr std::uint32_t kDefaultUserColors[LIGHT_SYNC_USER_COLORS] = {
+constexpr std::uint32_t DEFAULT_USER_COLORS[LIGHT_SYNC_USER_COLORS] = {
     0x000000FF, 0x00007FFF, 0x0000FFFF, 0x0000FF00, 0x00FF0000, 0x00FFFF00, 0x00FF00FF, 0x00FFFFFF, 0x00000000};
 
 std::size_t UserColorOffset(int index) { return 12 + 4 * static_cast<std::size_t>(index); }
@@ -34,7 +34,7 @@ LightSyncSettings DefaultLightSyncSettings() {
   settings.SetSpeed(3);
   settings.SetZones(0);
   settings.SetColor(0x00FF0000);
-  for (int i = 0; i < LIGHT_SYNC_USER_COLORS; ++i) settings.SetUserColor(i, kDefaultUserColors[i]);
+  for (int i = 0; i < LIGHT_SYNC_USER_COLORS; ++i) settings.SetUserColor(i, DEFAULT_USER_COLORS[i]);
   settings.SealChecksum();
   return settings;
 }

@@ -40,7 +40,7 @@ bool TClassDeviceR36::IsMyDevice(HidDevice& device) {
     const auto ids = device.DeclaredReportIds(type);
     return ids && std::ranges::find(*ids, R36_COMMAND_REPORT_ID) != ids->end();
   };
-  return declares9(HidReportType::Input) && declares9(HidReportType::Output);
+  return declares9(HidReportType::INPUT) && declares9(HidReportType::OUTPUT);
 }
 
 void TClassDeviceR36::OnProfileSelected(int) {
@@ -115,8 +115,8 @@ std::optional<ButtonTextSpan> TClassDeviceR36::SendText(int button, int* buttonO
 ProfileData* TClassDeviceR36::ProfileRecord(int profile) { return profiles_.Profile(ProfileIndex(profile)); }
 
 std::span<const PageTabEntry> TClassDeviceR36::PageTable() {
-  static constexpr PageTabEntry kPages[] = {{TEXT_ASSIGNMENT, TEXT_ASSIGNMENT}};
-  return kPages;
+  static constexpr PageTabEntry PAGES[] = {{TEXT_ASSIGNMENT, TEXT_ASSIGNMENT}};
+  return PAGES;
 }
 
 void TClassDeviceR36::DeleteSettingsFiles() { profiles_.DeleteSettingsFiles(); }

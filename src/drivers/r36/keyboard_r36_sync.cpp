@@ -58,10 +58,10 @@ void TClassDeviceR36::OnConnected() {
 bool TClassDeviceR36::ReadMemory(std::uint16_t address, std::size_t length) {
   // A READ sends no data; its length byte says how much is wanted. The request's data
   // bytes stay zero, so a zero block of that length gives the same report.
-  static constexpr std::array<std::uint8_t, R36_MAX_CHUNK> kNoData{};
+  static constexpr std::array<std::uint8_t, R36_MAX_CHUNK> NO_DATA_BLOCK{};
   for (std::size_t done = 0; done < length;) {
     const std::size_t chunk = std::min(R36_MAX_CHUNK, length - done);
-    if (!SendCommand(READ, static_cast<std::uint16_t>(address + done), std::span(kNoData).first(chunk))) return false;
+    if (!SendCommand(READ, static_cast<std::uint16_t>(address + done), std::span(NO_DATA_BLOCK).first(chunk))) return false;
     done += chunk;
   }
   return true;
@@ -166,8 +166,8 @@ void TClassDeviceR36::WriteHeader() {
     headerDirty_ = false;
     SendCommand(WRITE_SETTINGS, 0, profiles_.Profile(CurrentProfile)->SettingsBytes());
   }
-  static constexpr std::array<std::uint8_t, 2> kEnd{};
-  SendCommand(END_SETTINGS, 0, kEnd);
+  static constexpr std::array<std::uint8_t, 2> END{};
+  SendCommand(END_SETTINGS, 0, END);
   headerWritten_ = true;
 }
 

@@ -8,7 +8,7 @@ namespace r36 {
 
 namespace {
 
-constexpr std::string_view kPrefix = "Q-Lumen-QLR36Plus-KV207QX-";
+constexpr std::string_view PREFIX = "Q-Lumen-QLR36Plus-KV207QX-";
 
 // Reads up to four hexadecimal digits at the start of text.
 std::optional<int> Hex4(std::string_view& text) {
@@ -48,8 +48,8 @@ bool ParseR36FirmwareFileName(const std::string& fileName, int& version, int& ch
   if (extension != ".hex") return false;
   // The name without its last three characters keeps the point before "hex".
   std::string_view text = std::string_view(fileName).substr(0, fileName.size() - 3);
-  if (!text.starts_with(kPrefix)) return false;
-  text.remove_prefix(kPrefix.size());
+  if (!text.starts_with(PREFIX)) return false;
+  text.remove_prefix(PREFIX.size());
   if (!SkipTo(text, '-') || !Expect(text, '-') || !SkipTo(text, '.') || !Expect(text, '.') || !SkipTo(text, '-') ||
       !Expect(text, '-'))
     return false;

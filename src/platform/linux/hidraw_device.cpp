@@ -34,11 +34,11 @@ std::optional<std::vector<std::uint8_t>> HidrawDevice::DeclaredReportIds(HidRepo
   const HidCollectionCaps* collection = Collection();
   if (collection == nullptr) return std::nullopt;
   switch (type) {
-    case HidReportType::Input:
+    case HidReportType::INPUT:
       return collection->InputReportIds;
-    case HidReportType::Output:
+    case HidReportType::OUTPUT:
       return collection->OutputReportIds;
-    case HidReportType::Feature:
+    case HidReportType::FEATURE:
       return collection->FeatureReportIds;
   }
   return std::nullopt;

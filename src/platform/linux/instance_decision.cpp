@@ -25,21 +25,21 @@ InstanceDecision DecideInstance(SingleInstance& instance, const CommandLineOptio
                                 std::chrono::milliseconds waitTimeout) {
   if (options.DestroyMode) {
     EndRunningInstance(instance, options, debug, waitTimeout);
-    return InstanceDecision::Quit;
+    return InstanceDecision::QUIT;
   }
   const Result<AcquireOutcome> acquired = instance.Acquire();
   if (!acquired) {
     // The rule cannot be checked; the program still runs, as it would without the rule.
     debug << DEBUG_PREFIX << acquired.ErrorText() << '\n';
-    return InstanceDecision::Run;
+    return InstanceDecision::RUN;
   }
-  if (acquired.Value() == AcquireOutcome::FirstInstance) return InstanceDecision::Run;
+  if (acquired.Value() == AcquireOutcome::FIRST_INSTANCE) return InstanceDecision::RUN;
   // The socket keeps the request after this process has ended, so this start does not
   // linger for the running instance to read it. A failure (that instance is ending or
   // still starting) ends this start silently all the same.
   const Result<ProcessHandle> sent = instance.SendRequest(MSG_SHOW_REQUEST, REQUEST_NORMAL);
   if (!sent) debug << DEBUG_PREFIX << sent.ErrorText() << '\n';
-  return InstanceDecision::Quit;
+  return InstanceDecision::QUIT;
 }
 
 }  // namespace r36

@@ -10,7 +10,7 @@
 
 namespace r36 {
 
-enum class InstanceDecision { Run, Quit };
+enum class InstanceDecision { RUN, QUIT };
 
 // How long a "Destroy" start waits for the running instance to end before killing it.
 inline constexpr std::chrono::milliseconds INSTANCE_END_TIMEOUT{5000};

@@ -25,7 +25,7 @@ int PidfdSendSignal(int pidFd, int signal) {
 
 ProcessWaitOutcome ReportFailure(int error, std::ostream& debug) {
   debug << DEBUG_PREFIX << "WAIT_FAIL\n" << std::strerror(error) << '\n';
-  return ProcessWaitOutcome::Failed;
+  return ProcessWaitOutcome::FAILED;
 }
 
 }  // namespace
@@ -47,13 +47,13 @@ ProcessWaitOutcome WaitForProcessEnd(const ProcessHandle& process, std::chrono::
   if (ready < 0) return ReportFailure(errno, debug);
   if (ready > 0) {
     debug << DEBUG_PREFIX << "WAIT_OBJECT_0\n";
-    return ProcessWaitOutcome::Ended;
+    return ProcessWaitOutcome::ENDED;
   }
   // The process may end on its own between the wait and the signal; then there is nothing
   // left to kill and the failed signal does not matter.
   PidfdSendSignal(process.Fd(), SIGKILL);
   debug << DEBUG_PREFIX << "WAIT_TIMEOUT\n";
-  return ProcessWaitOutcome::Killed;
+  return ProcessWaitOutcome::KILLED;
 }
 
 }  // namespace r36

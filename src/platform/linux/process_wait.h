@@ -32,9 +32,9 @@ class ProcessHandle {
 };
 
 enum class ProcessWaitOutcome {
-  Ended,   // the process ended within the time-out
-  Killed,  // it still ran after the time-out and was sent SIGKILL
-  Failed,  // there was nothing to wait on, or the wait itself failed
+  ENDED,   // the process ended within the time-out
+  KILLED,  // it still ran after the time-out and was sent SIGKILL
+  FAILED,  // there was nothing to wait on, or the wait itself failed
 };
 
 // Waits up to `timeout` for the process to end; when it still runs after that, kills it.

@@ -118,7 +118,7 @@ Result<AcquireOutcome> SingleInstance::Acquire() {
     UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!lock.Valid()) return SystemError("cannot open", lockPath);
     if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) return AcquireOutcome::AnotherRuns;
+      if (errno == EWOULDBLOCK) return AcquireOutcome::ANOTHER_RUNS;
       return SystemError("cannot lock", lockPath);
     }
     lock_ = std::move(lock);
@@ -126,7 +126,7 @@ Result<AcquireOutcome> SingleInstance::Acquire() {
   if (!listen_.Valid()) {
     if (Status listening = Listen(); !listening) return Error{listening.ErrorText()};
   }
-  return AcquireOutcome::FirstInstance;
+  return AcquireOutcome::FIRST_INSTANCE;
 }
 
 Status SingleInstance::Listen() {

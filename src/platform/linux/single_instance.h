@@ -18,8 +18,8 @@
 namespace r36 {
 
 enum class AcquireOutcome {
-  FirstInstance,  // this process holds the lock and listens for requests
-  AnotherRuns,    // another process holds the lock
+  FIRST_INSTANCE,  // this process holds the lock and listens for requests
+  ANOTHER_RUNS,    // another process holds the lock
 };
 
 class SingleInstance {

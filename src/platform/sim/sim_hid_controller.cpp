@@ -6,7 +6,7 @@ namespace r36 {
 
 namespace {
 
-constexpr std::uint32_t kFrameMs = 1;
+constexpr std::uint32_t FRAME_MS = 1;
 
 bool Declared(const std::vector<std::uint8_t>& ids, std::uint8_t id) {
   return ids.empty() || std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -49,7 +49,7 @@ void SimHidController::PlugBackIn(SimHidDevice& device) {
 
 void SimHidController::SendInput(SimHidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
   if (!device.PluggedIn()) return;
-  Deliver(device, kFrameMs, reportId, std::vector<std::uint8_t>(data.begin(), data.end()));
+  Deliver(device, FRAME_MS, reportId, std::vector<std::uint8_t>(data.begin(), data.end()));
 }
 
 std::vector<SimHidDevice*> SimHidController::Devices() const {
@@ -136,7 +136,7 @@ void SimHidController::ScheduleReply(SimHidDevice& device, std::array<std::uint8
   const std::uint16_t inputLength = device.description_.Caps.InputReportByteLength;
   std::vector<std::uint8_t> data(inputLength > 1 ? inputLength - 1u : reply.size());
   std::copy_n(reply.begin(), std::min(data.size(), reply.size()), data.begin());
-  Deliver(device, kFrameMs + faults.DelayMs, device.description_.ReplyReportId, std::move(data));
+  Deliver(device, FRAME_MS + faults.DelayMs, device.description_.ReplyReportId, std::move(data));
 }
 
 void SimHidController::Deliver(SimHidDevice& device, std::uint32_t delayMs, std::uint8_t reportId,

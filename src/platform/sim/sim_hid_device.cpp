@@ -8,12 +8,12 @@ namespace r36 {
 
 namespace {
 
-constexpr std::uint16_t kR36Usage = 0xFF19;
-constexpr std::uint16_t kBootUsage3 = 0xFE08;
-constexpr std::uint16_t kBootUsage4 = 0xFE09;
-constexpr std::uint16_t kBootFeatureLength = 135;
-constexpr std::uint8_t kBootTargetFeatureId = 6;
-constexpr std::size_t kBootTargetFeatureSize = 5;
+constexpr std::uint16_t R36_USAGE = 0xFF19;
+constexpr std::uint16_t BOOT_USAGE3 = 0xFE08;
+constexpr std::uint16_t BOOT_USAGE4 = 0xFE09;
+constexpr std::uint16_t BOOT_FEATURE_LENGTH = 135;
+constexpr std::uint8_t BOOT_TARGET_FEATURE_ID = 6;
+constexpr std::size_t BOOT_TARGET_FEATURE_SIZE = 5;
 
 }  // namespace
 
@@ -22,11 +22,11 @@ SimHidDevice::SimHidDevice(SimHidController& controller, SimDeviceDescription de
 
 std::optional<std::vector<std::uint8_t>> SimHidDevice::DeclaredReportIds(HidReportType type) const {
   switch (type) {
-    case HidReportType::Input:
+    case HidReportType::INPUT:
       return description_.InputIds;
-    case HidReportType::Output:
+    case HidReportType::OUTPUT:
       return description_.OutputIds;
-    case HidReportType::Feature:
+    case HidReportType::FEATURE:
       return description_.FeatureIds;
   }
   return std::nullopt;
@@ -52,7 +52,7 @@ bool SimHidDevice::SetFeature(std::span<const std::uint8_t> buffer) {
 SimDeviceDescription VirtualR36Description(VirtualR36& keyboard) {
   SimDeviceDescription description;
   description.Attributes = HidAttributes{R36_VID, R36_PID, keyboard.FirmwareVersion};
-  description.Caps = HidCaps{kR36Usage, kR36Usage, 64, 64, 20};
+  description.Caps = HidCaps{R36_USAGE, R36_USAGE, 64, 64, 20};
   description.InputIds = {9};
   description.OutputIds = {9};
   description.FeatureIds = {20};
@@ -67,12 +67,12 @@ SimDeviceDescription BootloaderDescription(int variant, std::uint16_t targetProd
   SimDeviceDescription description;
   description.ProductName = u"Bootloader";
   if (variant != 3 && variant != 4) return description;
-  const std::uint16_t usage = variant == 3 ? kBootUsage3 : kBootUsage4;
+  const std::uint16_t usage = variant == 3 ? BOOT_USAGE3 : BOOT_USAGE4;
   description.Attributes = HidAttributes{BOOT_VID, variant == 3 ? BOOT_PID_3 : BOOT_PID_4, 0};
-  description.Caps = HidCaps{usage, usage, 0, 0, kBootFeatureLength};
-  description.FeatureIds = {5, kBootTargetFeatureId};
+  description.Caps = HidCaps{usage, usage, 0, 0, BOOT_FEATURE_LENGTH};
+  description.FeatureIds = {5, BOOT_TARGET_FEATURE_ID};
   description.OnGetFeature = [targetProductId, targetVendorId](std::span<std::uint8_t> buffer) {
-    if (buffer.size() < kBootTargetFeatureSize || buffer[0] != kBootTargetFeatureId) return false;
+    if (buffer.size() < BOOT_TARGET_FEATURE_SIZE || buffer[0] != BOOT_TARGET_FEATURE_ID) return false;
     PutU16(buffer, 1, targetProductId);
     PutU16(buffer, 3, targetVendorId);
     return true;

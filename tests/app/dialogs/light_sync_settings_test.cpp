@@ -11,7 +11,7 @@ namespace {
 using test::TempFolder;
 
 // The default file, written out by hand from the table of defaults.
-const std::string kDefaultFile = std::string(
+const std::string DEFAULT_FILE = std::string(
     "\x01\x00\x03\x03"   // Breathe, one colour, brightness 3, speed 3
     "\x00\x00\x00\x00"   // no zones
     "\x00\x00\xFF\x00"   // blue
@@ -25,7 +25,7 @@ std::string FileBytes(const LightSyncSettings& settings) {
 }
 
 TEST(LightSyncSettings, DefaultsAreTheTableWithTheirChecksum) {
-  EXPECT_EQ(FileBytes(DefaultLightSyncSettings()), kDefaultFile);
+  EXPECT_EQ(FileBytes(DefaultLightSyncSettings()), DEFAULT_FILE);
 }
 
 TEST(LightSyncSettings, MissingOrDamagedFileIsReplacedByDefaults) {

@@ -85,7 +85,7 @@ class HidrawBackend : public testing::Test {
     return std::nullopt;
   }
 
-  bool Wait(const std::function<bool()>& done) { return WaitUntil(host_, done, WAIT_MS) == WaitResult::Done; }
+  bool Wait(const std::function<bool()>& done) { return WaitUntil(host_, done, WAIT_MS) == WaitResult::DONE; }
 
   // What the program wrote to a node, as the device receives it.
   Bytes Received(const std::string& node, std::size_t length) {
@@ -182,9 +182,9 @@ TEST_F(HidrawBackend, DevicesShowTheirCollectionsCaps) {
   EXPECT_EQ(caps.InputReportByteLength, 64);
   EXPECT_EQ(caps.OutputReportByteLength, 64);
   EXPECT_EQ(caps.FeatureReportByteLength, 20);
-  EXPECT_EQ(device->DeclaredReportIds(HidReportType::Input), Bytes{9});
-  EXPECT_EQ(device->DeclaredReportIds(HidReportType::Output), Bytes{9});
-  EXPECT_EQ(device->DeclaredReportIds(HidReportType::Feature), Bytes{20});
+  EXPECT_EQ(device->DeclaredReportIds(HidReportType::INPUT), Bytes{9});
+  EXPECT_EQ(device->DeclaredReportIds(HidReportType::OUTPUT), Bytes{9});
+  EXPECT_EQ(device->DeclaredReportIds(HidReportType::FEATURE), Bytes{20});
   EXPECT_EQ(device->Attributes().VersionNumber, 0x0123);
   controller_->CheckIn(device);
   EXPECT_EQ(device, nullptr);

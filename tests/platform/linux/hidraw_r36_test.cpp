@@ -65,7 +65,7 @@ class HidrawR36 : public testing::Test {
     ASSERT_TRUE(Wait([this] { return refreshes_ > 0; })) << "Refresh never ran";
   }
 
-  bool Wait(const std::function<bool()>& done) { return WaitUntil(host_, done, WAIT_MS) == WaitResult::Done; }
+  bool Wait(const std::function<bool()>& done) { return WaitUntil(host_, done, WAIT_MS) == WaitResult::DONE; }
 
   KeyImage KeyboardImage(int button) {
     return keyboard_->With([button](VirtualR36& keyboard) {

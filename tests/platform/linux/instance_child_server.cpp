@@ -30,7 +30,7 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   SingleInstance instance(folder);
   const Result<AcquireOutcome> acquired = instance.Acquire();
-  if (!acquired || acquired.Value() != AcquireOutcome::FirstInstance) ::_exit(2);
+  if (!acquired || acquired.Value() != AcquireOutcome::FIRST_INSTANCE) ::_exit(2);
   if (!WriteAll(reportFd, &READY_BYTE, 1)) ::_exit(3);
   for (;;) {
     pollfd entry{instance.ListenFd(), POLLIN, 0};

@@ -34,8 +34,8 @@ constexpr std::chrono::milliseconds GENEROUS_TIMEOUT = 20s;
 // Short, for a child that never ends by itself.
 constexpr std::chrono::milliseconds SHORT_TIMEOUT = 300ms;
 
-enum class Running { None, ExitsOnClose, IgnoresClose };
-enum class Afterwards { ThisRuns, NothingRuns, OtherStillRuns, OtherExited, OtherKilled };
+enum class Running { NONE, EXITS_ON_CLOSE, IGNORES_CLOSE };
+enum class Afterwards { THIS_RUNS, NOTHING_RUNS, OTHER_STILL_RUNS, OTHER_EXITED, OTHER_KILLED };
 
 struct DecisionCase {
   const char* Name;
@@ -54,34 +54,34 @@ const InstanceRequest CLOSE_DELETE{MSG_CLOSE_REQUEST, REQUEST_DELETE};
 
 void ExpectAfterwards(const DecisionCase& c, SingleInstance& instance, InstanceChildServer* other) {
   switch (c.After) {
-    case Afterwards::ThisRuns: {
+    case Afterwards::THIS_RUNS: {
       EXPECT_GE(instance.ListenFd(), 0) << c.Name;
       SingleInstance later(instance.Folder());
       const Result<AcquireOutcome> outcome = later.Acquire();
       ASSERT_TRUE(outcome) << c.Name;
-      EXPECT_EQ(outcome.Value(), AcquireOutcome::AnotherRuns) << c.Name;
+      EXPECT_EQ(outcome.Value(), AcquireOutcome::ANOTHER_RUNS) << c.Name;
       break;
     }
-    case Afterwards::NothingRuns: {
+    case Afterwards::NOTHING_RUNS: {
       EXPECT_EQ(instance.ListenFd(), -1) << c.Name;
       EXPECT_FALSE(fs::exists(instance.Folder() / "instance.sock")) << c.Name;
       SingleInstance later(instance.Folder());
       const Result<AcquireOutcome> outcome = later.Acquire();
       ASSERT_TRUE(outcome) << c.Name;
-      EXPECT_EQ(outcome.Value(), AcquireOutcome::FirstInstance) << c.Name;
+      EXPECT_EQ(outcome.Value(), AcquireOutcome::FIRST_INSTANCE) << c.Name;
       break;
     }
-    case Afterwards::OtherStillRuns: {
+    case Afterwards::OTHER_STILL_RUNS: {
       int status = 0;
       EXPECT_EQ(::waitpid(other->Pid(), &status, WNOHANG), 0) << c.Name;
       break;
     }
-    case Afterwards::OtherExited: {
+    case Afterwards::OTHER_EXITED: {
       const int status = other->Reap();
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.Name;
       break;
     }
-    case Afterwards::OtherKilled: {
+    case Afterwards::OTHER_KILLED: {
       const int status = other->Reap();
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.Name;
       break;
@@ -92,30 +92,30 @@ void ExpectAfterwards(const DecisionCase& c, SingleInstance& instance, InstanceC
 TEST(DecideInstance, StartsWithAndWithoutARunningInstance) {
   // clang-format off
   const std::vector<DecisionCase> cases = {
-      {"plain start, none running", {}, Running::None, SHORT_TIMEOUT, InstanceDecision::Run, std::nullopt, "",
-       Afterwards::ThisRuns},
-      {"plain start, one running", {"Hide"}, Running::IgnoresClose, SHORT_TIMEOUT, InstanceDecision::Quit, SHOW, "",
-       Afterwards::OtherStillRuns},
-      {"DestroyDelete alone, none running", {"DestroyDelete"}, Running::None, SHORT_TIMEOUT, InstanceDecision::Run,
-       std::nullopt, "", Afterwards::ThisRuns},
-      {"DestroyDelete alone, one running", {"DestroyDelete"}, Running::IgnoresClose, SHORT_TIMEOUT,
-       InstanceDecision::Quit, SHOW, "", Afterwards::OtherStillRuns},
-      {"Destroy, none running", {"Destroy"}, Running::None, SHORT_TIMEOUT, InstanceDecision::Quit, std::nullopt, "",
-       Afterwards::NothingRuns},
-      {"Destroy, one running that ends", {"Destroy"}, Running::ExitsOnClose, GENEROUS_TIMEOUT, InstanceDecision::Quit,
-       CLOSE, ENDED, Afterwards::OtherExited},
-      {"Destroy DestroyDelete, one running that ends", {"DestroyDelete", "Destroy"}, Running::ExitsOnClose,
-       GENEROUS_TIMEOUT, InstanceDecision::Quit, CLOSE_DELETE, ENDED, Afterwards::OtherExited},
-      {"Destroy, one running that does not end", {"Destroy"}, Running::IgnoresClose, SHORT_TIMEOUT,
-       InstanceDecision::Quit, CLOSE, KILLED, Afterwards::OtherKilled},
+      {"plain start, none running", {}, Running::NONE, SHORT_TIMEOUT, InstanceDecision::RUN, std::nullopt, "",
+       Afterwards::THIS_RUNS},
+      {"plain start, one running", {"Hide"}, Running::IGNORES_CLOSE, SHORT_TIMEOUT, InstanceDecision::QUIT, SHOW, "",
+       Afterwards::OTHER_STILL_RUNS},
+      {"DestroyDelete alone, none running", {"DestroyDelete"}, Running::NONE, SHORT_TIMEOUT, InstanceDecision::RUN,
+       std::nullopt, "", Afterwards::THIS_RUNS},
+      {"DestroyDelete alone, one running", {"DestroyDelete"}, Running::IGNORES_CLOSE, SHORT_TIMEOUT,
+       InstanceDecision::QUIT, SHOW, "", Afterwards::OTHER_STILL_RUNS},
+      {"Destroy, none running", {"Destroy"}, Running::NONE, SHORT_TIMEOUT, InstanceDecision::QUIT, std::nullopt, "",
+       Afterwards::NOTHING_RUNS},
+      {"Destroy, one running that ends", {"Destroy"}, Running::EXITS_ON_CLOSE, GENEROUS_TIMEOUT, InstanceDecision::QUIT,
+       CLOSE, ENDED, Afterwards::OTHER_EXITED},
+      {"Destroy DestroyDelete, one running that ends", {"DestroyDelete", "Destroy"}, Running::EXITS_ON_CLOSE,
+       GENEROUS_TIMEOUT, InstanceDecision::QUIT, CLOSE_DELETE, ENDED, Afterwards::OTHER_EXITED},
+      {"Destroy, one running that does not end", {"Destroy"}, Running::IGNORES_CLOSE, SHORT_TIMEOUT,
+       InstanceDecision::QUIT, CLOSE, KILLED, Afterwards::OTHER_KILLED},
   };
   // clang-format on
   for (const DecisionCase& c : cases) {
     TempFolder temp;
     const fs::path folder = temp / "r36plus";
     std::unique_ptr<InstanceChildServer> other;
-    if (c.Other != Running::None) {
-      other = std::make_unique<InstanceChildServer>(folder, c.Other == Running::ExitsOnClose
+    if (c.Other != Running::NONE) {
+      other = std::make_unique<InstanceChildServer>(folder, c.Other == Running::EXITS_ON_CLOSE
                                                                 ? InstanceChildServer::OnClose::Exit
                                                                 : InstanceChildServer::OnClose::Ignore);
       ASSERT_TRUE(other->Ready()) << c.Name;
@@ -140,7 +140,7 @@ TEST(DecideInstance, RunsWhenTheRuleCannotBeChecked) {
   SingleInstance instance(folder);
   std::ostringstream debug;
 
-  EXPECT_EQ(DecideInstance(instance, ParseCommandLine({}), debug), InstanceDecision::Run);
+  EXPECT_EQ(DecideInstance(instance, ParseCommandLine({}), debug), InstanceDecision::RUN);
   EXPECT_NE(debug.str().find("accessible by other users"), std::string::npos) << debug.str();
 }
 
@@ -149,7 +149,7 @@ TEST(WaitForProcessEnd, ReportsAProcessThatCannotBeOpened) {
   const ProcessHandle process = ProcessHandle::Open(INT_MAX);
   std::ostringstream debug;
 
-  EXPECT_EQ(WaitForProcessEnd(process, SHORT_TIMEOUT, debug), ProcessWaitOutcome::Failed);
+  EXPECT_EQ(WaitForProcessEnd(process, SHORT_TIMEOUT, debug), ProcessWaitOutcome::FAILED);
   EXPECT_EQ(debug.str(), "KivWindow_IsProcessExist---return WAIT_FAIL\n" + std::string(std::strerror(ESRCH)) + "\n");
 }
 

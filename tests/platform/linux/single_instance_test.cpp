@@ -106,21 +106,21 @@ TEST(SingleInstance, SecondInstanceOnTheFolderFindsTheFirst) {
     SingleInstance first(folder);
     const Result<AcquireOutcome> firstOutcome = first.Acquire();
     ASSERT_TRUE(firstOutcome) << firstOutcome.ErrorText();
-    EXPECT_EQ(firstOutcome.Value(), AcquireOutcome::FirstInstance);
+    EXPECT_EQ(firstOutcome.Value(), AcquireOutcome::FIRST_INSTANCE);
     EXPECT_GE(first.ListenFd(), 0);
 
     // A lock taken through another open of the file conflicts even within one process.
     SingleInstance second(folder);
     const Result<AcquireOutcome> secondOutcome = second.Acquire();
     ASSERT_TRUE(secondOutcome) << secondOutcome.ErrorText();
-    EXPECT_EQ(secondOutcome.Value(), AcquireOutcome::AnotherRuns);
+    EXPECT_EQ(secondOutcome.Value(), AcquireOutcome::ANOTHER_RUNS);
     EXPECT_EQ(second.ListenFd(), -1);
   }
   EXPECT_FALSE(fs::exists(folder / "instance.sock")) << "the first instance removes its socket";
   SingleInstance third(folder);
   const Result<AcquireOutcome> thirdOutcome = third.Acquire();
   ASSERT_TRUE(thirdOutcome) << thirdOutcome.ErrorText();
-  EXPECT_EQ(thirdOutcome.Value(), AcquireOutcome::FirstInstance);
+  EXPECT_EQ(thirdOutcome.Value(), AcquireOutcome::FIRST_INSTANCE);
 }
 
 TEST(SingleInstance, RequestsReachTheServerWithMessageAndCode) {
@@ -198,7 +198,7 @@ TEST(SingleInstance, CrashedInstanceNeverBlocksANewStart) {
   SingleInstance next(folder);
   const Result<AcquireOutcome> outcome = next.Acquire();
   ASSERT_TRUE(outcome) << outcome.ErrorText();
-  EXPECT_EQ(outcome.Value(), AcquireOutcome::FirstInstance);
+  EXPECT_EQ(outcome.Value(), AcquireOutcome::FIRST_INSTANCE);
   ASSERT_TRUE(client.SendRequest(MSG_SHOW_REQUEST, REQUEST_NORMAL));
   EXPECT_EQ(Serve(next), (std::vector<InstanceRequest>{{MSG_SHOW_REQUEST, REQUEST_NORMAL}}));
 }
