@@ -18,9 +18,10 @@ inline constexpr std::uint16_t KEY_EXTENDED = 0x0100;
 inline constexpr std::uint16_t KEY_EXTENDED_INJECTED = 0x1100;
 inline constexpr std::uint16_t CONSUMER_USAGE_FLAG = 0x8000;  // usage with bit 15: Consumer page
 
-// Hook flag bits that make up a variant.
+// Hook flag bits that make up a variant, and the bit of a key going up.
 inline constexpr int HOOK_FLAG_EXTENDED = 0x01;
 inline constexpr int HOOK_FLAG_INJECTED = 0x10;
+inline constexpr int HOOK_FLAG_RELEASED = 0x80;
 
 // The operating system's own key names; the X11 source comes later with the window work.
 class SystemKeyNames {

@@ -36,7 +36,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
       {"emulator", {"base", "firmware", "drivers"}},
       {"platform/sim", {"base", "device", "firmware", "drivers", "emulator"}},
       {"platform/linux", {"base", "device", "program"}},
-      {"platform/x11", {"base"}},
+      {"platform/x11", {"base", "skin"}},
       {"qt", {"base", "skin", "text", "app"}},
       {"qt/skinview", {"base", "skin", "qt"}},
       {"tray", {"base", "program", "skin", "device", "drivers", "text", "app", "emulator", "platform/sim",
