@@ -89,10 +89,10 @@ void TForm1::ShowDevicePage(int index) {
 std::u16string TForm1::FirmwareText() const {
   TClassDevice* device = devices_.CurrentDeviceObject();
   if (device == nullptr || !device->IsAvailable(true)) return u"---";
+  // A device that is shown but not attached (demo mode) has no version to read.
+  if (!device->IsAlive() && !FirmwareUpdateRunning()) return u"(Virtual Device)";
   if (device->FirmwareVersion < 0) return u"---";
-  std::u16string text = VersionText(static_cast<std::uint16_t>(device->FirmwareVersion));
-  if (!device->IsAlive() && !FirmwareUpdateRunning()) text = u"(Virtual Device)";
-  return text;
+  return VersionText(static_cast<std::uint16_t>(device->FirmwareVersion));
 }
 
 void TForm1::RefreshDeviceInfo() {

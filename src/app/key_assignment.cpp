@@ -47,7 +47,7 @@ std::vector<PopupItem> MenuItems(const std::vector<AssignmentMenuItem>& items, c
   std::vector<PopupItem> out;
   for (const AssignmentMenuItem& item : items) {
     if (!MenuItemVisible(item, device) || NeedsSetupDialog(item)) continue;
-    PopupItem entry{GetText(item.TextId), TagOf(item), true, false, false, {}};
+    PopupItem entry{GetText(item.TextId), TagOf(item), true, false, false, {}, {}};
     if (!item.Children.empty()) {
       entry.Children = MenuItems(item.Children, device);
       if (entry.Children.empty()) continue;
@@ -65,7 +65,7 @@ std::vector<PopupItem> TForm1::AssignmentMenuItems() {
 
 bool TForm1::OpenAssignmentMenu(TClassDevice& device, TSkin& page, std::string_view control, int key) {
   if (&device != devices_.CurrentDeviceObject()) return false;
-  const int chosen = PopupAtControl(page, control, AssignmentMenuItems(), false, MenuFontRule::WINDOW_FONT);
+  const int chosen = PopupAtControl(page, control, AssignmentMenuItems(), false);
   if (chosen < 0 || chosen >= static_cast<int>(FlatMenu().size())) return false;
   const AssignmentMenuItem& item = *FlatMenu()[static_cast<std::size_t>(chosen)];
   return AssignFunction(item.Name, key, item.Entry);

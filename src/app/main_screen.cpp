@@ -239,15 +239,17 @@ void TForm1::PopupLanguageMenu() {
   std::vector<PopupItem> items;
   for (int tag = 0; tag < LANGUAGE_MENU_COUNT; ++tag) {
     const LanguageTable& table = languages_.Tables()[static_cast<std::size_t>(tag)];
-    items.push_back({TableText(&table, ROW_OWN_NAME), tag, true, tag == languages_.LanguageIndex(), false, {}});
+    // Each language's name in that language's own font.
+    items.push_back({TableText(&table, ROW_OWN_NAME), tag, true, tag == languages_.LanguageIndex(), false, {},
+                     LanguageFontName(&table)});
   }
-  const int chosen = PopupAtControl(*mainSkin_, *controls_.Language, std::move(items), false, MenuFontRule::OWN_LANGUAGE);
+  const int chosen = PopupAtControl(*mainSkin_, *controls_.Language, std::move(items), false);
   if (chosen >= 0) SetLanguage(chosen);
   RedrawAllScreens();
 }
 
 void TForm1::PopupProfileMenu() {
-  const int chosen = PopupAtControl(*mainSkin_, *controls_.ProfileSelect, ProfileMenuItems(), false, MenuFontRule::WINDOW_FONT);
+  const int chosen = PopupAtControl(*mainSkin_, *controls_.ProfileSelect, ProfileMenuItems(), false);
   if (chosen >= 0) SelectDeviceProfile(chosen, devices_.CurrentDevice);
 }
 
@@ -255,21 +257,19 @@ void TForm1::PopupDeviceMenu() {
   std::vector<PopupItem> items;
   for (int i = 0; i < devices_.DeviceCount(); ++i) {
     TClassDevice* device = devices_.DeviceAt(i);
-    if (device->IsAvailable(true)) items.push_back({device->DisplayName(), i, true, false, false, {}});
+    if (device->IsAvailable(true)) items.push_back({device->DisplayName(), i, true, false, false, {}, {}});
   }
   const int chosen =
-      PopupAtControl(*mainSkin_, *controls_.DeviceSelect, std::move(items), false, MenuFontRule::WINDOW_FONT);
+      PopupAtControl(*mainSkin_, *controls_.DeviceSelect, std::move(items), false);
   if (chosen >= 0 && !SelectDevice(chosen, false)) NextDevice();
 }
 
-int TForm1::PopupAtControl(TSkin& skin, std::string_view control, std::vector<PopupItem> items, bool beside,
-                           MenuFontRule fonts) {
+int TForm1::PopupAtControl(TSkin& skin, std::string_view control, std::vector<PopupItem> items, bool beside) {
   const TSkinButton* button = skin.FindButton(control);
-  return button == nullptr ? -1 : PopupAtControl(skin, *button, std::move(items), beside, fonts);
+  return button == nullptr ? -1 : PopupAtControl(skin, *button, std::move(items), beside);
 }
 
-int TForm1::PopupAtControl(TSkin& skin, const TSkinButton& button, std::vector<PopupItem> items, bool beside,
-                           MenuFontRule fonts) {
+int TForm1::PopupAtControl(TSkin& skin, const TSkinButton& button, std::vector<PopupItem> items, bool beside) {
   SkinRect r = button.AutoSize ? button.BaseRect : button.MainArea.Rect();
   const SkinRect window = platform_.MainWindowRect();
   const SkinPoint origin = &skin == mainSkin_.get() ? SkinPoint{} : pagePos_;
@@ -278,7 +278,7 @@ int TForm1::PopupAtControl(TSkin& skin, const TSkinButton& button, std::vector<P
   r.Top += window.Top + origin.Y;
   r.Bottom += window.Top + origin.Y;
   skin.RedrawButtons({}, false);
-  PopupRequest request{std::move(items), r, beside, r.Width(), fonts};
+  PopupRequest request{std::move(items), r, beside, r.Width()};
   return platform_.PopupMenu(request);
 }
 

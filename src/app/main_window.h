@@ -164,10 +164,8 @@ class TForm1 : public MainWindowServices {
   void PopupLanguageMenu();
   void PopupProfileMenu();
   void PopupDeviceMenu();
-  int PopupAtControl(TSkin& skin, std::string_view control, std::vector<PopupItem> items, bool beside,
-                     MenuFontRule fonts);
-  int PopupAtControl(TSkin& skin, const TSkinButton& button, std::vector<PopupItem> items, bool beside,
-                     MenuFontRule fonts);
+  int PopupAtControl(TSkin& skin, std::string_view control, std::vector<PopupItem> items, bool beside);
+  int PopupAtControl(TSkin& skin, const TSkinButton& button, std::vector<PopupItem> items, bool beside);
   void RedrawAllScreens();
   void HandleHostAction(TClassDevice& device, std::uint8_t code);
   void CheckOutRawInputSource();

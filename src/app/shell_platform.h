@@ -20,12 +20,7 @@ struct PopupItem {
   bool Default = false;  // drawn bold
   bool Separator = false;
   std::vector<PopupItem> Children;
-};
-
-// Which font a popup menu draws its items in.
-enum class MenuFontRule {
-  WINDOW_FONT,   // the window's font
-  OWN_LANGUAGE,  // the language menu: every item in its own language's font
+  std::string Font;  // the item's font face; empty: the window's font
 };
 
 struct PopupRequest {
@@ -35,7 +30,6 @@ struct PopupRequest {
   SkinRect Anchor;
   bool Beside = false;
   int MinWidth = 0;
-  MenuFontRule Fonts = MenuFontRule::WINDOW_FONT;
 };
 
 // The program and text entry dialog's fields.

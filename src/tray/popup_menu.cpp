@@ -25,7 +25,7 @@ QString ToQString(const std::u16string& text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void AddItems(QMenu& menu, const std::vector<PopupItem>& items, const MenuFonts& fonts) {
+void AddItems(QMenu& menu, const std::vector<PopupItem>& items, const std::string& windowFont) {
   for (const PopupItem& item : items) {
     if (item.Separator) {
       menu.addSeparator();
@@ -33,13 +33,13 @@ void AddItems(QMenu& menu, const std::vector<PopupItem>& items, const MenuFonts&
     }
     // Captions show "&" literally; the window escapes them as "&&".
     const QString caption = ToQString(item.Caption);
-    QFont font(QString::fromStdString(fonts.FaceFor ? fonts.FaceFor(item.Tag) : fonts.Face), MENU_FONT_POINTS);
+    QFont font(QString::fromStdString(item.Font.empty() ? windowFont : item.Font), MENU_FONT_POINTS);
     if (item.Default) font.setBold(true);
     if (!item.Children.empty()) {
       QMenu* sub = menu.addMenu(caption);
       sub->setStyleSheet(MENU_STYLE);
       sub->setFont(font);
-      AddItems(*sub, item.Children, fonts);
+      AddItems(*sub, item.Children, windowFont);
       continue;
     }
     QAction* action = menu.addAction(caption);
@@ -51,11 +51,11 @@ void AddItems(QMenu& menu, const std::vector<PopupItem>& items, const MenuFonts&
 
 }  // namespace
 
-int RunPopupMenu(const PopupRequest& request, const MenuFonts& fonts, QWidget* parent) {
+int RunPopupMenu(const PopupRequest& request, const std::string& windowFont, QWidget* parent) {
   QMenu menu(parent);
   menu.setStyleSheet(MENU_STYLE);
   menu.setMinimumWidth(request.MinWidth);
-  AddItems(menu, request.Items, fonts);
+  AddItems(menu, request.Items, windowFont);
   const QPoint at = request.Beside ? QPoint(request.Anchor.Right + 1, request.Anchor.Top)
                                    : QPoint(request.Anchor.Left + 1, request.Anchor.Bottom);
   QAction* chosen = menu.exec(at);

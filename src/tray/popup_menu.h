@@ -4,21 +4,14 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <string>
 
 #include "app/shell_platform.h"
 
 namespace r36 {
 
-struct MenuFonts {
-  std::string Face;  // the window's font
-  // For the language menu: the font of the language with this tag.
-  std::function<std::string(int tag)> FaceFor;
-};
-
 // Shows the menu at the request's anchor and waits for the user; the chosen leaf's tag, or
-// -1 when the menu was dismissed.
-int RunPopupMenu(const PopupRequest& request, const MenuFonts& fonts, QWidget* parent);
+// -1 when the menu was dismissed. Items without a font of their own use `windowFont`.
+int RunPopupMenu(const PopupRequest& request, const std::string& windowFont, QWidget* parent);
 
 }  // namespace r36

@@ -148,9 +148,7 @@ void QtShell::SetTrayTexts(const std::u16string& config, const std::u16string& e
 }
 
 int QtShell::PopupMenu(const PopupRequest& request) {
-  MenuFonts fonts{fontFace_, {}};
-  if (request.Fonts == MenuFontRule::OWN_LANGUAGE) fonts.FaceFor = [](int) { return std::string(UNIVERSAL_FONT_NAME); };
-  return RunPopupMenu(request, fonts, main_.get());
+  return RunPopupMenu(request, fontFace_, main_.get());
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ class FakeShell : public ShellPlatform {
   void PlaceMainWindow(TSkin&) override {}
   void ForgetPages() override {}
   void SetSkinFontName(const std::string& face) override { FontName = face; }
-  bool FontInstalled(const std::string&) const override { return false; }
+  bool FontInstalled(const std::string& face) const override { return InstalledFonts.contains(face); }
 
   void SetTrayVisible(bool visible) override { TrayVisible = visible; }
   void SetTrayIcon(bool plugged) override { TrayPlugged = plugged; }
@@ -87,6 +88,7 @@ class FakeShell : public ShellPlatform {
   std::vector<ProfileFileRequest> FileRequests;
   std::optional<std::filesystem::path> ChosenFile;
   std::vector<std::u16string> PlainMessages;
+  std::set<std::string> InstalledFonts;
   std::vector<std::u16string> Opened;
   std::vector<std::u16string> Typed;
   bool WatchActive = false;

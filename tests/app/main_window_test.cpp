@@ -287,8 +287,14 @@ TEST(MainWindowScreen, ResetDefaultAsksFirstAndLanguageSwitchRecaptions) {
   EXPECT_EQ(rig.Shell.MessageBoxes[0].first, "skin_message.ini");
   EXPECT_EQ(rig.R36->KeyRecord(3, -1)->Bytes, changed.Bytes) << "declined: nothing changes";
 
+  // Each language in its own font: the first of its two font rows that is installed, else
+  // the font with every language's glyphs.
+  rig.Shell.InstalledFonts = {"Arial", "SimSun"};
   rig.Shell.OnMenu = [](const PopupRequest& request) {
-    EXPECT_EQ(request.Fonts, MenuFontRule::OWN_LANGUAGE);
+    std::vector<std::string> fonts;
+    for (const PopupItem& item : request.Items) fonts.push_back(item.Font);
+    const std::vector<std::string> expected = {"Arial", "SimSun", UNIVERSAL_FONT_NAME};
+    EXPECT_EQ(fonts, expected);
     return 1;  // Simplified Chinese
   };
   MainWindowRig::Click(*rig.Window->MainSkin(), "Language");
@@ -314,6 +320,17 @@ TEST(MainWindowProfiles, MenuNamesAndTheFirmwareText) {
     rig.R36->FirmwareVersion = version;
     EXPECT_EQ(rig.Window->FirmwareText(), text);
   }
+}
+
+TEST(MainWindowProfiles, DemoModeWithoutAKeyboardShowsAVirtualDevice) {
+  CommandLineOptions demo;
+  demo.AppDemoMode = true;
+  MainWindowRig rig(demo);
+  rig.Start();
+  EXPECT_EQ(rig.Window->FirmwareText(), u"(Virtual Device)");
+  const std::u16string versions = rig.Window->MainSkin()->FindButton("SW/FW Version")->Caption;
+  EXPECT_EQ(versions.substr(0, 8), u"DEMO-SW:");
+  EXPECT_NE(versions.find(u"FW: (Virtual Device)"), std::u16string::npos) << Utf16ToUtf8(versions);
 }
 
 TEST(MainWindowProfiles, ANewWindowOfALinkedProgramSwitchesProfileUnlessPaused) {
