@@ -32,6 +32,7 @@ TForm1::TForm1(Host& host, HidController& controller, ShellPlatform& platform, L
       platform_(platform),
       languages_(languages),
       setup_(std::move(setup)),
+      keyNames_(platform.SystemKeyNameSource()),
       applicationHandle_(NewApplicationHandle()) {
   showAtStart_ = setup_.Options.ShowAtStart;
   demoMode_ = setup_.Options.AppDemoMode;

@@ -152,6 +152,7 @@ class TForm1 : public MainWindowServices {
   int DeviceIndex(const TClassDevice* device) const override { return devices_.IndexOf(device); }
   SkinEnvironment PageEnvironment(int x, int y) override;
   bool OpenAssignmentMenu(TClassDevice& device, TSkin& page, std::string_view control, int key) override;
+  const KeyNames* PageKeyNames() const override { return &keyNames_; }
 
  private:
   void StyleMainControls();
@@ -189,6 +190,7 @@ class TForm1 : public MainWindowServices {
   std::unique_ptr<TSkin> mainSkin_;
   SkinProgressBinding progress_;
   MainControls controls_;
+  KeyNames keyNames_;
   SkinPoint pagePos_;
   std::uint64_t applicationHandle_;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/key_names.h"
 #include "skin/skin_model.h"
 
 namespace r36 {
@@ -78,6 +79,8 @@ class ShellPlatform {
   virtual void ForgetPages() = 0;
   virtual void SetSkinFontName(const std::string& face) = 0;
   virtual bool FontInstalled(const std::string& face) const = 0;
+  // The desktop's names of keys (they follow the keyboard layout); null: built-in names only.
+  virtual const SystemKeyNames* SystemKeyNameSource() const { return nullptr; }
 
   // --- Tray ---
   virtual void SetTrayVisible(bool visible) = 0;

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "base/utf.h"
 #include "platform/linux/program_launcher.h"
+#include "platform/x11/x11_system_key_names.h"
 #include "platform/x11/x11_text_typer.h"
 #include "platform/x11/x11_window_watch.h"
 #include "qt/message_box.h"
@@ -50,6 +51,7 @@ QtShell::QtShell(QtHost& host, std::string skinsFolder, const std::filesystem::p
     : host_(host), skinsFolder_(std::move(skinsFolder)), main_(std::make_unique<MainWindowWidget>()), tray_(iconFolder) {
   main_->setWindowTitle(QStringLiteral("R36 Plus"));
   if (!tray_.NormalIcon().isNull()) main_->setWindowIcon(tray_.NormalIcon());
+  if (QGuiApplication::platformName() == QStringLiteral("xcb")) keyNames_ = std::make_unique<X11SystemKeyNames>();
 }
 
 QtShell::~QtShell() {
@@ -138,6 +140,8 @@ void QtShell::ForgetPages() {
   pages_.clear();
   pendingPage_ = nullptr;
 }
+
+const SystemKeyNames* QtShell::SystemKeyNameSource() const { return keyNames_.get(); }
 
 bool QtShell::FontInstalled(const std::string& face) const {
   return QFontDatabase::families().contains(QString::fromStdString(face), Qt::CaseInsensitive);

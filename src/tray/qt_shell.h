@@ -20,6 +20,7 @@
 namespace r36 {
 
 class TForm1;
+class X11SystemKeyNames;
 class X11TextTyper;
 class X11WindowWatch;
 
@@ -50,6 +51,7 @@ class QtShell : public ShellPlatform {
   void ForgetPages() override;
   void SetSkinFontName(const std::string& face) override { fontFace_ = face; }
   bool FontInstalled(const std::string& face) const override;
+  const SystemKeyNames* SystemKeyNameSource() const override;
   void SetTrayVisible(bool visible) override { tray_.SetVisible(visible); }
   void SetTrayIcon(bool plugged) override { tray_.SetPlugged(plugged); }
   void SetTrayConfigEnabled(bool enabled) override { tray_.SetConfigEnabled(enabled); }
@@ -79,6 +81,7 @@ class QtShell : public ShellPlatform {
   TrayIcon tray_;
   TForm1* window_ = nullptr;
   std::string fontFace_;
+  std::unique_ptr<X11SystemKeyNames> keyNames_;
   std::unique_ptr<X11TextTyper> typer_;
   std::unique_ptr<X11WindowWatch> watch_;
   std::optional<WatchId> watchFd_;

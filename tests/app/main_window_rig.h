@@ -39,6 +39,7 @@ class FakeShell : public ShellPlatform {
   void ForgetPages() override {}
   void SetSkinFontName(const std::string& face) override { FontName = face; }
   bool FontInstalled(const std::string& face) const override { return InstalledFonts.contains(face); }
+  const SystemKeyNames* SystemKeyNameSource() const override { return KeyNameSource; }
 
   void SetTrayVisible(bool visible) override { TrayVisible = visible; }
   void SetTrayIcon(bool plugged) override { TrayPlugged = plugged; }
@@ -89,6 +90,7 @@ class FakeShell : public ShellPlatform {
   std::optional<std::filesystem::path> ChosenFile;
   std::vector<std::u16string> PlainMessages;
   std::set<std::string> InstalledFonts;
+  const SystemKeyNames* KeyNameSource = nullptr;
   std::vector<std::u16string> Opened;
   std::vector<std::u16string> Typed;
   bool WatchActive = false;
@@ -106,8 +108,10 @@ inline int FindMenuTag(const std::vector<PopupItem>& items, std::u16string_view 
 
 class MainWindowRig {
  public:
-  explicit MainWindowRig(CommandLineOptions options = {}, std::string skinsFolder = R36_DEFAULT_SKINS_DIR "/") {
+  explicit MainWindowRig(CommandLineOptions options = {}, std::string skinsFolder = R36_DEFAULT_SKINS_DIR "/",
+                         const SystemKeyNames* keyNames = nullptr) {
     SetActiveLanguages(&Texts);
+    Shell.KeyNameSource = keyNames;
     MainWindowSetup setup{std::move(skinsFolder), Config.Path().string() + "/", options, "1.2.3",
                           u"https://example.org/r36", SystemLanguageId{}};
     Window = std::make_unique<TForm1>(Host, Controller, Shell, Texts, setup);

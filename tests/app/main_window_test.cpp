@@ -322,6 +322,26 @@ TEST(MainWindowProfiles, MenuNamesAndTheFirmwareText) {
   }
 }
 
+// A German layout as the desktop names it: only the key beside T differs.
+class GermanKeyNames : public SystemKeyNames {
+ public:
+  std::u16string KeyName(int scanCode, bool extended) const override {
+    return scanCode == 0x15 && !extended ? u"Z" : u"";
+  }
+  int ScanCodeOfVirtualKey(int) const override { return 0; }
+};
+
+TEST(MainWindowStart, DevicePagesNameKeysByTheDesktopsLayout) {
+  const GermanKeyNames german;
+  MainWindowRig rig({}, R36_DEFAULT_SKINS_DIR "/", &german);
+  rig.Plug();
+  rig.Start();
+  const KeyNames* names = rig.R36->Pages[0] != nullptr ? rig.Window->PageKeyNames() : nullptr;
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->KeyNameFromUsage(0x1C).Name, u"Z") << "usage of the key beside T";
+  EXPECT_EQ(names->KeyNameFromUsage(0x28).Name, u"Enter") << "no desktop name: the built-in one";
+}
+
 TEST(MainWindowProfiles, DemoModeWithoutAKeyboardShowsAVirtualDevice) {
   CommandLineOptions demo;
   demo.AppDemoMode = true;

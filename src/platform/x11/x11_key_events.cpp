@@ -117,6 +117,15 @@ int KeypadVirtualKey(int scanCode, std::uint32_t keysym, int fallback) {
   return KEYPAD_DIGIT_SCAN_CODES[digit] == scanCode ? VK_NUMPAD0 + static_cast<int>(digit) : fallback;
 }
 
+// A main-block key whose scan code is its input code and whose events are plain.
+bool IsPlainMainBlockKey(int code) {
+  if (code <= 0 || code >= static_cast<int>(MAIN_BLOCK_KEYS.size())) return false;
+  if (MAIN_BLOCK_KEYS[static_cast<std::size_t>(code)] == 0) return false;
+  for (const KeyRow& row : OTHER_KEYS)
+    if (static_cast<int>(row.InputCode) == code) return false;
+  return true;
+}
+
 }  // namespace
 
 HookKeyEvent HookEventFromX11(unsigned keycode, std::uint32_t keysym, bool release) {
@@ -132,6 +141,25 @@ HookKeyEvent HookEventFromX11(unsigned keycode, std::uint32_t keysym, bool relea
     return {KeypadVirtualKey(scanCode, keysym, MAIN_BLOCK_KEYS[code]), scanCode, released};
   }
   return event;
+}
+
+unsigned X11KeycodeOfScanCode(int scanCode, bool extended) {
+  if (!extended && IsPlainMainBlockKey(scanCode)) return static_cast<unsigned>(scanCode) + X11_EVDEV_KEYCODE_OFFSET;
+  const int flags = extended ? EXT : 0;
+  for (const KeyRow& row : OTHER_KEYS) {
+    if (row.ScanCode == scanCode && row.Flags == flags) return row.InputCode + X11_EVDEV_KEYCODE_OFFSET;
+  }
+  return 0;
+}
+
+int ScanCodeOfX11VirtualKey(int virtualKey) {
+  for (const KeyRow& row : OTHER_KEYS) {
+    if (row.VirtualKey == virtualKey) return row.ScanCode;
+  }
+  for (std::size_t code = 1; code < MAIN_BLOCK_KEYS.size(); ++code) {
+    if (MAIN_BLOCK_KEYS[code] == virtualKey) return static_cast<int>(code);
+  }
+  return 0;
 }
 
 }  // namespace r36

@@ -21,4 +21,10 @@ inline constexpr unsigned X11_EVDEV_KEYCODE_OFFSET = 8;
 // scan code but not a virtual-key code.
 HookKeyEvent HookEventFromX11(unsigned keycode, std::uint32_t keysym, bool release);
 
+// The X keycode of the key with this set-1 scan code and extended flag; 0 when the tables
+// know no such key. Multimedia keys are not named by scan code and give 0.
+unsigned X11KeycodeOfScanCode(int scanCode, bool extended);
+// The scan code of a virtual-key code's key (the multimedia keys' too); 0 if unknown.
+int ScanCodeOfX11VirtualKey(int virtualKey);
+
 }  // namespace r36

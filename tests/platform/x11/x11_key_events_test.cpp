@@ -7,6 +7,7 @@
 
 #include "base/utf.h"
 #include "platform/x11/x11_key_events.h"
+#include "platform/x11/x11_system_key_names.h"
 #include "skin/key_names.h"
 
 // Xlib defines macros such as None and Bool that gtest's own names would collide with.
@@ -129,6 +130,62 @@ TEST(X11KeyEvents, TheServersKeycodesMapToTheirKeys) {
     ASSERT_NE(keycode, 0u) << XKeysymToString(c.Keysym);
     EXPECT_EQ(NameOf(HookEventFromX11(keycode, static_cast<std::uint32_t>(c.Keysym), false)).Usage, c.Usage)
         << XKeysymToString(c.Keysym) << " keycode " << keycode;
+  }
+  XCloseDisplay(display);
+}
+
+TEST(X11KeyEvents, ScanCodesAndVirtualKeysLeadBackToTheirKeys) {
+  for (const KeycodeCase& c : KEYCODE_CASES) {
+    const HookKeyEvent event = HookEventFromX11(c.Keycode, c.Keysym, false);
+    if ((event.Flags & HOOK_FLAG_INJECTED) != 0) {
+      EXPECT_EQ(X11KeycodeOfScanCode(event.ScanCode, true), 0u) << c.Name << ": multimedia keys have no scan name";
+      EXPECT_EQ(ScanCodeOfX11VirtualKey(event.VirtualKey), event.ScanCode) << c.Name;
+      continue;
+    }
+    EXPECT_EQ(X11KeycodeOfScanCode(event.ScanCode, (event.Flags & HOOK_FLAG_EXTENDED) != 0), c.Keycode) << c.Name;
+  }
+  EXPECT_EQ(X11KeycodeOfScanCode(0x29, false), 49u) << "the key left of 1, not the Zenkaku key";
+  EXPECT_EQ(X11KeycodeOfScanCode(0x36, false), 0u) << "right Shift comes only as extended";
+  EXPECT_EQ(ScanCodeOfX11VirtualKey(0x24), 0x47) << "Home";
+  EXPECT_EQ(ScanCodeOfX11VirtualKey(0xFF), 0);
+}
+
+// Names follow the server's keymap: keys that type a character are named by it, the rest
+// have no name of the system here.
+TEST(X11SystemKeyNames, KeysAreNamedByTheCharacterTheLayoutGivesThem) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr) << "no X server";
+  const unsigned yKey = X11KeycodeOfScanCode(0x15, false);
+  const unsigned semicolonKey = X11KeycodeOfScanCode(0x27, false);
+  KeySym* saved[2] = {};
+  int perKeycode = 0;
+  KeySym german[2][2] = {{XK_z, XK_Z}, {XK_odiaeresis, XK_Odiaeresis}};
+  const unsigned keys[2] = {yKey, semicolonKey};
+  for (int i = 0; i < 2; ++i) saved[i] = XGetKeyboardMapping(display, static_cast<KeyCode>(keys[i]), 1, &perKeycode);
+
+  {
+    const X11SystemKeyNames us;
+    EXPECT_EQ(us.KeyName(0x15, false), u"Y");
+    EXPECT_EQ(us.KeyName(0x27, false), u";");
+    EXPECT_EQ(us.KeyName(0x1C, false), u"") << "Return types no character of its own";
+    EXPECT_EQ(us.KeyName(0x39, false), u"") << "Space keeps its table name";
+    EXPECT_EQ(us.KeyName(0x47, false), u"") << "keypad";
+    EXPECT_EQ(us.KeyName(0x1D, true), u"") << "right Ctrl";
+  }
+  for (int i = 0; i < 2; ++i) XChangeKeyboardMapping(display, static_cast<int>(keys[i]), 2, german[i], 1);
+  XSync(display, False);
+  {
+    const X11SystemKeyNames germanLayout;
+    EXPECT_EQ(germanLayout.KeyName(0x15, false), u"Z");
+    EXPECT_EQ(germanLayout.KeyName(0x27, false), u"\u00D6");
+    const KeyNames names(&germanLayout);
+    EXPECT_EQ(Utf16ToUtf8(names.KeyNameFromEvent(0x59, 0x15, 0).Name), "Z");
+    EXPECT_EQ(names.KeyNameFromEvent(0x59, 0x15, 0).Usage, 0x1C) << "the usage stays the key's";
+    EXPECT_EQ(Utf16ToUtf8(names.KeyNameFromEvent(0x0D, 0x1C, 0).Name), "Enter") << "the table's name as fallback";
+  }
+  for (int i = 0; i < 2; ++i) {
+    XChangeKeyboardMapping(display, static_cast<int>(keys[i]), perKeycode, saved[i], 1);
+    XFree(saved[i]);
   }
   XCloseDisplay(display);
 }
