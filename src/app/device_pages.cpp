@@ -11,7 +11,6 @@ namespace r36 {
 
 namespace {
 
-constexpr const char* PAGE_NAMES[] = {"Page1", "Page2", "Page3", "Page4"};
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 constexpr std::uint32_t RED = 0x0000FF;
 constexpr int FOREGROUND_CHECKS = 101;
@@ -63,7 +62,7 @@ void TForm1::RebuildPageButtons() {
   for (int k = 0; k < PAGE_BUTTON_COUNT; ++k) {
     TSkinButton* button = controls_.PageButtons[static_cast<std::size_t>(k)];
     if (k < pages) {
-      button->Name = PAGE_NAMES[k];
+      button->Name = PAGE_BUTTON_NAMES[static_cast<std::size_t>(k)];
       button->Visible = true;
     } else {
       // Under this name nothing can address the button until it gets its page name back.

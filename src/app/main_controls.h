@@ -3,6 +3,7 @@
 // building it: found once, and a skin without one of them is refused by name.
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "skin/screen_controls.h"
@@ -10,6 +11,8 @@
 namespace r36 {
 
 inline constexpr int PAGE_BUTTON_COUNT = 4;
+inline constexpr std::array<std::string_view, PAGE_BUTTON_COUNT> PAGE_BUTTON_NAMES = {"Page1", "Page2", "Page3",
+                                                                                 "Page4"};
 
 struct MainControls {
   TSkinButton* PagePos = nullptr;
@@ -35,10 +38,10 @@ struct MainControls {
 // Each member with the name of its control.
 inline std::vector<ControlSlot> MainControlSlots(MainControls& controls) {
   return {{"Page Pos", &controls.PagePos},
-          {"Page1", &controls.PageButtons[0]},
-          {"Page2", &controls.PageButtons[1]},
-          {"Page3", &controls.PageButtons[2]},
-          {"Page4", &controls.PageButtons[3]},
+          {PAGE_BUTTON_NAMES[0], &controls.PageButtons[0]},
+          {PAGE_BUTTON_NAMES[1], &controls.PageButtons[1]},
+          {PAGE_BUTTON_NAMES[2], &controls.PageButtons[2]},
+          {PAGE_BUTTON_NAMES[3], &controls.PageButtons[3]},
           {"Page Caption", &controls.PageCaption},
           {"Device Caption", &controls.DeviceCaption},
           {"Device Select Popup", &controls.DeviceSelect},

@@ -66,8 +66,6 @@ constexpr ControlStyle AUTO_SWITCH_STYLE{"Profile Management Enable", ALIGN_LEFT
                                          {0x808080, 0xC0C0C0, 0xFFFFFF, 0x4B4B4B}, false, false, true};
 constexpr ControlStyle PAGE_STYLE{"", ALIGN_CENTER, 14, BUTTON_COLORS, false, false, false};
 
-constexpr std::string_view PAGE_BUTTON_NAMES[] = {"Page1", "Page2", "Page3", "Page4"};
-
 void Style(TSkin& skin, const ControlStyle& style, std::string_view name = {}) {
   ButtonStyle arguments;
   arguments.Alignment = style.Alignment;
@@ -147,7 +145,7 @@ bool TForm1::BuildMainScreen() {
 
 void TForm1::StylePageButtons() {
   TSkin& main = *mainSkin_;
-  main.MakeCheckButton(std::span<const std::string_view>(PAGE_BUTTON_NAMES), 0, false);
+  main.MakeCheckButton(std::span<const std::string_view>(PAGE_BUTTON_NAMES.data(), PAGE_BUTTON_NAMES.size()), 0, false);
   for (std::size_t k = 0; k < controls_.PageButtons.size(); ++k) {
     Style(main, PAGE_STYLE, PAGE_BUTTON_NAMES[k]);
     controls_.PageButtons[k]->DrawWhenHidden = true;
