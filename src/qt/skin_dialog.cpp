@@ -14,9 +14,6 @@ namespace r36 {
 
 namespace {
 
-constexpr int TITLE_FONT_SIZE = 16;
-constexpr int BUTTON_FONT_SIZE = 10;
-
 // Where a dialog centres itself: the main window, else the primary screen's work area.
 QRect CentringArea(const SkinDialogContext& context) {
   if (context.MainWindowRect) {
@@ -102,34 +99,6 @@ void SkinDialog::FreeScreen() {
   if (skin_ == nullptr) return;
   AttachSkin(nullptr);
   skin_.reset();
-}
-
-void SetDialogTitle(TSkin& skin, std::string_view name, std::u16string_view text) {
-  ButtonStyle style;
-  style.Caption = text;
-  style.Alignment = ALIGN_CENTER;
-  style.Fonts = SameFonts(TITLE_FONT_SIZE, SKIN_NO_COLOR, FONT_STYLE_BOLD);
-  style.Disabled = true;
-  skin.SetButtonStyle(name, style);
-}
-
-void SetDialogLabel(TSkin& skin, std::string_view name, std::u16string_view text, int alignment, int size,
-                    std::uint32_t colour, bool multiLine) {
-  ButtonStyle style;
-  style.Caption = text;
-  style.Alignment = alignment;
-  style.Fonts = SameFonts(size, colour, 0);
-  style.Disabled = true;
-  style.MultiLine = multiLine;
-  skin.SetButtonStyle(name, style);
-}
-
-void SetDialogButton(TSkin& skin, std::string_view name, std::u16string_view text) {
-  ButtonStyle style;
-  style.Caption = text;
-  style.Alignment = ALIGN_CENTER;
-  style.Fonts = SameFonts(BUTTON_FONT_SIZE, SKIN_NO_COLOR, FONT_STYLE_BOLD);
-  skin.SetButtonStyle(name, style);
 }
 
 }  // namespace r36

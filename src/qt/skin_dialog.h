@@ -9,16 +9,12 @@
 
 #include "qt/skin_dialog_context.h"
 #include "qt/skin_widget.h"
+#include "skin/dialog_captions.h"
 #include "skin/skin_model.h"
 
 class QEventLoop;
 
 namespace r36 {
-
-inline constexpr int DIALOG_OK = 1;
-inline constexpr int DIALOG_CANCEL = 2;
-// The key colour of the dialogs' mask pictures.
-inline constexpr std::uint32_t DIALOG_KEY_COLOUR = 0xFFFFFF;
 
 // Tells the main window that a modal dialog is open for the life of this object.
 class ModalNotice {
@@ -67,14 +63,5 @@ class SkinDialog : public SkinWidget {
   QEventLoop* loop_ = nullptr;
   int result_ = 0;
 };
-
-// Captions of the dialogs' screens; a name the screen lacks is skipped. Labels show text
-// and do not react to the mouse, so that the window can be dragged by them.
-// The title label: centred, 16 points, bold.
-void SetDialogTitle(TSkin& skin, std::string_view name, std::u16string_view text);
-void SetDialogLabel(TSkin& skin, std::string_view name, std::u16string_view text, int alignment, int size,
-                    std::uint32_t colour = SKIN_NO_COLOR, bool multiLine = false);
-// The caption of a push button: centred, 10 points, in the button's own colours.
-void SetDialogButton(TSkin& skin, std::string_view name, std::u16string_view text);
 
 }  // namespace r36

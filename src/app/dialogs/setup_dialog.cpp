@@ -1,0 +1,388 @@
+#include "app/dialogs/setup_dialog.h"
+
+#include <array>
+#include <charconv>
+
+#include "base/utf.h"
+#include "macro/macro_encodings.h"
+#include "macro/macro_files.h"
+#include "skin/dialog_captions.h"
+#include "skin/key_names.h"
+#include "skin/skin_screen_loader.h"
+#include "text/languages.h"
+#include "text/text_ids.h"
+
+namespace r36 {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> SKIN_FILES = {"skin_shortcut.ini", "skin_fire_button.ini",
+                                                        "skin_fire_keyboard.ini", "skin_macro_manager.ini",
+                                                        "skin_select_macro.ini"};
+constexpr std::array<int, 5> TITLES = {TEXT_COMBO_KEY, TEXT_MOUSE_CLICK, TEXT_KEYBOARD_KEYS, TEXT_MACRO_MANAGER,
+                                       TEXT_SELECT_A_MACRO};
+constexpr std::array<std::string_view, 4> MODIFIER_BUTTONS = {"Ctrl", "Shift", "Alt", "Win+"};
+constexpr std::array<std::u16string_view, 4> MODIFIER_CAPTIONS = {u"Ctrl", u"Shift", u"Alt", u"Win"};
+constexpr std::array<std::string_view, 3> REPEAT_BUTTONS = {"Repeat Times", "Repeat Always", "Repeat Break"};
+// The mouse-button menu: tag 0 left, 1 right, 2 middle.
+constexpr std::array<int, 3> MOUSE_BUTTON_TEXTS = {TEXT_LB_CLICK, TEXT_RB_CLICK, TEXT_MB_CLICK};
+constexpr std::array<std::uint8_t, 3> MOUSE_BUTTON_MASKS = {MOUSE_LEFT, MOUSE_RIGHT, MOUSE_MIDDLE};
+constexpr int REPEAT_RADIO_GROUP = 1;
+constexpr int CAPTION_POINTS = 10;
+constexpr int HINT_POINTS = 8;
+
+constexpr NumberLimits SPEED_LIMITS{FIRE_SPEED_MIN, FIRE_SPEED_MAX};
+constexpr NumberLimits FIRE_TIMES_LIMITS{0, FIRE_TIMES_MAX};
+constexpr NumberLimits MACRO_REPEAT_LIMITS{1, 255};
+
+bool IsMacroMode(int mode) { return mode == SETUP_MACRO_MANAGER || mode == SETUP_MACRO_CHOICE; }
+
+int MouseButtonTag(std::uint8_t mask) {
+  if (mask == MOUSE_RIGHT) return 1;
+  if (mask == MOUSE_MIDDLE) return 2;
+  return 0;
+}
+
+std::uint8_t MouseButtonMask(int tag) {
+  return tag >= 1 && tag <= 2 ? MOUSE_BUTTON_MASKS[static_cast<std::size_t>(tag)] : MOUSE_LEFT;
+}
+
+void Label(TSkin& skin, std::string_view name, int textId, int points = CAPTION_POINTS) {
+  SetDialogLabel(skin, name, GetText(textId), ALIGN_LEFT, points);
+}
+
+}  // namespace
+
+std::string_view SetupSkinFile(int mode) {
+  return mode >= 0 && mode < static_cast<int>(SKIN_FILES.size()) ? SKIN_FILES[static_cast<std::size_t>(mode)]
+                                                                  : std::string_view();
+}
+
+int ClampedFieldValue(std::u16string_view text, NumberLimits limits) {
+  const std::string digits = Utf16ToUtf8(text);
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) value = limits.Min - 1;
+  return std::clamp(value, limits.Min, limits.Max);
+}
+
+TFormSetup::TFormSetup(SetupDesktop& desktop, const KeyNames& keyNames, SetupDialogSetup setup)
+    : desktop_(desktop), keyNames_(keyNames), setup_(std::move(setup)), capture_(keyNames) {}
+
+TFormSetup::~TFormSetup() {
+  *alive_ = false;
+  SetKeyFilter(false);
+  FreeScreen();
+}
+
+int TFormSetup::Execute(std::string_view skinFile, int mode, KeyAssignmentRecord& record) {
+  // One dialog at a time; the macro manager is a screen of its own, not built here.
+  if (open_ || mode < 0 || mode >= static_cast<int>(SKIN_FILES.size()) || mode == SETUP_MACRO_MANAGER)
+    return DIALOG_CANCEL;
+  if (setup_.ModalNotify) setup_.ModalNotify(true);
+  open_ = true;
+  mode_ = mode;
+  session_.EditRecord() = record;
+  keyTag_ = 0;
+  menuTag_ = 0;
+  fieldShown_ = {};
+
+  int result = DIALOG_CANCEL;
+  if (BuildScreen(skinFile)) {
+    SetUpControls();
+    SetKeyFilter(false);
+    if (!IsMacroMode(mode_) || LoadMacros()) {
+      Refresh();
+      if (mode_ == SETUP_COMBINATION || mode_ == SETUP_KEY_FIRE) SetKeyFilter(true);
+      result = desktop_.RunModal();
+      if (result == DIALOG_OK) record = session_.EditRecord();
+    }
+  }
+  SetKeyFilter(false);
+  FreeScreen();
+  open_ = false;
+  if (setup_.ModalNotify) setup_.ModalNotify(false);
+  return result;
+}
+
+bool TFormSetup::BuildScreen(std::string_view skinFile) {
+  FreeScreen();
+  auto files = LoadSkinScreen(std::filesystem::path(setup_.SkinsFolder + std::string(skinFile)));
+  if (!files) return false;
+  SkinEnvironment environment = desktop_.DialogEnvironment();
+  environment.Handler = [this, alive = std::weak_ptr<bool>(alive_)](TSkin&, TSkinButton& button) {
+    if (!alive.expired()) OnButton(button);
+  };
+  auto skin = TSkin::Create(std::move(files).Value().File, std::move(files).Value().Pictures, environment);
+  if (!skin) return false;
+  screen_ = std::move(skin).Value();
+  screen_->SetSkinFont(desktop_.DialogFontFace(), 1, false);
+  desktop_.PlaceDialog(*screen_);
+  return true;
+}
+
+void TFormSetup::FreeScreen() {
+  if (!screen_) return;
+  desktop_.ForgetScreen();
+  screen_.reset();
+}
+
+void TFormSetup::SetUpControls() {
+  TSkin& skin = *screen_;
+  SetDialogButton(skin, "Ok", GetText(TEXT_OK));
+  SetDialogButton(skin, "Cancel", GetText(TEXT_CANCEL));
+  if (mode_ == SETUP_COMBINATION) SetUpCombination(skin);
+  if (mode_ == SETUP_MOUSE_FIRE || mode_ == SETUP_KEY_FIRE) SetUpFire(skin);
+  if (mode_ == SETUP_MACRO_CHOICE) SetUpMacroChoice(skin);
+  SetDialogTitle(skin, "Caption Title", GetText(TITLES[static_cast<std::size_t>(mode_)]));
+}
+
+void TFormSetup::SetUpCombination(TSkin& skin) {
+  skin.MakeCheckButton("None", -1, false);
+  skin.SetButtonText("None", GetText(TEXT_NONE));
+  for (std::size_t i = 0; i < MODIFIER_BUTTONS.size(); ++i) {
+    skin.MakeCheckButton(MODIFIER_BUTTONS[i], -1, false);
+    skin.SetButtonText(MODIFIER_BUTTONS[i], MODIFIER_CAPTIONS[i]);
+  }
+  Label(skin, "Caption Single Key", TEXT_SINGLE_KEY);
+  skin.SetButtonText("Single Key", u"");
+  ShowField(SetupField::KEY, "Single Key");
+}
+
+void TFormSetup::SetUpFire(TSkin& skin) {
+  Label(skin, "Button Caption", TEXT_BUTTON);
+  Label(skin, "Speed Caption", TEXT_SPEED_172);
+  Label(skin, "Times Caption", TEXT_FREQUENCY);
+  Label(skin, "Speed Hint Caption", TEXT_SPEED_VALUES_RANGE_FROM_1, HINT_POINTS);
+  Label(skin, "Times Hint Caption", TEXT_NUMBER_VALUE_RANGE_0_TO, HINT_POINTS);
+  if (mode_ == SETUP_KEY_FIRE) ShowField(SetupField::KEY, "btn");
+  ShowField(SetupField::SPEED, "speed");
+  ShowField(SetupField::REPEAT, "times");
+}
+
+void TFormSetup::SetUpMacroChoice(TSkin& skin) {
+  skin.MakeCheckButton(REPEAT_BUTTONS, REPEAT_RADIO_GROUP, false);
+  for (std::string_view name : REPEAT_BUTTONS) skin.SetButtonText(name, u"");
+  skin.SetButtonText("Macro Select", u"");
+  Label(skin, "Caption Macro Select", TEXT_PLEASE_SELECT_A_MACRO_FROM);
+  Label(skin, "Caption Repeat Times", TEXT_REPEAT);
+  Label(skin, "Caption Repeat Always", TEXT_REPEAT_UNTIL_KEY_PRESS);
+  Label(skin, "Caption Repeat Break", TEXT_REPEAT_UNTIL_KEY_RELEASE);
+  ShowField(SetupField::REPEAT, "Edit_Times");
+}
+
+// Reads the store and selects the macro the key plays; false when there is nothing to
+// choose from.
+bool TFormSetup::LoadMacros() {
+  MacroStore& store = session_.Store();
+  if (Status loaded = LoadStore(setup_.ConfigFolder, store); !loaded && setup_.ShowError)
+    setup_.ShowError(Utf8ToUtf16(loaded.ErrorText()));
+  if (mode_ == SETUP_MACRO_CHOICE && store.Count() == 0) return false;
+  const int found = store.FindByName(session_.EditRecord().Name());
+  session_.LoadForEdit(session_.EditRecord().Name().empty() ? -1 : found);
+  session_.FillListFromBlock(keyNames_);
+  ShowMacroName();
+  return true;
+}
+
+void TFormSetup::ShowMacroName() {
+  const std::u16string name = session_.Store().Name(session_.SelectedMacro());
+  screen_->SetButtonText("Macro Select", name);
+  screen_->SetButtonText("Macro_Select", name);
+}
+
+void TFormSetup::Refresh() {
+  const KeyAssignmentRecord& record = session_.EditRecord();
+  switch (record.Function().Kind()) {
+    case KIND_MOUSE_FIRE: {
+      const MouseFireChoices fire = ReadMouseFire(record);
+      menuTag_ = MouseButtonTag(fire.Button);
+      screen_->SetButtonText("btn", GetText(MOUSE_BUTTON_TEXTS[static_cast<std::size_t>(menuTag_)]));
+      SetNumberField(SetupField::SPEED, fire.Speed);
+      SetNumberField(SetupField::REPEAT, fire.Times);
+      break;
+    }
+    case KIND_KEY_FIRE: {
+      const KeyFireChoices fire = ReadKeyFire(record, keyNames_);
+      if (fire.KeyEvent != 0) {
+        keyTag_ = fire.KeyEvent;
+        desktop_.SetFieldText(SetupField::KEY, fire.KeyText);
+      }
+      SetNumberField(SetupField::SPEED, fire.Speed);
+      SetNumberField(SetupField::REPEAT, fire.Times);
+      break;
+    }
+    case KIND_COMBINATION: {
+      const KeyCombinationChoices combination = ReadKeyCombination(record, keyNames_);
+      if (combination.KeyEvent != 0) {
+        keyTag_ = combination.KeyEvent;
+        desktop_.SetFieldText(SetupField::KEY, combination.KeyText);
+      }
+      RefreshModifiers();
+      break;
+    }
+    case KIND_MACRO:
+      for (std::size_t i = 0; i < REPEAT_BUTTONS.size(); ++i) {
+        const bool chosen = i == 0 ? record.RepeatTimesSelected()
+                                   : (i == 1 ? record.RepeatUntilPressSelected() : record.RepeatUntilReleaseSelected());
+        screen_->SetButtonChecked(REPEAT_BUTTONS[i], chosen);
+      }
+      SetNumberField(SetupField::REPEAT, record.RepeatCount());
+      break;
+    default: break;
+  }
+}
+
+// "None" unchecks and disables the four modifiers; without it they show the choices kept
+// in the record, so that unchecking "None" brings the earlier choices back.
+void TFormSetup::RefreshModifiers() {
+  const KeyAssignmentRecord& record = session_.EditRecord();
+  const bool none = record.ModifierNone();
+  screen_->SetButtonChecked("None", none);
+  for (std::size_t i = 0; i < MODIFIER_BUTTONS.size(); ++i) {
+    screen_->SetButtonEnabled(MODIFIER_BUTTONS[i], !none);
+    screen_->SetButtonChecked(MODIFIER_BUTTONS[i], !none && record.ComboModifier(static_cast<ComboModifier>(i)));
+  }
+}
+
+void TFormSetup::OnButton(TSkinButton& button) {
+  const std::string_view name = button.Name;
+  KeyAssignmentRecord& record = session_.EditRecord();
+  if (name == "Ok" || name == "Cancel" || name == "Exit") {
+    const bool built = name == "Ok" && BuildFunction();
+    SetKeyFilter(false);
+    desktop_.EndModal(built ? DIALOG_OK : DIALOG_CANCEL);
+    return;
+  }
+  if (mode_ == SETUP_COMBINATION) {
+    if (name == "None") {
+      record.SetModifierNone(button.Checked);
+      RefreshModifiers();
+    }
+    for (std::size_t i = 0; i < MODIFIER_BUTTONS.size(); ++i)
+      if (name == MODIFIER_BUTTONS[i]) record.SetComboModifier(static_cast<ComboModifier>(i), button.Checked);
+  }
+  if (mode_ == SETUP_MOUSE_FIRE && name == "btn") ChooseMouseButton(button);
+  if (mode_ == SETUP_MACRO_CHOICE) {
+    if (name == "Macro Select") ChooseMacro(button);
+    for (std::size_t i = 0; i < REPEAT_BUTTONS.size(); ++i)
+      if (name == REPEAT_BUTTONS[i]) record.SelectRepeatMode(static_cast<int>(i));
+  }
+}
+
+namespace {
+
+PopupRequest MenuUnder(const TSkinButton& button, SkinPoint origin, std::vector<PopupItem> items) {
+  SkinRect anchor = button.AutoSize ? button.BaseRect : button.MainArea.Rect();
+  anchor.Left += origin.X;
+  anchor.Right += origin.X;
+  anchor.Top += origin.Y;
+  anchor.Bottom += origin.Y;
+  return PopupRequest{std::move(items), anchor, false, anchor.Width()};
+}
+
+}  // namespace
+
+void TFormSetup::ChooseMouseButton(TSkinButton& button) {
+  std::vector<PopupItem> items;
+  for (std::size_t tag = 0; tag < MOUSE_BUTTON_TEXTS.size(); ++tag)
+    items.push_back({GetText(MOUSE_BUTTON_TEXTS[tag]), static_cast<int>(tag), true, false, false, {}, {}});
+  const int chosen = desktop_.PopupMenu(MenuUnder(button, desktop_.DialogOrigin(), std::move(items)));
+  if (chosen < 0 || chosen >= static_cast<int>(MOUSE_BUTTON_TEXTS.size()) || !screen_) return;
+  menuTag_ = chosen;
+  screen_->SetButtonText(button, GetText(MOUSE_BUTTON_TEXTS[static_cast<std::size_t>(chosen)]));
+}
+
+void TFormSetup::ChooseMacro(TSkinButton& button) {
+  std::vector<PopupItem> items;
+  const std::vector<std::u16string> names = session_.Store().Names();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    items.push_back({names[i], static_cast<int>(i), true, false, false, {}, {}});
+  const int chosen = desktop_.PopupMenu(MenuUnder(button, desktop_.DialogOrigin(), std::move(items)));
+  if (!session_.Store().IsValidIndex(chosen) || !screen_) return;
+  menuTag_ = chosen;
+  session_.LoadForEdit(chosen);
+  session_.FillListFromBlock(keyNames_);
+  ShowMacroName();
+}
+
+// Builds the function the record's kind asks for from what the screen shows; false, with
+// the record unchanged, when the choices do not make one.
+bool TFormSetup::BuildFunction() {
+  KeyAssignmentRecord& record = session_.EditRecord();
+  const int speed = NumberFieldValue(SetupField::SPEED);
+  const int times = NumberFieldValue(SetupField::REPEAT);
+  switch (record.Function().Kind()) {
+    case KIND_MOUSE_FIRE: return BuildMouseFire(record, {MouseButtonMask(menuTag_), speed, times});
+    case KIND_KEY_FIRE: return BuildKeyFire(record, {keyTag_, {}, speed, times});
+    case KIND_COMBINATION: {
+      KeyCombinationChoices choices = ReadKeyCombination(record, keyNames_);
+      choices.KeyEvent = keyTag_;
+      return BuildKeyCombination(record, choices);
+    }
+    case KIND_MACRO: return session_.BuildMacroBlock(times);
+    default: return false;
+  }
+}
+
+bool TFormSetup::KeyboardEvent(int virtualKey, int scanCode, int hookFlags, std::uint32_t timeMs) {
+  if (!keyFilterOn_) return false;
+  const bool active = desktop_.DialogActive();
+  const bool keyField = desktop_.KeyFieldFocused();
+  const std::optional<CapturedKey> key = capture_.TakeKey(virtualKey, scanCode, hookFlags, timeMs);
+  if (key && key->Down && keyField) {
+    keyTag_ = key->Event;
+    desktop_.SetFieldText(SetupField::KEY, key->Name);
+  }
+  return active && keyField;
+}
+
+void TFormSetup::FieldEdited(SetupField field) {
+  if (field == SetupField::KEY) return;
+  const std::u16string text = desktop_.FieldText(field);
+  const std::u16string clamped = Utf8ToUtf16(std::to_string(ClampedFieldValue(text, LimitsOf(field))));
+  if (clamped != text) desktop_.SetFieldText(field, clamped);
+}
+
+void TFormSetup::ApplicationActivated(bool active) {
+  const bool on = active && keyFilterWanted_;
+  if (on == keyFilterOn_) return;
+  keyFilterOn_ = on;
+  capture_.Reset();
+  desktop_.SetKeyFilter(on);
+}
+
+// The filter is wanted while the key field is on screen; it is installed only while the
+// application is the active one, so keys typed into other programs never reach it.
+void TFormSetup::SetKeyFilter(bool wanted) {
+  keyFilterWanted_ = wanted;
+  const bool on = wanted && desktop_.ApplicationActive();
+  capture_.Reset();
+  if (on == keyFilterOn_) return;
+  keyFilterOn_ = on;
+  desktop_.SetKeyFilter(on);
+}
+
+void TFormSetup::ShowField(SetupField field, std::string_view control) {
+  const TSkinButton* button = screen_->FindButton(control);
+  if (button == nullptr) return;
+  desktop_.ShowField(field, button->MainArea.Rect());
+  fieldShown_[static_cast<std::size_t>(field)] = true;
+}
+
+void TFormSetup::SetNumberField(SetupField field, int value) {
+  desktop_.SetFieldText(field, Utf8ToUtf16(std::to_string(std::clamp(value, LimitsOf(field).Min, LimitsOf(field).Max))));
+}
+
+// A field the screen does not show keeps what the record holds.
+int TFormSetup::NumberFieldValue(SetupField field) const {
+  if (!fieldShown_[static_cast<std::size_t>(field)]) return field == SetupField::REPEAT ? EditRecord().RepeatCount() : 0;
+  return ClampedFieldValue(desktop_.FieldText(field), LimitsOf(field));
+}
+
+NumberLimits TFormSetup::LimitsOf(SetupField field) const {
+  if (field == SetupField::SPEED) return SPEED_LIMITS;
+  return IsMacroMode(mode_) ? MACRO_REPEAT_LIMITS : FIRE_TIMES_LIMITS;
+}
+
+}  // namespace r36

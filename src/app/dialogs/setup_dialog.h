@@ -1,0 +1,114 @@
+#pragma once
+// The setup dialog `TFormSetup`: one skinned modal dialog that completes a key's
+// assignment, in the mode the assignment menu asks for: a key combination (0), a repeating
+// mouse button (1), a repeating key (2) or a stored macro (4). The dialog edits a copy of
+// the key's record and gives it back only when "Ok" could build its function. Everything it
+// shows goes through SetupDesktop, so the tests run it as the program does.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/dialogs/setup_desktop.h"
+#include "device/key_assignment_record.h"
+#include "macro/key_capture.h"
+#include "macro/macro_edit_session.h"
+
+namespace r36 {
+
+class KeyNames;
+
+enum SetupMode { SETUP_COMBINATION = 0, SETUP_MOUSE_FIRE = 1, SETUP_KEY_FIRE = 2, SETUP_MACRO_MANAGER = 3, SETUP_MACRO_CHOICE = 4 };
+
+// The skin file of each mode, as the assignment menu passes it.
+std::string_view SetupSkinFile(int mode);
+
+// A number field's limits; text that is empty or no number counts as one below the minimum.
+struct NumberLimits {
+  int Min = 0;
+  int Max = 0;
+};
+int ClampedFieldValue(std::u16string_view text, NumberLimits limits);
+
+struct SetupDialogSetup {
+  std::string SkinsFolder;  // with trailing "/"
+  std::filesystem::path ConfigFolder;  // where the macro store is
+  // Told true when the dialog opens and false when it has closed.
+  std::function<void(bool open)> ModalNotify;
+  // Tells the user about a fault the dialog met (a macro store that could not be read).
+  std::function<void(const std::u16string& text)> ShowError;
+};
+
+class TFormSetup {
+ public:
+  TFormSetup(SetupDesktop& desktop, const KeyNames& keyNames, SetupDialogSetup setup);
+  ~TFormSetup();
+  TFormSetup(const TFormSetup&) = delete;
+  TFormSetup& operator=(const TFormSetup&) = delete;
+
+  // Runs the dialog on `record` until the user answers; 1 when "Ok" built the function and
+  // `record` now holds it, 2 otherwise (record unchanged).
+  int Execute(std::string_view skinFile, int mode, KeyAssignmentRecord& record);
+
+  // --- What the desktop reports while the dialog runs ---
+  // A key went down or up anywhere in the application. True: the key is the dialog's and
+  // nobody else may see it.
+  bool KeyboardEvent(int virtualKey, int scanCode, int hookFlags, std::uint32_t timeMs);
+  // The user changed a number field's text.
+  void FieldEdited(SetupField field);
+  // The application became the active one, or another program did.
+  void ApplicationActivated(bool active);
+
+  // --- State, for the window and the tests ---
+  TSkin* Screen() const { return screen_.get(); }
+  bool Open() const { return open_; }
+  int Mode() const { return mode_; }
+  const KeyAssignmentRecord& EditRecord() const { return session_.EditRecord(); }
+  bool KeyFilterInstalled() const { return keyFilterOn_; }
+  std::uint16_t CapturedKeyEvent() const { return keyTag_; }
+  int MenuTag() const { return menuTag_; }
+  const MacroStore& Store() const { return session_.Store(); }
+
+ private:
+  bool BuildScreen(std::string_view skinFile);
+  void FreeScreen();
+  void SetUpControls();
+  void SetUpCombination(TSkin& skin);
+  void SetUpFire(TSkin& skin);
+  void SetUpMacroChoice(TSkin& skin);
+  bool LoadMacros();
+  void Refresh();
+  void RefreshModifiers();
+  void OnButton(TSkinButton& button);
+  void ChooseMouseButton(TSkinButton& button);
+  void ChooseMacro(TSkinButton& button);
+  void ShowMacroName();
+  bool BuildFunction();
+  void SetKeyFilter(bool wanted);
+  void ShowField(SetupField field, std::string_view control);
+  void SetNumberField(SetupField field, int value);
+  int NumberFieldValue(SetupField field) const;
+  NumberLimits LimitsOf(SetupField field) const;
+
+  SetupDesktop& desktop_;
+  const KeyNames& keyNames_;
+  SetupDialogSetup setup_;
+  MacroEditSession session_;
+  KeyCapture capture_;
+  std::unique_ptr<TSkin> screen_;
+  int mode_ = SETUP_COMBINATION;
+  bool open_ = false;
+  int menuTag_ = 0;
+  std::uint16_t keyTag_ = 0;
+  std::array<bool, 3> fieldShown_{};
+  bool keyFilterWanted_ = false;
+  bool keyFilterOn_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace r36

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "app/dialogs/setup_dialog.h"
+#include "assign/assign_function.h"
+#include "assign/function_catalogue.h"
+#include "macro/key_labels.h"
+#include "macro/macro_encodings.h"
+#include "macro/macro_files.h"
+#include "skin/key_names.h"
+#include "support/temp_folder.h"
+#include "text/languages.h"
+
+namespace r36 {
+namespace {
+
+// The setup dialog's desktop as the tests drive it: the fields are strings, RunModal runs
+// the test's script (what the user does) and answers what EndModal was given.
+class FakeSetupDesktop : public SetupDesktop {
+ public:
+  SkinEnvironment DialogEnvironment() override { return {}; }
+  std::string DialogFontFace() const override { return "Arial"; }
+  void PlaceDialog(TSkin&) override { ++Placed; }
+  SkinPoint DialogOrigin() const override { return {300, 200}; }
+  void ForgetScreen() override { Fields.clear(); }
+  void ShowField(SetupField field, const SkinRect& area) override { Fields[field] = {area, u""}; }
+  void SetFieldText(SetupField field, const std::u16string& text) override { Fields[field].Text = text; }
+  std::u16string FieldText(SetupField field) const override {
+    const auto found = Fields.find(field);
+    return found == Fields.end() ? std::u16string() : found->second.Text;
+  }
+  bool KeyFieldFocused() const override { return Fields.contains(SetupField::KEY) && KeyFieldFocus; }
+  bool DialogActive() const override { return Active; }
+  bool ApplicationActive() const override { return Active; }
+  void SetKeyFilter(bool on) override { FilterOn = on; }
+  int PopupMenu(const PopupRequest& request) override {
+    Menus.push_back(request);
+    return MenuAnswer;
+  }
+  int RunModal() override {
+    Shown = true;
+    ended_ = 0;
+    if (Script) Script();
+    return ended_ != 0 ? ended_ : 2;
+  }
+  void EndModal(int result) override { ended_ = result; }
+
+  struct Field {
+    SkinRect Area;
+    std::u16string Text;
+  };
+  std::map<SetupField, Field> Fields;
+  std::function<void()> Script;
+  std::vector<PopupRequest> Menus;
+  int MenuAnswer = -1;
+  int Placed = 0;
+  bool Shown = false;
+  bool Active = true;
+  bool KeyFieldFocus = true;
+  bool FilterOn = false;
+
+ private:
+  int ended_ = 0;
+};
+
+struct HookKey {
+  int VirtualKey;
+  int ScanCode;
+  int Flags;
+};
+constexpr HookKey KEY_T{0x54, 0x14, 0};
+constexpr HookKey KEY_F5{0x74, 0x3F, 0};
+
+class SetupDialogTest : public ::testing::Test {
+ protected:
+  SetupDialogTest() {
+    Texts.SetUp();
+    Texts.Select(0, {});  // English
+    SetActiveLanguages(&Texts);
+  }
+  ~SetupDialogTest() override { SetActiveLanguages(nullptr); }
+
+  // The record the assignment menu hands over for `mode` on a key that does nothing yet.
+  static KeyAssignmentRecord WorkRecord(int mode) {
+    static constexpr int ENTRIES[] = {3, 2, 1, 0, 0};  // HotKey, MouseBtnRepeat, KeyboardRepeat, Macro*
+    return SetupWorkRecord(nullptr, mode, ENTRIES[mode]);
+  }
+  int Run(int mode, KeyAssignmentRecord& record) { return Dialog.Execute(SetupSkinFile(mode), mode, record); }
+
+  void Click(std::string_view name) {
+    TSkin* skin = Dialog.Screen();
+    ASSERT_NE(skin, nullptr);
+    TSkinButton* button = skin->FindButton(name);
+    ASSERT_NE(button, nullptr) << name;
+    const int x = (button->MainArea.Left + button->MainArea.Right) / 2;
+    const int y = (button->MainArea.Top + button->MainArea.Bottom) / 2;
+    skin->HandleMouse(x, y, false, true);
+    skin->HandleMouse(x, y, true, true);
+    skin->HandleMouse(x, y, false, true);
+  }
+  // A key pressed and released; answers whether the press was swallowed.
+  bool Type(HookKey key) {
+    const bool swallowed = Dialog.KeyboardEvent(key.VirtualKey, key.ScanCode, key.Flags, clock_ += 50);
+    Dialog.KeyboardEvent(key.VirtualKey, key.ScanCode, key.Flags | HOOK_FLAG_RELEASED, clock_ += 50);
+    return swallowed;
+  }
+  void Edit(SetupField field, std::u16string text) {
+    Desktop.SetFieldText(field, text);
+    Dialog.FieldEdited(field);
+  }
+  bool Checked(std::string_view name) { return Dialog.Screen()->IsButtonChecked(name); }
+  bool Enabled(std::string_view name) { return Dialog.Screen()->IsButtonEnabled(name); }
+  std::u16string Caption(std::string_view name) { return Dialog.Screen()->FindButton(name)->Caption; }
+
+  test::TempFolder Config;
+  Languages Texts;
+  KeyNames Names;
+  FakeSetupDesktop Desktop;
+  std::vector<bool> Notices;
+  TFormSetup Dialog{Desktop, Names,
+                    SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", Config.Path(),
+                                     [this](bool open) { Notices.push_back(open); }, {}}};
+
+ private:
+  std::uint32_t clock_ = 1000;
+};
+
+TEST_F(SetupDialogTest, KeyCombinationFromModifiersAndACapturedKey) {
+  KeyAssignmentRecord record = WorkRecord(SETUP_COMBINATION);
+  Desktop.Script = [&] {
+    EXPECT_EQ(Caption("Caption Title"), u"Combo Key");
+    EXPECT_EQ(Caption("Ok"), u"OK");
+    EXPECT_TRUE(Desktop.Fields.contains(SetupField::KEY));
+    EXPECT_TRUE(Desktop.FilterOn);
+    Click("Ctrl");
+    Click("Alt");
+    EXPECT_TRUE(Type(KEY_T));
+    EXPECT_EQ(Desktop.FieldText(SetupField::KEY), u"T");
+    Click("Ok");
+  };
+  ASSERT_EQ(Run(SETUP_COMBINATION, record), 1);
+  EXPECT_EQ(AssignmentText(SETUP_COMBINATION, record, Names), u"Ctrl+Alt+T");
+  EXPECT_FALSE(Desktop.FilterOn);
+  EXPECT_EQ(Notices, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Desktop.Placed, 1);
+
+  // Opened again, the screen shows what the record holds.
+  Desktop.Script = [&] {
+    EXPECT_TRUE(Checked("Ctrl"));
+    EXPECT_FALSE(Checked("Shift"));
+    EXPECT_TRUE(Checked("Alt"));
+    EXPECT_EQ(Desktop.FieldText(SetupField::KEY), u"T");
+    Click("Cancel");
+  };
+  const KeyAssignmentRecord before = record;
+  EXPECT_EQ(Run(SETUP_COMBINATION, record), 2);
+  EXPECT_EQ(record, before);
+}
+
+TEST_F(SetupDialogTest, NoneDisablesTheModifiersAndUncheckingItBringsThemBack) {
+  KeyAssignmentRecord record = WorkRecord(SETUP_COMBINATION);
+  Desktop.Script = [&] {
+    Click("Ctrl");
+    Click("Win+");
+    Click("None");
+    EXPECT_FALSE(Checked("Ctrl"));
+    EXPECT_FALSE(Enabled("Ctrl"));
+    Click("None");
+    EXPECT_TRUE(Checked("Ctrl"));
+    EXPECT_TRUE(Checked("Win+"));
+    EXPECT_TRUE(Enabled("Shift"));
+    Click("None");
+    Type(KEY_F5);
+    Click("Ok");
+  };
+  ASSERT_EQ(Run(SETUP_COMBINATION, record), 1);
+  EXPECT_EQ(AssignmentText(SETUP_COMBINATION, record, Names), u"F5");
+}
+
+TEST_F(SetupDialogTest, KeyFireTakesTheKeySpeedAndTimes) {
+  KeyAssignmentRecord record = WorkRecord(SETUP_KEY_FIRE);
+  Desktop.Script = [&] {
+    EXPECT_EQ(Caption("Caption Title"), u"Keyboard keys");
+    EXPECT_EQ(Desktop.FieldText(SetupField::SPEED), u"1");
+    EXPECT_EQ(Desktop.FieldText(SetupField::REPEAT), u"0");
+    Type(KEY_F5);
+    Edit(SetupField::SPEED, u"20");
+    Edit(SetupField::REPEAT, u"5");
+    Click("Ok");
+  };
+  ASSERT_EQ(Run(SETUP_KEY_FIRE, record), 1);
+  EXPECT_EQ(AssignmentText(SETUP_KEY_FIRE, record, Names), u"F5");
+  const KeyFireChoices fire = ReadKeyFire(record, Names);
+  EXPECT_EQ(fire.Speed, 20);
+  EXPECT_EQ(fire.Times, 5);
+}
+
+TEST_F(SetupDialogTest, MouseFireChoosesTheButtonFromItsMenu) {
+  KeyAssignmentRecord record = WorkRecord(SETUP_MOUSE_FIRE);
+  Desktop.MenuAnswer = 1;
+  Desktop.Script = [&] {
+    EXPECT_EQ(Caption("btn"), u"LB Click");
+    EXPECT_EQ(Desktop.FieldText(SetupField::SPEED), u"1");  // no fire setting yet
+    EXPECT_FALSE(Desktop.FilterOn);                          // no key to capture here
+    Click("btn");
+    EXPECT_EQ(Caption("btn"), u"RB Click");
+    const TSkinButton& button = *Dialog.Screen()->FindButton("btn");
+    ASSERT_EQ(Desktop.Menus.size(), 1u);
+    EXPECT_EQ(Desktop.Menus[0].Anchor.Left, 300 + button.MainArea.Left);  // under the button, on the screen
+    EXPECT_EQ(Desktop.Menus[0].Anchor.Bottom, 200 + button.MainArea.Bottom);
+    Edit(SetupField::SPEED, u"30");
+    Edit(SetupField::REPEAT, u"7");
+    Click("Ok");
+  };
+  ASSERT_EQ(Run(SETUP_MOUSE_FIRE, record), 1);
+  ASSERT_EQ(Desktop.Menus.size(), 1u);
+  const PopupRequest& menu = Desktop.Menus[0];
+  ASSERT_EQ(menu.Items.size(), 3u);
+  EXPECT_EQ(menu.Items[2].Caption, u"MB Click");
+  EXPECT_EQ(AssignmentText(SETUP_MOUSE_FIRE, record, Names), u"RB Click");
+  EXPECT_EQ(ReadMouseFire(record).Speed, 30);
+  EXPECT_EQ(ReadMouseFire(record).Times, 7);
+}
+
+TEST_F(SetupDialogTest, NumberFieldsClampWhatIsTyped) {
+  struct Case {
+    SetupField Field;
+    std::u16string Typed;
+    std::u16string Shown;
+  };
+  const Case cases[] = {
+      {SetupField::SPEED, u"", u"1"},       {SetupField::SPEED, u"0", u"1"},     {SetupField::SPEED, u"999", u"255"},
+      {SetupField::SPEED, u"12", u"12"},    {SetupField::SPEED, u"x", u"1"},     {SetupField::REPEAT, u"", u"0"},
+      {SetupField::REPEAT, u"007", u"7"},   {SetupField::REPEAT, u"256", u"255"},
+  };
+  KeyAssignmentRecord record = WorkRecord(SETUP_KEY_FIRE);
+  Desktop.Script = [&] {
+    for (const Case& c : cases) {
+      Edit(c.Field, c.Typed);
+      EXPECT_EQ(Desktop.FieldText(c.Field), c.Shown) << std::string(c.Typed.begin(), c.Typed.end());
+    }
+    Click("Cancel");
+  };
+  Run(SETUP_KEY_FIRE, record);
+}
+
+TEST_F(SetupDialogTest, OkThatCannotBuildAnswers2AndKeepsTheRecord) {
+  struct Case {
+    int Mode;
+    std::function<void()> Choose;
+  };
+  const Case cases[] = {
+      {SETUP_COMBINATION, [] {}},                           // neither key nor modifier
+      {SETUP_COMBINATION, [this] { Click("None"); }},       // "None" and no key
+      {SETUP_KEY_FIRE, [this] { Edit(SetupField::SPEED, u"20"); }},  // no key
+  };
+  for (const Case& c : cases) {
+    KeyAssignmentRecord record = WorkRecord(c.Mode);
+    const KeyAssignmentRecord before = record;
+    Desktop.Script = [&] {
+      c.Choose();
+      Click("Ok");
+    };
+    EXPECT_EQ(Run(c.Mode, record), 2) << c.Mode;
+    EXPECT_EQ(record, before);
+  }
+}
+
+TEST_F(SetupDialogTest, KeysAreCapturedOnlyWhileTheApplicationIsActive) {
+  KeyAssignmentRecord record = WorkRecord(SETUP_KEY_FIRE);
+  Desktop.Script = [&] {
+    Desktop.KeyFieldFocus = false;
+    EXPECT_FALSE(Type(KEY_T));  // another field has the focus: the key is typed there
+    EXPECT_EQ(Desktop.FieldText(SetupField::KEY), u"");
+    Desktop.KeyFieldFocus = true;
+
+    Desktop.Active = false;
+    Dialog.ApplicationActivated(false);
+    EXPECT_FALSE(Desktop.FilterOn);
+    EXPECT_FALSE(Type(KEY_T));
+    EXPECT_EQ(Desktop.FieldText(SetupField::KEY), u"");
+
+    Desktop.Active = true;
+    Dialog.ApplicationActivated(true);
+    EXPECT_TRUE(Desktop.FilterOn);
+    EXPECT_TRUE(Type(KEY_T));
+    EXPECT_EQ(Desktop.FieldText(SetupField::KEY), u"T");
+    Click("Cancel");
+    EXPECT_FALSE(Desktop.FilterOn);
+  };
+  Run(SETUP_KEY_FIRE, record);
+  Dialog.ApplicationActivated(true);
+  EXPECT_FALSE(Desktop.FilterOn);  // the dialog is closed: nothing to capture for
+  EXPECT_FALSE(Dialog.KeyboardEvent(KEY_T.VirtualKey, KEY_T.ScanCode, 0, 0));
+}
+
+TEST_F(SetupDialogTest, MissingSkinOrEmptyStoreAnswers2WithoutShowing) {
+  KeyAssignmentRecord record = WorkRecord(SETUP_COMBINATION);
+  EXPECT_EQ(Dialog.Execute("no_such_skin.ini", SETUP_COMBINATION, record), 2);
+  KeyAssignmentRecord macro = WorkRecord(SETUP_MACRO_CHOICE);
+  EXPECT_EQ(Run(SETUP_MACRO_CHOICE, macro), 2);
+  EXPECT_FALSE(Desktop.Shown);
+  EXPECT_EQ(Notices, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(SetupDialogTest, MacroChoiceAssignsTheChosenStoredMacro) {
+  MacroStore store;
+  for (std::u16string name : {u"Hello", u"Combo"}) {
+    KeyAssignmentRecord macro = DefaultMacroRecord();
+    macro.SetName(name);
+    const FunctionView function = macro.Function();
+    function.SetEvent(0, 0x0017);
+    function.SetEvent(1, 0x4017);
+    function.SetEventCount(2);
+    store.Append(macro);
+  }
+  ASSERT_TRUE(SaveStore(Config.Path(), store));
+  KeyAssignmentRecord record = WorkRecord(SETUP_MACRO_CHOICE);
+  Desktop.MenuAnswer = 1;
+  Desktop.Script = [&] {
+    EXPECT_EQ(Caption("Macro Select"), u"");  // the key plays no stored macro yet
+    Click("Macro Select");
+    EXPECT_EQ(Caption("Macro Select"), u"Combo");
+    Click("Repeat Always");
+    Click("Ok");
+  };
+  ASSERT_EQ(Run(SETUP_MACRO_CHOICE, record), 1);
+  EXPECT_EQ(Desktop.Menus.at(0).Items.at(0).Caption, u"Hello");
+  EXPECT_EQ(AssignmentText(SETUP_MACRO_CHOICE, record, Names), u"Combo");
+  EXPECT_EQ(record.Function().Kind(), KIND_MACRO);
+  EXPECT_EQ(record.Function().EventCount(), 2);
+  EXPECT_TRUE(record.RepeatUntilPressSelected());
+
+  Desktop.Script = [&] {
+    EXPECT_EQ(Caption("Macro Select"), u"Combo");
+    EXPECT_TRUE(Checked("Repeat Always"));
+    Click("Cancel");
+  };
+  Run(SETUP_MACRO_CHOICE, record);
+}
+
+}  // namespace
+}  // namespace r36
