@@ -1,9 +1,11 @@
 // The key-assignment menu as the window opens it, and giving the key the chosen function.
 
 #include "app/main_window.h"
+#include "app/dialogs/setup_dialog.h"
 #include "assign/assign_function.h"
 #include "assign/assignment_menu.h"
 #include "base/fixed_text.h"
+#include "skin/dialog_captions.h"
 #include "text/text_ids.h"
 
 #include <algorithm>
@@ -12,9 +14,8 @@ namespace r36 {
 
 namespace {
 
-// The items that complete their function in the setup dialog; it has no window yet, so
-// they stay out of the menu.
-bool NeedsSetupDialog(const AssignmentMenuItem& item) { return SetupModeOfItem(item.Name).has_value(); }
+// The macro manager is not built yet; its item stays out of the menu.
+bool Unavailable(const AssignmentMenuItem& item) { return SetupModeOfItem(item.Name) == SETUP_MACRO_MANAGER; }
 
 DeviceCapabilities CapabilitiesOf(TClassDevice* device) {
   if (device == nullptr) return {};
@@ -46,7 +47,7 @@ int TagOf(const AssignmentMenuItem& item) {
 std::vector<PopupItem> MenuItems(const std::vector<AssignmentMenuItem>& items, const DeviceCapabilities& device) {
   std::vector<PopupItem> out;
   for (const AssignmentMenuItem& item : items) {
-    if (!MenuItemVisible(item, device) || NeedsSetupDialog(item)) continue;
+    if (!MenuItemVisible(item, device) || Unavailable(item)) continue;
     PopupItem entry{GetText(item.TextId), TagOf(item), true, false, false, {}, {}};
     if (!item.Children.empty()) {
       entry.Children = MenuItems(item.Children, device);
@@ -91,7 +92,12 @@ bool TForm1::AssignFunction(std::string_view itemName, int key, int entry) {
     if (!AssignTextFunction(*record, *buffer, button, entry, request.Text)) return false;
     return device->SetKeyRecord(key, -1, *record);
   }
-  if (SetupModeOfItem(itemName)) return false;
+  if (const std::optional<int> mode = SetupModeOfItem(itemName)) {
+    if (!record || !setupDialog_) return false;
+    KeyAssignmentRecord work = SetupWorkRecord(&*record, *mode, entry);
+    if (setupDialog_->Execute(SetupSkinFile(*mode), *mode, work) != DIALOG_OK) return false;
+    return device->SetKeyRecord(key, -1, work);
+  }
   if (!record) return false;
   AssignCatalogueFunction(*record, entry);
   return device->SetKeyRecord(key, -1, *record);

@@ -33,6 +33,7 @@
 namespace r36 {
 
 class MacroStore;
+class TFormSetup;
 
 inline constexpr std::uint32_t HEARTBEAT_MS = 10000;
 inline constexpr std::uint32_t HEARTBEAT_POSTPONED_MS = 1000;
@@ -129,6 +130,8 @@ class TForm1 : public MainWindowServices {
   // --- The key-assignment menu (key_assignment.cpp) ---
   bool AssignFunction(std::string_view itemName, int key, int entry);
   std::vector<PopupItem> AssignmentMenuItems();
+  // The setup dialog, created with the window when the desktop offers one.
+  TFormSetup* SetupDialog() const { return setupDialog_.get(); }
 
   // --- State ---
   bool InitComplete() const { return initComplete_; }
@@ -191,6 +194,7 @@ class TForm1 : public MainWindowServices {
   SkinProgressBinding progress_;
   MainControls controls_;
   KeyNames keyNames_;
+  std::unique_ptr<TFormSetup> setupDialog_;
   SkinPoint pagePos_;
   std::uint64_t applicationHandle_;
 

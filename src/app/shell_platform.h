@@ -13,6 +13,8 @@
 
 namespace r36 {
 
+class SetupDesktop;
+
 // One entry of a popup menu. Leaf items answer their tag when chosen.
 struct PopupItem {
   std::u16string Caption;
@@ -81,6 +83,8 @@ class ShellPlatform {
   virtual bool FontInstalled(const std::string& face) const = 0;
   // The desktop's names of keys (they follow the keyboard layout); null: built-in names only.
   virtual const SystemKeyNames* SystemKeyNameSource() const { return nullptr; }
+  // Where the setup dialog shows itself; null: the desktop has no setup dialog.
+  virtual SetupDesktop* SetupDialogDesktop() { return nullptr; }
 
   // --- Tray ---
   virtual void SetTrayVisible(bool visible) = 0;

@@ -237,16 +237,49 @@ TEST(MainWindowAssignment, CalculatorOnKeyTwoThenApplyWritesTheKeyboard) {
   EXPECT_TRUE(rig.Shell.Shown) << "Apply keeps the window";
 }
 
-TEST(MainWindowAssignment, TheKeyboardsMenuHasNoMouseOrSetupItems) {
+TEST(MainWindowAssignment, TheKeyboardsMenuHasNoMouseItemsAndOffersTheKeySetups) {
   MainWindowRig rig;
   rig.Plug();
   rig.Start();
   const std::vector<PopupItem> items = rig.Window->AssignmentMenuItems();
   for (int text : {TEXT_DPI_SWITCH, TEXT_LEFT_CLICK, TEXT_FIRE_BUTTON, TEXT_WHEEL_MODE, TEXT_DELETE, TEXT_SCREENSHOT,
-                   TEXT_KEYBOARD_KEYS, TEXT_COMBO_KEY, TEXT_MACRO_MANAGER})
+                   TEXT_MOUSE_CLICK, TEXT_SELECT_A_MACRO, TEXT_MACRO_MANAGER})
     EXPECT_EQ(FindMenuTag(items, GetText(text)), -1) << GetText(text).size() << " text " << text;
-  for (int text : {TEXT_CALCULATOR, TEXT_VOLUME, TEXT_LAUNCH_PROGRAM, TEXT_ASSIGN_A_STRING, TEXT_BUTTON_OFF})
+  for (int text : {TEXT_CALCULATOR, TEXT_VOLUME, TEXT_LAUNCH_PROGRAM, TEXT_ASSIGN_A_STRING, TEXT_BUTTON_OFF,
+                   TEXT_KEYBOARD_KEYS, TEXT_COMBO_KEY})
     EXPECT_GE(FindMenuTag(items, GetText(text)), 0) << "text " << text;
+}
+
+TEST(MainWindowAssignment, ComboKeyFromTheSetupDialogLabelsTheKeyAndApplyWritesIt) {
+  MainWindowRig rig;
+  rig.Plug();
+  rig.Start();
+  rig.Shell.OnMenu = [](const PopupRequest& request) { return FindMenuTag(request.Items, u"Combo Key"); };
+  TFormSetup& dialog = *rig.Window->SetupDialog();
+  const auto click = [&dialog](std::string_view name) { MainWindowRig::Click(*dialog.Screen(), name); };
+  rig.Shell.Setup.Script = [&] {
+    EXPECT_EQ(rig.Window->UiDisableDepth(), 0);
+    click("Ctrl");
+    click("Alt");
+    dialog.KeyboardEvent(0x54, 0x14, 0, 100);  // T
+    dialog.KeyboardEvent(0x54, 0x14, HOOK_FLAG_RELEASED, 150);
+    click("Ok");
+  };
+  TSkin* page = rig.R36->Pages[0];
+  MainWindowRig::Click(*page, "Macro Button1");
+  EXPECT_EQ(page->FindButton("Macro Button1")->Caption, u"Ctrl+Alt+T");
+  MainWindowRig::Click(*rig.Window->MainSkin(), "Apply");
+  rig.Settle();
+  const FunctionEntry written = KeyboardFunction(rig.Keyboard, 0);
+  EXPECT_EQ(written.View().Kind(), KIND_COMBINATION);
+  EXPECT_EQ(written.View().Event(0), 0x0100);  // left Ctrl, then Alt, then T
+  EXPECT_EQ(written.View().Event(4), 0x0017);
+
+  // Cancel leaves the key as it is.
+  rig.Shell.Setup.Script = [&] { click("Cancel"); };
+  const KeyAssignmentRecord before = *rig.R36->KeyRecord(0, -1);
+  MainWindowRig::Click(*page, "Macro Button1");
+  EXPECT_EQ(*rig.R36->KeyRecord(0, -1), before);
 }
 
 TEST(MainWindowAssignment, LaunchProgramStoresTheTextAndAnEmptyTextChangesNothing) {
