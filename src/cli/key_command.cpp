@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "assign/function_catalogue.h"
 #include "base/utf.h"
@@ -11,6 +14,7 @@
 #include "cli/json_writer.h"
 #include "device/default_assignments.h"
 #include "macro/key_labels.h"
+#include "macro/macro_encodings.h"
 
 namespace r36::cli {
 
@@ -83,6 +87,23 @@ const char* KindName(FunctionKind kind) {
   }
 }
 
+// Speed and times of a repeating key or mouse button; nothing for other functions.
+std::optional<std::pair<int, int>> FireSetting(const KeyAssignmentRecord& record, const KeyNames& keyNames) {
+  if (record.Function().Kind() == KIND_MOUSE_FIRE) {
+    const MouseFireChoices fire = ReadMouseFire(record);
+    return std::pair{fire.Speed, fire.Times};
+  }
+  if (record.Function().Kind() == KIND_KEY_FIRE) {
+    const KeyFireChoices fire = ReadKeyFire(record, keyNames);
+    return std::pair{fire.Speed, fire.Times};
+  }
+  return std::nullopt;
+}
+
+std::string FireText(int speed, int times) {
+  return ", speed " + std::to_string(speed) + ", " + (times == 0 ? std::string("while held") : std::to_string(times) + " times");
+}
+
 int Show(const CliContext& context, const KeyOptions& options) {
   const ProfileStore store = ReadProfiles(context);
   const int index = options.Profile.value_or(store.ActiveProfile);
@@ -93,15 +114,18 @@ int Show(const CliContext& context, const KeyOptions& options) {
     const KeyAssignmentRecord record = profile.KeyRecord(b);
     const std::u16string label = ButtonLabel(record, profile.LaunchPath(b), profile.SendText(b), context.Keys);
     const char* kind = KindName(record.Function().Kind());
+    const auto fire = FireSetting(record, context.Keys);
     if (context.Json) {
       json.BeginObject().Key("button").Number(b + 1).Key("label").String(label).Key("kind").String(kind);
+      if (fire) json.Key("speed").Number(fire->first).Key("times").Number(fire->second);
       if (record.Function().FunctionId() == CatalogueEntry(CATALOGUE_LAUNCH_PROGRAM).View().FunctionId())
         json.Key("program").String(profile.LaunchPath(b));
       if (record.Function().FunctionId() == CatalogueEntry(CATALOGUE_SEND_STRING).View().FunctionId())
         json.Key("text").String(profile.SendText(b));
       json.EndObject();
     } else {
-      std::cout << "P" << b + 1 << "  " << Utf16ToUtf8(label) << "  (" << kind << ")\n";
+      std::cout << "P" << b + 1 << "  " << Utf16ToUtf8(label) << "  (" << kind
+                << (fire ? FireText(fire->first, fire->second) : std::string()) << ")\n";
     }
   }
   if (context.Json) std::cout << json.EndArray().EndObject().Text() << "\n";

@@ -51,14 +51,21 @@ bool SkinDialog::BuildScreen(std::string_view skinFile, SkinEventHandler handler
   if (!skin) return false;
   skin_ = std::move(skin).Value();
   skin_->SetSkinFont(context_.FontFace, context_.Charset, false);
-  AttachSkin(skin_.get());
+  screen_ = skin_.get();
+  AttachSkin(screen_);
   return true;
+}
+
+void SkinDialog::ShowScreen(TSkin& screen) {
+  FreeScreen();
+  screen_ = &screen;
+  AttachSkin(screen_);
 }
 
 void SkinDialog::CentreOverMainWindow() { PlaceWindow(CentringArea(context_), true, DIALOG_KEY_COLOUR); }
 
 int SkinDialog::RunModal() {
-  if (skin_ == nullptr) return DIALOG_CANCEL;
+  if (screen_ == nullptr) return DIALOG_CANCEL;
   if (result_ == 0) {
     show();
     raise();
@@ -96,8 +103,9 @@ void SkinDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void SkinDialog::FreeScreen() {
-  if (skin_ == nullptr) return;
+  if (screen_ == nullptr) return;
   AttachSkin(nullptr);
+  screen_ = nullptr;
   skin_.reset();
 }
 

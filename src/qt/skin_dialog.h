@@ -37,8 +37,10 @@ class SkinDialog : public SkinWidget {
   // window's font; `handler` receives the control events. False, with no screen, when the
   // file or one of its pictures cannot be read.
   bool BuildScreen(std::string_view skinFile, SkinEventHandler handler);
+  // Shows a screen that someone else owns (and keeps until FreeScreen or RunModal's end).
+  void ShowScreen(TSkin& screen);
   // The screen while the dialog has one, else null.
-  TSkin* Skin() const { return skin_.get(); }
+  TSkin* Skin() const { return screen_; }
   const SkinDialogContext& Context() const { return context_; }
 
   // Places the window centred over the main window (over the primary screen when there is
@@ -50,16 +52,17 @@ class SkinDialog : public SkinWidget {
   int RunModal();
   // Ends RunModal with the given answer; also before RunModal, which then returns at once.
   void Finish(int result);
+  // Forgets the screen; one the dialog built is destroyed.
+  void FreeScreen();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void FreeScreen();
-
   const SkinDialogContext& context_;
   std::unique_ptr<TSkin> skin_;
+  TSkin* screen_ = nullptr;
   QEventLoop* loop_ = nullptr;
   int result_ = 0;
 };

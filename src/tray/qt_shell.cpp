@@ -9,6 +9,7 @@
 
 #include <iostream>
 
+#include "app/dialogs/setup_dialog.h"
 #include "app/main_window.h"
 #include "base/utf.h"
 #include "platform/linux/program_launcher.h"
@@ -18,6 +19,7 @@
 #include "qt/message_box.h"
 #include "qt/text_entry_dialog.h"
 #include "tray/popup_menu.h"
+#include "tray/setup_dialog_keys.h"
 
 namespace r36 {
 
@@ -48,7 +50,11 @@ class MainWindowWidget : public SkinWidget {
 }  // namespace
 
 QtShell::QtShell(QtHost& host, std::string skinsFolder, const std::filesystem::path& iconFolder)
-    : host_(host), skinsFolder_(std::move(skinsFolder)), main_(std::make_unique<MainWindowWidget>()), tray_(iconFolder) {
+    : host_(host),
+      skinsFolder_(std::move(skinsFolder)),
+      main_(std::make_unique<MainWindowWidget>()),
+      tray_(iconFolder),
+      setup_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); }) {
   main_->setWindowTitle(QStringLiteral("R36 Plus"));
   if (!tray_.NormalIcon().isNull()) main_->setWindowIcon(tray_.NormalIcon());
   if (QGuiApplication::platformName() == QStringLiteral("xcb")) keyNames_ = std::make_unique<X11SystemKeyNames>();
@@ -75,6 +81,16 @@ void QtShell::SetWindow(TForm1* window) {
   tray_.OnExit = [this] {
     if (window_ != nullptr) window_->ExitClick();
   };
+  setup_.OnFieldEdited = [this](SetupField field) {
+    if (window_ != nullptr && window_->SetupDialog() != nullptr) window_->SetupDialog()->FieldEdited(field);
+  };
+  setup_.OnKey = [this](const QKeyEvent& event) {
+    return window_ != nullptr && window_->SetupDialog() != nullptr && PassKeyToSetupDialog(*window_->SetupDialog(), event);
+  };
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, main_.get(), [this](Qt::ApplicationState state) {
+    if (window_ != nullptr && window_->SetupDialog() != nullptr)
+      window_->SetupDialog()->ApplicationActivated(state == Qt::ApplicationActive);
+  });
 }
 
 void QtShell::ShowMainWindow() {
@@ -155,35 +171,30 @@ int QtShell::PopupMenu(const PopupRequest& request) {
   return RunPopupMenu(request, fontFace_, main_.get());
 }
 
-namespace {
-
-SkinDialogContext DialogContext(QtShell& shell, QtHost& host, TextRenderer& text, const std::string& skinsFolder,
-                                const std::string& face, TForm1* window) {
+SkinDialogContext QtShell::DialogContext() {
   SkinDialogContext context;
-  context.SkinsFolder = skinsFolder;
-  context.TimerHost = &host;
-  context.Text = &text;
-  context.FontFace = face;
-  context.MainWindowRect = [&shell] {
-    const SkinRect r = shell.MainWindowRect();
-    return shell.MainWindowShown() ? QRect(r.Left, r.Top, r.Width(), r.Height()) : QRect();
+  context.SkinsFolder = skinsFolder_;
+  context.TimerHost = &host_;
+  context.Text = &text_;
+  context.FontFace = fontFace_;
+  context.MainWindowRect = [this] {
+    const SkinRect r = MainWindowRect();
+    return MainWindowShown() ? QRect(r.Left, r.Top, r.Width(), r.Height()) : QRect();
   };
-  context.ModalNotify = [window](bool open) {
+  context.ModalNotify = [window = window_](bool open) {
     if (window != nullptr) window->ModalDialogOpen(open);
   };
   return context;
 }
 
-}  // namespace
-
 int QtShell::ShowMessageBox(const std::string& skinFile, const std::u16string& message, const std::u16string& title,
                             const std::u16string& secondMessage) {
-  return r36::ShowMessageBox(DialogContext(*this, host_, text_, skinsFolder_, fontFace_, window_), skinFile, message,
+  return r36::ShowMessageBox(DialogContext(), skinFile, message,
                              title, secondMessage);
 }
 
 int QtShell::EditText(TextEntryRequest& request) {
-  return r36::EditText(DialogContext(*this, host_, text_, skinsFolder_, fontFace_, window_), request);
+  return r36::EditText(DialogContext(), request);
 }
 
 std::optional<std::filesystem::path> QtShell::ChooseProfileFile(const ProfileFileRequest& request) {

@@ -18,7 +18,7 @@ class FakeSetupDesktop : public SetupDesktop {
   void PlaceDialog(TSkin&) override { ++Placed; }
   SkinPoint DialogOrigin() const override { return {300, 200}; }
   void ForgetScreen() override { Fields.clear(); }
-  void ShowField(SetupField field, const SkinRect& area) override { Fields[field] = {area, u""}; }
+  void ShowField(SetupField field, std::string_view control) override { Fields[field] = {std::string(control), u""}; }
   void SetFieldText(SetupField field, const std::u16string& text) override { Fields[field].Text = text; }
   std::u16string FieldText(SetupField field) const override {
     const auto found = Fields.find(field);
@@ -41,7 +41,7 @@ class FakeSetupDesktop : public SetupDesktop {
   void EndModal(int result) override { ended_ = result; }
 
   struct Field {
-    SkinRect Area;
+    std::string Control;
     std::u16string Text;
   };
   std::map<SetupField, Field> Fields;

@@ -23,8 +23,9 @@ expect 0 "" key assign 1 launch:/usr/bin/xterm --profile 2
 expect 0 "" key assign 2 'text:Hello, world' --profile 2
 expect 0 "" key assign 3 combo:Win --profile 2
 expect 0 "P2  Ctrl+Alt+A" key show
-expect 0 "P3  MB Click" key show
-expect 0 "P4  NPAD 7" key show
+expect 0 "P3  MB Click  (mouse fire, speed 30, 5 times)" key show
+expect 0 "P4  NPAD 7  (key fire, speed 10, while held)" key show
+expect 0 '"label":"MB Click","kind":"mouse fire","speed":30,"times":5' key show --json
 expect 0 "P1  xterm" key show --profile 2
 expect 0 "P2  Hello, world" key show --profile 2
 expect 0 "P3  Win" key show --profile 2

@@ -4,6 +4,7 @@
 // and a modal wait. The tray program implements it with Qt; tests with a scripted fake.
 
 #include <string>
+#include <string_view>
 
 #include "app/shell_platform.h"
 #include "skin/skin_model.h"
@@ -32,8 +33,9 @@ class SetupDesktop {
   // The screen is about to be destroyed: the window forgets it and hides its fields.
   virtual void ForgetScreen() = 0;
 
-  // Places a field over the rectangle of a control of the placed screen and shows it.
-  virtual void ShowField(SetupField field, const SkinRect& area) = 0;
+  // Places a field over a control of the placed screen and shows it; the key field takes
+  // the keyboard focus.
+  virtual void ShowField(SetupField field, std::string_view control) = 0;
   virtual void SetFieldText(SetupField field, const std::u16string& text) = 0;
   virtual std::u16string FieldText(SetupField field) const = 0;
   // The key field is shown and has the keyboard focus.

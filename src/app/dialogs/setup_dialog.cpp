@@ -364,9 +364,8 @@ void TFormSetup::SetKeyFilter(bool wanted) {
 }
 
 void TFormSetup::ShowField(SetupField field, std::string_view control) {
-  const TSkinButton* button = screen_->FindButton(control);
-  if (button == nullptr) return;
-  desktop_.ShowField(field, button->MainArea.Rect());
+  if (screen_->FindButton(control) == nullptr) return;
+  desktop_.ShowField(field, control);
   fieldShown_[static_cast<std::size_t>(field)] = true;
 }
 
