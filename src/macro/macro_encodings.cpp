@@ -117,6 +117,12 @@ KeyCombinationChoices ReadKeyCombination(const KeyAssignmentRecord& record, cons
   choices.None = record.ModifierNone();
   for (int i = 0; i < 4; ++i)
     choices.Modifiers[static_cast<std::size_t>(i)] = record.ComboModifier(static_cast<ComboModifier>(i));
+  // A combination read back from the keyboard comes without the header that keeps the
+  // choices; its modifier events then tell them.
+  const bool noChoice = std::none_of(choices.Modifiers.begin(), choices.Modifiers.end(), [](bool on) { return on; });
+  if (!choices.None && noChoice && record.Function().Kind() == KIND_COMBINATION)
+    for (std::size_t i = 0; i < MODIFIER_EVENTS.size(); ++i)
+      choices.Modifiers[i] = record.Function().Event(static_cast<int>(i)) == MODIFIER_EVENTS[i];
   ReadKey(record, COMBINATION_KEY_EVENT, keyNames, choices.KeyEvent, choices.KeyText);
   return choices;
 }

@@ -174,5 +174,19 @@ TEST(MacroKeyCombination, ReadsBackChoicesAndKey) {
   EXPECT_EQ(ReadKeyCombination(record, keyNames).KeyEvent, 0);
 }
 
+// Read back from the keyboard, a key has its block but not the header that keeps choices.
+TEST(MacroKeyCombination, ABlockWithoutChoicesInTheHeaderTellsItsModifiersByItsEvents) {
+  const KeyNames keyNames;
+  KeyAssignmentRecord built = KeyRecord();
+  ASSERT_TRUE(BuildKeyCombination(built, {false, {true, false, true, false}, 0x0017, u""}));
+  KeyAssignmentRecord readBack;
+  readBack.SetFunction(built.FunctionCopy());
+  EXPECT_EQ(ReadKeyCombination(readBack, keyNames).Modifiers, (std::array<bool, 4>{true, false, true, false}));
+
+  // With "None" the events carry no modifier and the kept choices stay what they are.
+  ASSERT_TRUE(BuildKeyCombination(built, {true, {false, true, false, false}, 0x0017, u""}));
+  EXPECT_EQ(ReadKeyCombination(built, keyNames).Modifiers, (std::array<bool, 4>{false, true, false, false}));
+}
+
 }  // namespace
 }  // namespace r36

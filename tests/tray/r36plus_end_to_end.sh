@@ -153,6 +153,70 @@ step "the G-mode option is written at once"
 click_page "G Mode Option Dis win"
 until_true 20 keyboard_has 'G mode on' || fail "G mode not on the keyboard: $(keyboard_info)"
 
+# click_skin WINDOW SKIN CONTROL: clicks a control of a dialog's screen.
+click_skin() {
+  local x y
+  read -r x y < <(centre "$skins/$2" "$3")
+  [ -n "${x:-}" ] || fail "no control $3 in $2"
+  click_at "$1" "$x" "$y"
+}
+# setup_dialog MENU-DOWNS: opens the setup dialog from the menu of the key clicked before.
+setup_dialog() {
+  local downs=()
+  for _ in $(seq "$1"); do downs+=(Down); done
+  menu_keys "${downs[@]}" Return
+  until_true 50 dialog_shown || fail "no setup dialog"
+  sleep 0.5
+  dialog=$(dialog_window)
+}
+# Launch Program, Assign a string, MultiMedia, Window, Editor, Keyboard keys, Combo Key, ...
+MENU_KEY_FIRE=6 MENU_COMBO_KEY=7
+
+step "Combo Key Ctrl+Alt+T on key 1 in the setup dialog; keys typed in another program stay there"
+"$sink" "$work/typed-away" "away sink" >/dev/null 2>&1 & pids+=($!)
+until_true 100 xdotool search --onlyvisible --name '^away sink$' >/dev/null || fail "no test window"
+click_page "Macro Button1"
+setup_dialog $MENU_COMBO_KEY
+click_skin "$dialog" skin_shortcut.ini Ctrl
+click_skin "$dialog" skin_shortcut.ini Alt
+keys t
+"$grab" "$shots/r36plus-setup-combo-key.png" "$dialog"
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^away sink$' | head -n1)"
+sleep 0.3
+keys q
+until_true 50 file_is "$work/typed-away" q || fail "the other program did not get its key: '$(cat "$work/typed-away" 2>/dev/null)'"
+click_skin "$dialog" skin_shortcut.ini Ok
+until_true 50 dialog_gone || fail "Ok did not close the setup dialog"
+click_main "Apply"
+until_true 20 keyboard_has 'P1 +Ctrl\+Alt\+T$' || fail "key 1 is not Ctrl+Alt+T on the keyboard: $(keyboard_info)"
+
+step "key fire of F5, speed 20, 5 times on key 4"
+click_page "Macro Button4"
+setup_dialog $MENU_KEY_FIRE
+keys F5
+for field in speed:20 times:5; do
+  click_skin "$dialog" skin_fire_keyboard.ini "${field%%:*}"
+  keys ctrl+a
+  xdotool type --delay 100 "${field#*:}"
+done
+sleep 0.3
+"$grab" "$shots/r36plus-setup-key-fire.png" "$dialog"
+click_skin "$dialog" skin_fire_keyboard.ini Ok
+until_true 50 dialog_gone || fail "Ok did not close the setup dialog"
+click_main "Apply"
+until_true 20 keyboard_has 'P4 +F5$' || fail "key 4 is not F5 on the keyboard: $(keyboard_info)"
+"$r36ctl" --config-dir "$work/probe" key show | grep -q 'P4  F5  (key fire, speed 20, 5 times)' \
+  || fail "key 4's fire setting: $("$r36ctl" --config-dir "$work/probe" key show)"
+
+step "Cancel in the setup dialog changes nothing"
+click_page "Macro Button2"
+setup_dialog $MENU_COMBO_KEY
+keys x
+click_skin "$dialog" skin_shortcut.ini Cancel
+until_true 50 dialog_gone || fail "Cancel did not close the setup dialog"
+click_main "Apply"
+until_true 20 keyboard_has 'P2 +Calculator$' || fail "key 2 changed: $(keyboard_info)"
+
 # cancel_dialog SKIN SCREENSHOT: waits for the dialog, takes its picture and clicks its Cancel.
 cancel_dialog() {
   local dialog x y

@@ -337,9 +337,11 @@ bool TFormSetup::KeyboardEvent(int virtualKey, int scanCode, int hookFlags, std:
   return active && keyField;
 }
 
+// A cleared field stays empty while the user types its new value (it counts as the
+// minimum when read); otherwise the next digit would follow the minimum put in its place.
 void TFormSetup::FieldEdited(SetupField field) {
-  if (field == SetupField::KEY) return;
   const std::u16string text = desktop_.FieldText(field);
+  if (field == SetupField::KEY || text.empty()) return;
   const std::u16string clamped = Utf8ToUtf16(std::to_string(ClampedFieldValue(text, LimitsOf(field))));
   if (clamped != text) desktop_.SetFieldText(field, clamped);
 }

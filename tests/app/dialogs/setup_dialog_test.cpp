@@ -185,9 +185,9 @@ TEST_F(SetupDialogTest, NumberFieldsClampWhatIsTyped) {
     std::u16string Shown;
   };
   const Case cases[] = {
-      {SetupField::SPEED, u"", u"1"},       {SetupField::SPEED, u"0", u"1"},     {SetupField::SPEED, u"999", u"255"},
-      {SetupField::SPEED, u"12", u"12"},    {SetupField::SPEED, u"x", u"1"},     {SetupField::REPEAT, u"", u"0"},
-      {SetupField::REPEAT, u"007", u"7"},   {SetupField::REPEAT, u"256", u"255"},
+      {SetupField::SPEED, u"0", u"1"},      {SetupField::SPEED, u"999", u"255"}, {SetupField::SPEED, u"12", u"12"},
+      {SetupField::SPEED, u"x", u"1"},      {SetupField::REPEAT, u"007", u"7"},  {SetupField::REPEAT, u"256", u"255"},
+      {SetupField::SPEED, u"", u""},  // cleared to type a new value: left empty
   };
   KeyAssignmentRecord record = WorkRecord(SETUP_KEY_FIRE);
   Desktop.Script = [&] {
@@ -195,9 +195,12 @@ TEST_F(SetupDialogTest, NumberFieldsClampWhatIsTyped) {
       Edit(c.Field, c.Typed);
       EXPECT_EQ(Desktop.FieldText(c.Field), c.Shown) << std::string(c.Typed.begin(), c.Typed.end());
     }
-    Click("Cancel");
+    Type(KEY_F5);
+    Click("Ok");
   };
-  Run(SETUP_KEY_FIRE, record);
+  ASSERT_EQ(Run(SETUP_KEY_FIRE, record), 1);
+  EXPECT_EQ(ReadKeyFire(record, Names).Speed, 1) << "an empty field counts as its minimum";
+  EXPECT_EQ(ReadKeyFire(record, Names).Times, 255);
 }
 
 TEST_F(SetupDialogTest, OkThatCannotBuildAnswers2AndKeepsTheRecord) {
