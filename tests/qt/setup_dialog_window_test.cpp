@@ -1,0 +1,119 @@
+#include "qt/setup_dialog_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/dialogs/setup_dialog.h"
+#include "assign/assign_function.h"
+#include "macro/macro_files.h"
+#include "qt/dialog_test_rig.h"
+#include "skin/key_names.h"
+#include "support/temp_folder.h"
+
+namespace r36 {
+namespace {
+
+// The setup dialog on its desktop window, for every mode this window builds: what it hosts
+// where, where its menus open, and a picture of each screen.
+class SetupDialogWindowTest : public test::DialogTest {
+ protected:
+  SetupDialogWindowTest() {
+    window_.OnFieldEdited = [this](SetupField field) { dialog_.FieldEdited(field); };
+    MacroStore store;
+    KeyAssignmentRecord macro = DefaultMacroRecord();
+    macro.SetName(u"Rapid reload");
+    store.Append(macro);
+    EXPECT_TRUE(SaveStore(config_.Path(), store));
+  }
+
+  // Runs the dialog in `mode`; `check` looks at the shown window, then the dialog is
+  // cancelled.
+  void RunMode(int mode, const std::function<void(SkinDialog&)>& check) {
+    static constexpr int ENTRIES[] = {3, 2, 1, 0, 0};
+    KeyAssignmentRecord record = SetupWorkRecord(nullptr, mode, ENTRIES[mode]);
+    WhenShown([&](SkinDialog& dialog) {
+      check(dialog);
+      SaveScreenshot(dialog, QStringLiteral("setup_dialog_mode_%1").arg(mode));
+      Click(dialog, "Cancel");
+    });
+    EXPECT_EQ(dialog_.Execute(SetupSkinFile(mode), mode, record), DIALOG_CANCEL);
+    EXPECT_EQ(window_.Window(), nullptr) << "the window goes with its screen";
+  }
+
+  // Where the field is, as a rectangle of the window.
+  static QRect ControlRect(SkinDialog& dialog, std::string_view control) {
+    const SkinRect area = dialog.Skin()->FindButton(control)->MainArea.Rect();
+    return {area.Left, area.Top, area.Width(), area.Height()};
+  }
+  QLineEdit& Field(SetupField field) { return *window_.Field(field); }
+
+  test::TempFolder config_;
+  std::vector<PopupRequest> menus_;
+  SetupDialogWindow window_{[this] { return context_; },
+                            [this](const PopupRequest& request) {
+                              menus_.push_back(request);
+                              return 1;
+                            }};
+  KeyNames names_;
+  TFormSetup dialog_{window_, names_, SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", config_.Path(), {}, {}}};
+};
+
+TEST_F(SetupDialogWindowTest, KeyModesHostAFocusedReadOnlyKeyField) {
+  struct Case {
+    int Mode;
+    const char* KeyControl;
+  };
+  for (const Case c : {Case{SETUP_COMBINATION, "Single Key"}, Case{SETUP_KEY_FIRE, "btn"}}) {
+    RunMode(c.Mode, [&](SkinDialog& dialog) {
+      QLineEdit& key = Field(SetupField::KEY);
+      EXPECT_TRUE(key.isVisible());
+      EXPECT_TRUE(key.isReadOnly());
+      EXPECT_TRUE(ControlRect(dialog, c.KeyControl).contains(key.geometry())) << c.Mode;
+      EXPECT_EQ(dialog.focusWidget(), &key) << c.Mode;  // takes the keys once the window is active
+      EXPECT_EQ(Field(SetupField::SPEED).isVisible(), c.Mode == SETUP_KEY_FIRE);
+      EXPECT_EQ(key.objectName(), QStringLiteral("TntCenterEditKeyboard"));
+    });
+  }
+}
+
+TEST_F(SetupDialogWindowTest, MouseFireOpensItsMenuUnderTheButtonAndFieldsTakeDigitsOnly) {
+  RunMode(SETUP_MOUSE_FIRE, [&](SkinDialog& dialog) {
+    EXPECT_FALSE(Field(SetupField::KEY).isVisible());
+    QLineEdit& speed = Field(SetupField::SPEED);
+    EXPECT_TRUE(ControlRect(dialog, "speed").contains(speed.geometry()));
+    EXPECT_EQ(speed.text(), QStringLiteral("1"));
+    speed.setFocus();
+    QTest::keyClicks(&speed, QStringLiteral("4a2"));
+    EXPECT_EQ(speed.text(), QStringLiteral("142")) << "digits only, after the 1 that was there";
+    QTest::keyClicks(&speed, QStringLiteral("7"));
+    EXPECT_EQ(speed.text(), QStringLiteral("142")) << "three digits at most";
+    speed.selectAll();
+    QTest::keyClicks(&speed, QStringLiteral("0"));
+    EXPECT_EQ(speed.text(), QStringLiteral("1")) << "clamped to the least speed";
+
+    Click(dialog, "btn");
+    ASSERT_EQ(menus_.size(), 1u);
+    const QRect button = ControlRect(dialog, "btn").translated(dialog.geometry().topLeft());
+    EXPECT_EQ(menus_[0].Anchor.Left, button.left());
+    EXPECT_EQ(menus_[0].Anchor.Bottom, button.bottom() + 1);
+    EXPECT_EQ(CaptionOf(dialog, "btn"), u"RB Click");
+  });
+}
+
+TEST_F(SetupDialogWindowTest, MacroChoiceShowsTheStoresMacroInItsMenu) {
+  RunMode(SETUP_MACRO_CHOICE, [&](SkinDialog& dialog) {
+    EXPECT_TRUE(Field(SetupField::REPEAT).isVisible());
+    EXPECT_EQ(Field(SetupField::REPEAT).text(), QStringLiteral("1"));
+    menus_.clear();
+    Click(dialog, "Macro Select");
+    ASSERT_EQ(menus_.size(), 1u);
+    ASSERT_EQ(menus_[0].Items.size(), 1u);
+    EXPECT_EQ(menus_[0].Items[0].Caption, u"Rapid reload");
+  });
+}
+
+}  // namespace
+}  // namespace r36
