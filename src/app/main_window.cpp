@@ -42,7 +42,7 @@ TForm1::TForm1(Host& host, HidController& controller, ShellPlatform& platform, L
   controller_.OnDeviceData = [this](HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
     HandleDeviceData(device, reportId, data);
   };
-  if (SetupDesktop* desktop = platform_.SetupDialogDesktop()) {
+  if (DialogDesktop* desktop = platform_.SetupDialogDesktop()) {
     SetupDialogSetup dialog{setup_.SkinsFolder, setup_.ConfigFolder, [this](bool open) { ModalDialogOpen(open); },
                             [this](const std::u16string& text) { ShowErrorMessage(text); }};
     setupDialog_ = std::make_unique<TFormSetup>(*desktop, keyNames_, std::move(dialog));

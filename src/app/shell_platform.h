@@ -13,7 +13,7 @@
 
 namespace r36 {
 
-class SetupDesktop;
+class DialogDesktop;
 
 // One entry of a popup menu. Leaf items answer their tag when chosen.
 struct PopupItem {
@@ -84,7 +84,7 @@ class ShellPlatform {
   // The desktop's names of keys (they follow the keyboard layout); null: built-in names only.
   virtual const SystemKeyNames* SystemKeyNameSource() const { return nullptr; }
   // Where the setup dialog shows itself; null: the desktop has no setup dialog.
-  virtual SetupDesktop* SetupDialogDesktop() { return nullptr; }
+  virtual DialogDesktop* SetupDialogDesktop() { return nullptr; }
 
   // --- Tray ---
   virtual void SetTrayVisible(bool visible) = 0;

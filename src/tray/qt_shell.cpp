@@ -81,7 +81,7 @@ void QtShell::SetWindow(TForm1* window) {
   tray_.OnExit = [this] {
     if (window_ != nullptr) window_->ExitClick();
   };
-  setup_.OnFieldEdited = [this](SetupField field) {
+  setup_.OnFieldEdited = [this](std::string_view field) {
     if (window_ != nullptr && window_->SetupDialog() != nullptr) window_->SetupDialog()->FieldEdited(field);
   };
   setup_.OnKey = [this](const QKeyEvent& event) {

@@ -14,7 +14,7 @@
 #include "app/shell_platform.h"
 #include "qt/qt_host.h"
 #include "qt/qt_text_renderer.h"
-#include "qt/setup_dialog_window.h"
+#include "qt/dialog_window.h"
 #include "qt/skin_widget.h"
 #include "tray/tray_icon.h"
 
@@ -53,7 +53,7 @@ class QtShell : public ShellPlatform {
   void SetSkinFontName(const std::string& face) override { fontFace_ = face; }
   bool FontInstalled(const std::string& face) const override;
   const SystemKeyNames* SystemKeyNameSource() const override;
-  SetupDesktop* SetupDialogDesktop() override { return &setup_; }
+  DialogDesktop* SetupDialogDesktop() override { return &setup_; }
   void SetTrayVisible(bool visible) override { tray_.SetVisible(visible); }
   void SetTrayIcon(bool plugged) override { tray_.SetPlugged(plugged); }
   void SetTrayConfigEnabled(bool enabled) override { tray_.SetConfigEnabled(enabled); }
@@ -83,7 +83,7 @@ class QtShell : public ShellPlatform {
   QPointer<SkinWidget> pendingPage_;
   TrayIcon tray_;
   TForm1* window_ = nullptr;
-  SetupDialogWindow setup_;
+  DialogWindow setup_;
   std::string fontFace_;
   std::unique_ptr<X11SystemKeyNames> keyNames_;
   std::unique_ptr<X11TextTyper> typer_;

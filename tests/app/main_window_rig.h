@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fake_setup_desktop.h"
+#include "app/fake_dialog_desktop.h"
 #include "app/dialogs/setup_dialog.h"
 #include "app/main_window.h"
 #include "drivers/r36/keyboard_r36.h"
@@ -42,7 +42,7 @@ class FakeShell : public ShellPlatform {
   void SetSkinFontName(const std::string& face) override { FontName = face; }
   bool FontInstalled(const std::string& face) const override { return InstalledFonts.contains(face); }
   const SystemKeyNames* SystemKeyNameSource() const override { return KeyNameSource; }
-  SetupDesktop* SetupDialogDesktop() override { return &Setup; }
+  DialogDesktop* SetupDialogDesktop() override { return &Setup; }
 
   void SetTrayVisible(bool visible) override { TrayVisible = visible; }
   void SetTrayIcon(bool plugged) override { TrayPlugged = plugged; }
@@ -94,7 +94,7 @@ class FakeShell : public ShellPlatform {
   std::vector<std::u16string> PlainMessages;
   std::set<std::string> InstalledFonts;
   const SystemKeyNames* KeyNameSource = nullptr;
-  FakeSetupDesktop Setup;
+  FakeDialogDesktop Setup;
   std::vector<std::u16string> Opened;
   std::vector<std::u16string> Typed;
   bool WatchActive = false;

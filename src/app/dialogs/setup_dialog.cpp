@@ -66,7 +66,7 @@ int ClampedFieldValue(std::u16string_view text, NumberLimits limits) {
   return std::clamp(value, limits.Min, limits.Max);
 }
 
-TFormSetup::TFormSetup(SetupDesktop& desktop, const KeyNames& keyNames, SetupDialogSetup setup)
+TFormSetup::TFormSetup(DialogDesktop& desktop, const KeyNames& keyNames, SetupDialogSetup setup)
     : desktop_(desktop), keyNames_(keyNames), setup_(std::move(setup)), capture_(keyNames) {}
 
 TFormSetup::~TFormSetup() {
@@ -85,7 +85,7 @@ int TFormSetup::Execute(std::string_view skinFile, int mode, KeyAssignmentRecord
   session_.EditRecord() = record;
   keyTag_ = 0;
   menuTag_ = 0;
-  fieldShown_ = {};
+  fieldsShown_.clear();
 
   int result = DIALOG_CANCEL;
   if (BuildScreen(skinFile)) {
@@ -146,7 +146,7 @@ void TFormSetup::SetUpCombination(TSkin& skin) {
   }
   Label(skin, "Caption Single Key", TEXT_SINGLE_KEY);
   skin.SetButtonText("Single Key", u"");
-  ShowField(SetupField::KEY, "Single Key");
+  ShowField(KEY_FIELD, "Single Key");
 }
 
 void TFormSetup::SetUpFire(TSkin& skin) {
@@ -155,9 +155,9 @@ void TFormSetup::SetUpFire(TSkin& skin) {
   Label(skin, "Times Caption", TEXT_FREQUENCY);
   Label(skin, "Speed Hint Caption", TEXT_SPEED_VALUES_RANGE_FROM_1, HINT_POINTS);
   Label(skin, "Times Hint Caption", TEXT_NUMBER_VALUE_RANGE_0_TO, HINT_POINTS);
-  if (mode_ == SETUP_KEY_FIRE) ShowField(SetupField::KEY, "btn");
-  ShowField(SetupField::SPEED, "speed");
-  ShowField(SetupField::REPEAT, "times");
+  if (mode_ == SETUP_KEY_FIRE) ShowField(KEY_FIELD, "btn");
+  ShowField(SPEED_FIELD, "speed");
+  ShowField(REPEAT_FIELD, "times");
 }
 
 void TFormSetup::SetUpMacroChoice(TSkin& skin) {
@@ -168,7 +168,7 @@ void TFormSetup::SetUpMacroChoice(TSkin& skin) {
   Label(skin, "Caption Repeat Times", TEXT_REPEAT);
   Label(skin, "Caption Repeat Always", TEXT_REPEAT_UNTIL_KEY_PRESS);
   Label(skin, "Caption Repeat Break", TEXT_REPEAT_UNTIL_KEY_RELEASE);
-  ShowField(SetupField::REPEAT, "Edit_Times");
+  ShowField(REPEAT_FIELD, "Edit_Times");
 }
 
 // Reads the store and selects the macro the key plays; false when there is nothing to
@@ -198,25 +198,25 @@ void TFormSetup::Refresh() {
       const MouseFireChoices fire = ReadMouseFire(record);
       menuTag_ = MouseButtonTag(fire.Button);
       screen_->SetButtonText("btn", GetText(MOUSE_BUTTON_TEXTS[static_cast<std::size_t>(menuTag_)]));
-      SetNumberField(SetupField::SPEED, fire.Speed);
-      SetNumberField(SetupField::REPEAT, fire.Times);
+      SetNumberField(SPEED_FIELD, fire.Speed);
+      SetNumberField(REPEAT_FIELD, fire.Times);
       break;
     }
     case KIND_KEY_FIRE: {
       const KeyFireChoices fire = ReadKeyFire(record, keyNames_);
       if (fire.KeyEvent != 0) {
         keyTag_ = fire.KeyEvent;
-        desktop_.SetFieldText(SetupField::KEY, fire.KeyText);
+        desktop_.SetFieldText(KEY_FIELD.Name, fire.KeyText);
       }
-      SetNumberField(SetupField::SPEED, fire.Speed);
-      SetNumberField(SetupField::REPEAT, fire.Times);
+      SetNumberField(SPEED_FIELD, fire.Speed);
+      SetNumberField(REPEAT_FIELD, fire.Times);
       break;
     }
     case KIND_COMBINATION: {
       const KeyCombinationChoices combination = ReadKeyCombination(record, keyNames_);
       if (combination.KeyEvent != 0) {
         keyTag_ = combination.KeyEvent;
-        desktop_.SetFieldText(SetupField::KEY, combination.KeyText);
+        desktop_.SetFieldText(KEY_FIELD.Name, combination.KeyText);
       }
       RefreshModifiers();
       break;
@@ -227,7 +227,7 @@ void TFormSetup::Refresh() {
                                    : (i == 1 ? record.RepeatUntilPressSelected() : record.RepeatUntilReleaseSelected());
         screen_->SetButtonChecked(REPEAT_BUTTONS[i], chosen);
       }
-      SetNumberField(SetupField::REPEAT, record.RepeatCount());
+      SetNumberField(REPEAT_FIELD, record.RepeatCount());
       break;
     default: break;
   }
@@ -310,8 +310,8 @@ void TFormSetup::ChooseMacro(TSkinButton& button) {
 // the record unchanged, when the choices do not make one.
 bool TFormSetup::BuildFunction() {
   KeyAssignmentRecord& record = session_.EditRecord();
-  const int speed = NumberFieldValue(SetupField::SPEED);
-  const int times = NumberFieldValue(SetupField::REPEAT);
+  const int speed = NumberFieldValue(SPEED_FIELD);
+  const int times = NumberFieldValue(REPEAT_FIELD);
   switch (record.Function().Kind()) {
     case KIND_MOUSE_FIRE: return BuildMouseFire(record, {MouseButtonMask(menuTag_), speed, times});
     case KIND_KEY_FIRE: return BuildKeyFire(record, {keyTag_, {}, speed, times});
@@ -328,20 +328,20 @@ bool TFormSetup::BuildFunction() {
 bool TFormSetup::KeyboardEvent(int virtualKey, int scanCode, int hookFlags, std::uint32_t timeMs) {
   if (!keyFilterOn_) return false;
   const bool active = desktop_.DialogActive();
-  const bool keyField = desktop_.KeyFieldFocused();
+  const bool keyField = desktop_.FieldFocused(KEY_FIELD.Name);
   const std::optional<CapturedKey> key = capture_.TakeKey(virtualKey, scanCode, hookFlags, timeMs);
   if (key && key->Down && keyField) {
     keyTag_ = key->Event;
-    desktop_.SetFieldText(SetupField::KEY, key->Name);
+    desktop_.SetFieldText(KEY_FIELD.Name, key->Name);
   }
   return active && keyField;
 }
 
 // A cleared field stays empty while the user types its new value (it counts as the
 // minimum when read); otherwise the next digit would follow the minimum put in its place.
-void TFormSetup::FieldEdited(SetupField field) {
+void TFormSetup::FieldEdited(std::string_view field) {
   const std::u16string text = desktop_.FieldText(field);
-  if (field == SetupField::KEY || text.empty()) return;
+  if (field == KEY_FIELD.Name || text.empty()) return;
   const std::u16string clamped = Utf8ToUtf16(std::to_string(ClampedFieldValue(text, LimitsOf(field))));
   if (clamped != text) desktop_.SetFieldText(field, clamped);
 }
@@ -365,24 +365,25 @@ void TFormSetup::SetKeyFilter(bool wanted) {
   desktop_.SetKeyFilter(on);
 }
 
-void TFormSetup::ShowField(SetupField field, std::string_view control) {
+void TFormSetup::ShowField(const FieldSpec& field, std::string_view control) {
   if (screen_->FindButton(control) == nullptr) return;
   desktop_.ShowField(field, control);
-  fieldShown_[static_cast<std::size_t>(field)] = true;
+  fieldsShown_.insert(field.Name);
 }
 
-void TFormSetup::SetNumberField(SetupField field, int value) {
-  desktop_.SetFieldText(field, Utf8ToUtf16(std::to_string(std::clamp(value, LimitsOf(field).Min, LimitsOf(field).Max))));
+void TFormSetup::SetNumberField(const FieldSpec& field, int value) {
+  const NumberLimits limits = LimitsOf(field.Name);
+  desktop_.SetFieldText(field.Name, Utf8ToUtf16(std::to_string(std::clamp(value, limits.Min, limits.Max))));
 }
 
 // A field the screen does not show keeps what the record holds.
-int TFormSetup::NumberFieldValue(SetupField field) const {
-  if (!fieldShown_[static_cast<std::size_t>(field)]) return field == SetupField::REPEAT ? EditRecord().RepeatCount() : 0;
-  return ClampedFieldValue(desktop_.FieldText(field), LimitsOf(field));
+int TFormSetup::NumberFieldValue(const FieldSpec& field) const {
+  if (!fieldsShown_.contains(field.Name)) return field.Name == REPEAT_FIELD.Name ? EditRecord().RepeatCount() : 0;
+  return ClampedFieldValue(desktop_.FieldText(field.Name), LimitsOf(field.Name));
 }
 
-NumberLimits TFormSetup::LimitsOf(SetupField field) const {
-  if (field == SetupField::SPEED) return SPEED_LIMITS;
+NumberLimits TFormSetup::LimitsOf(std::string_view field) const {
+  if (field == SPEED_FIELD.Name) return SPEED_LIMITS;
   return IsMacroMode(mode_) ? MACRO_REPEAT_LIMITS : FIRE_TIMES_LIMITS;
 }
 

@@ -3,7 +3,7 @@
 // assignment, in the mode the assignment menu asks for: a key combination (0), a repeating
 // mouse button (1), a repeating key (2) or a stored macro (4). The dialog edits a copy of
 // the key's record and gives it back only when "Ok" could build its function. Everything it
-// shows goes through SetupDesktop, so the tests run it as the program does.
+// shows goes through DialogDesktop, so the tests run it as the program does.
 
 #include <array>
 #include <cstdint>
@@ -11,10 +11,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
-#include "app/dialogs/setup_desktop.h"
+#include "app/dialogs/dialog_desktop.h"
 #include "device/key_assignment_record.h"
 #include "macro/key_capture.h"
 #include "macro/macro_edit_session.h"
@@ -35,6 +36,11 @@ struct NumberLimits {
 };
 int ClampedFieldValue(std::u16string_view text, NumberLimits limits);
 
+// The fields the dialog hosts.
+inline constexpr FieldSpec KEY_FIELD{"TntCenterEditKeyboard", FieldKind::KEY_NAME, 64};
+inline constexpr FieldSpec SPEED_FIELD{"CenterEditSpeed", FieldKind::NUMBER, 3};
+inline constexpr FieldSpec REPEAT_FIELD{"CenterEditRepeat", FieldKind::NUMBER, 3};
+
 struct SetupDialogSetup {
   std::string SkinsFolder;  // with trailing "/"
   std::filesystem::path ConfigFolder;  // where the macro store is
@@ -46,7 +52,7 @@ struct SetupDialogSetup {
 
 class TFormSetup {
  public:
-  TFormSetup(SetupDesktop& desktop, const KeyNames& keyNames, SetupDialogSetup setup);
+  TFormSetup(DialogDesktop& desktop, const KeyNames& keyNames, SetupDialogSetup setup);
   ~TFormSetup();
   TFormSetup(const TFormSetup&) = delete;
   TFormSetup& operator=(const TFormSetup&) = delete;
@@ -59,8 +65,8 @@ class TFormSetup {
   // A key went down or up anywhere in the application. True: the key is the dialog's and
   // nobody else may see it.
   bool KeyboardEvent(int virtualKey, int scanCode, int hookFlags, std::uint32_t timeMs);
-  // The user changed a number field's text.
-  void FieldEdited(SetupField field);
+  // The user changed the text of a number field (named by its FieldSpec).
+  void FieldEdited(std::string_view field);
   // The application became the active one, or another program did.
   void ApplicationActivated(bool active);
 
@@ -90,12 +96,12 @@ class TFormSetup {
   void ShowMacroName();
   bool BuildFunction();
   void SetKeyFilter(bool wanted);
-  void ShowField(SetupField field, std::string_view control);
-  void SetNumberField(SetupField field, int value);
-  int NumberFieldValue(SetupField field) const;
-  NumberLimits LimitsOf(SetupField field) const;
+  void ShowField(const FieldSpec& field, std::string_view control);
+  void SetNumberField(const FieldSpec& field, int value);
+  int NumberFieldValue(const FieldSpec& field) const;
+  NumberLimits LimitsOf(std::string_view field) const;
 
-  SetupDesktop& desktop_;
+  DialogDesktop& desktop_;
   const KeyNames& keyNames_;
   SetupDialogSetup setup_;
   MacroEditSession session_;
@@ -105,7 +111,7 @@ class TFormSetup {
   bool open_ = false;
   int menuTag_ = 0;
   std::uint16_t keyTag_ = 0;
-  std::array<bool, 3> fieldShown_{};
+  std::set<std::string_view> fieldsShown_;
   bool keyFilterWanted_ = false;
   bool keyFilterOn_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/dialogs/setup_dialog.h"
-#include "app/fake_setup_desktop.h"
+#include "app/fake_dialog_desktop.h"
 #include "assign/assign_function.h"
 #include "assign/function_catalogue.h"
 #include "macro/key_labels.h"
@@ -17,7 +17,7 @@
 namespace r36 {
 namespace {
 
-using test::FakeSetupDesktop;
+using test::FakeDialogDesktop;
 
 struct HookKey {
   int VirtualKey;
@@ -60,7 +60,7 @@ class SetupDialogTest : public ::testing::Test {
     Dialog.KeyboardEvent(key.VirtualKey, key.ScanCode, key.Flags | HOOK_FLAG_RELEASED, clock_ += 50);
     return swallowed;
   }
-  void Edit(SetupField field, std::u16string text) {
+  void Edit(std::string_view field, std::u16string text) {
     Desktop.SetFieldText(field, text);
     Dialog.FieldEdited(field);
   }
@@ -71,7 +71,7 @@ class SetupDialogTest : public ::testing::Test {
   test::TempFolder Config;
   Languages Texts;
   KeyNames Names;
-  FakeSetupDesktop Desktop;
+  FakeDialogDesktop Desktop;
   std::vector<bool> Notices;
   TFormSetup Dialog{Desktop, Names,
                     SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", Config.Path(),
@@ -86,12 +86,12 @@ TEST_F(SetupDialogTest, KeyCombinationFromModifiersAndACapturedKey) {
   Desktop.Script = [&] {
     EXPECT_EQ(Caption("Caption Title"), u"Combo Key");
     EXPECT_EQ(Caption("Ok"), u"OK");
-    EXPECT_TRUE(Desktop.Fields.contains(SetupField::KEY));
+    EXPECT_TRUE(Desktop.Shows(KEY_FIELD.Name));
     EXPECT_TRUE(Desktop.FilterOn);
     Click("Ctrl");
     Click("Alt");
     EXPECT_TRUE(Type(KEY_T));
-    EXPECT_EQ(Desktop.FieldText(SetupField::KEY), u"T");
+    EXPECT_EQ(Desktop.FieldText(KEY_FIELD.Name), u"T");
     Click("Ok");
   };
   ASSERT_EQ(Run(SETUP_COMBINATION, record), 1);
@@ -105,7 +105,7 @@ TEST_F(SetupDialogTest, KeyCombinationFromModifiersAndACapturedKey) {
     EXPECT_TRUE(Checked("Ctrl"));
     EXPECT_FALSE(Checked("Shift"));
     EXPECT_TRUE(Checked("Alt"));
-    EXPECT_EQ(Desktop.FieldText(SetupField::KEY), u"T");
+    EXPECT_EQ(Desktop.FieldText(KEY_FIELD.Name), u"T");
     Click("Cancel");
   };
   const KeyAssignmentRecord before = record;
@@ -137,11 +137,11 @@ TEST_F(SetupDialogTest, KeyFireTakesTheKeySpeedAndTimes) {
   KeyAssignmentRecord record = WorkRecord(SETUP_KEY_FIRE);
   Desktop.Script = [&] {
     EXPECT_EQ(Caption("Caption Title"), u"Keyboard keys");
-    EXPECT_EQ(Desktop.FieldText(SetupField::SPEED), u"1");
-    EXPECT_EQ(Desktop.FieldText(SetupField::REPEAT), u"0");
+    EXPECT_EQ(Desktop.FieldText(SPEED_FIELD.Name), u"1");
+    EXPECT_EQ(Desktop.FieldText(REPEAT_FIELD.Name), u"0");
     Type(KEY_F5);
-    Edit(SetupField::SPEED, u"20");
-    Edit(SetupField::REPEAT, u"5");
+    Edit(SPEED_FIELD.Name, u"20");
+    Edit(REPEAT_FIELD.Name, u"5");
     Click("Ok");
   };
   ASSERT_EQ(Run(SETUP_KEY_FIRE, record), 1);
@@ -156,7 +156,7 @@ TEST_F(SetupDialogTest, MouseFireChoosesTheButtonFromItsMenu) {
   Desktop.MenuAnswer = 1;
   Desktop.Script = [&] {
     EXPECT_EQ(Caption("btn"), u"LB Click");
-    EXPECT_EQ(Desktop.FieldText(SetupField::SPEED), u"1");  // no fire setting yet
+    EXPECT_EQ(Desktop.FieldText(SPEED_FIELD.Name), u"1");  // no fire setting yet
     EXPECT_FALSE(Desktop.FilterOn);                          // no key to capture here
     Click("btn");
     EXPECT_EQ(Caption("btn"), u"RB Click");
@@ -164,8 +164,8 @@ TEST_F(SetupDialogTest, MouseFireChoosesTheButtonFromItsMenu) {
     ASSERT_EQ(Desktop.Menus.size(), 1u);
     EXPECT_EQ(Desktop.Menus[0].Anchor.Left, 300 + button.MainArea.Left);  // under the button, on the screen
     EXPECT_EQ(Desktop.Menus[0].Anchor.Bottom, 200 + button.MainArea.Bottom);
-    Edit(SetupField::SPEED, u"30");
-    Edit(SetupField::REPEAT, u"7");
+    Edit(SPEED_FIELD.Name, u"30");
+    Edit(REPEAT_FIELD.Name, u"7");
     Click("Ok");
   };
   ASSERT_EQ(Run(SETUP_MOUSE_FIRE, record), 1);
@@ -180,14 +180,14 @@ TEST_F(SetupDialogTest, MouseFireChoosesTheButtonFromItsMenu) {
 
 TEST_F(SetupDialogTest, NumberFieldsClampWhatIsTyped) {
   struct Case {
-    SetupField Field;
+    std::string_view Field;
     std::u16string Typed;
     std::u16string Shown;
   };
   const Case cases[] = {
-      {SetupField::SPEED, u"0", u"1"},      {SetupField::SPEED, u"999", u"255"}, {SetupField::SPEED, u"12", u"12"},
-      {SetupField::SPEED, u"x", u"1"},      {SetupField::REPEAT, u"007", u"7"},  {SetupField::REPEAT, u"256", u"255"},
-      {SetupField::SPEED, u"", u""},  // cleared to type a new value: left empty
+      {SPEED_FIELD.Name, u"0", u"1"},      {SPEED_FIELD.Name, u"999", u"255"}, {SPEED_FIELD.Name, u"12", u"12"},
+      {SPEED_FIELD.Name, u"x", u"1"},      {REPEAT_FIELD.Name, u"007", u"7"},  {REPEAT_FIELD.Name, u"256", u"255"},
+      {SPEED_FIELD.Name, u"", u""},  // cleared to type a new value: left empty
   };
   KeyAssignmentRecord record = WorkRecord(SETUP_KEY_FIRE);
   Desktop.Script = [&] {
@@ -211,7 +211,7 @@ TEST_F(SetupDialogTest, OkThatCannotBuildAnswers2AndKeepsTheRecord) {
   const Case cases[] = {
       {SETUP_COMBINATION, [] {}},                           // neither key nor modifier
       {SETUP_COMBINATION, [this] { Click("None"); }},       // "None" and no key
-      {SETUP_KEY_FIRE, [this] { Edit(SetupField::SPEED, u"20"); }},  // no key
+      {SETUP_KEY_FIRE, [this] { Edit(SPEED_FIELD.Name, u"20"); }},  // no key
   };
   for (const Case& c : cases) {
     KeyAssignmentRecord record = WorkRecord(c.Mode);
@@ -228,22 +228,22 @@ TEST_F(SetupDialogTest, OkThatCannotBuildAnswers2AndKeepsTheRecord) {
 TEST_F(SetupDialogTest, KeysAreCapturedOnlyWhileTheApplicationIsActive) {
   KeyAssignmentRecord record = WorkRecord(SETUP_KEY_FIRE);
   Desktop.Script = [&] {
-    Desktop.KeyFieldFocus = false;
+    Desktop.FocusedField = SPEED_FIELD.Name;
     EXPECT_FALSE(Type(KEY_T));  // another field has the focus: the key is typed there
-    EXPECT_EQ(Desktop.FieldText(SetupField::KEY), u"");
-    Desktop.KeyFieldFocus = true;
+    EXPECT_EQ(Desktop.FieldText(KEY_FIELD.Name), u"");
+    Desktop.FocusedField = KEY_FIELD.Name;
 
     Desktop.Active = false;
     Dialog.ApplicationActivated(false);
     EXPECT_FALSE(Desktop.FilterOn);
     EXPECT_FALSE(Type(KEY_T));
-    EXPECT_EQ(Desktop.FieldText(SetupField::KEY), u"");
+    EXPECT_EQ(Desktop.FieldText(KEY_FIELD.Name), u"");
 
     Desktop.Active = true;
     Dialog.ApplicationActivated(true);
     EXPECT_TRUE(Desktop.FilterOn);
     EXPECT_TRUE(Type(KEY_T));
-    EXPECT_EQ(Desktop.FieldText(SetupField::KEY), u"T");
+    EXPECT_EQ(Desktop.FieldText(KEY_FIELD.Name), u"T");
     Click("Cancel");
     EXPECT_FALSE(Desktop.FilterOn);
   };

@@ -1,10 +1,12 @@
-#include "qt/setup_dialog_window.h"
+#include "qt/dialog_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+
+#include <cstdlib>
 
 #include "app/dialogs/setup_dialog.h"
 #include "assign/assign_function.h"
@@ -18,10 +20,10 @@ namespace {
 
 // The setup dialog on its desktop window, for every mode this window builds: what it hosts
 // where, where its menus open, and a picture of each screen.
-class SetupDialogWindowTest : public test::DialogTest {
+class DialogWindowTest : public test::DialogTest {
  protected:
-  SetupDialogWindowTest() {
-    window_.OnFieldEdited = [this](SetupField field) { dialog_.FieldEdited(field); };
+  DialogWindowTest() {
+    window_.OnFieldEdited = [this](std::string_view field) { dialog_.FieldEdited(field); };
     MacroStore store;
     KeyAssignmentRecord macro = DefaultMacroRecord();
     macro.SetName(u"Rapid reload");
@@ -48,11 +50,19 @@ class SetupDialogWindowTest : public test::DialogTest {
     const SkinRect area = dialog.Skin()->FindButton(control)->MainArea.Rect();
     return {area.Left, area.Top, area.Width(), area.Height()};
   }
-  QLineEdit& Field(SetupField field) { return *window_.Field(field); }
+  QLineEdit& Field(const FieldSpec& field) {
+    QLineEdit* edit = window_.Field(field.Name);
+    if (edit == nullptr) {
+      ADD_FAILURE() << "no field " << field.Name;
+      std::abort();
+    }
+    return *edit;
+  }
+  bool Shown(const FieldSpec& field) { return window_.Field(field.Name) != nullptr && window_.Field(field.Name)->isVisible(); }
 
   test::TempFolder config_;
   std::vector<PopupRequest> menus_;
-  SetupDialogWindow window_{[this] { return context_; },
+  DialogWindow window_{[this] { return context_; },
                             [this](const PopupRequest& request) {
                               menus_.push_back(request);
                               return 1;
@@ -61,28 +71,28 @@ class SetupDialogWindowTest : public test::DialogTest {
   TFormSetup dialog_{window_, names_, SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", config_.Path(), {}, {}}};
 };
 
-TEST_F(SetupDialogWindowTest, KeyModesHostAFocusedReadOnlyKeyField) {
+TEST_F(DialogWindowTest, KeyModesHostAFocusedReadOnlyKeyField) {
   struct Case {
     int Mode;
     const char* KeyControl;
   };
   for (const Case c : {Case{SETUP_COMBINATION, "Single Key"}, Case{SETUP_KEY_FIRE, "btn"}}) {
     RunMode(c.Mode, [&](SkinDialog& dialog) {
-      QLineEdit& key = Field(SetupField::KEY);
+      QLineEdit& key = Field(KEY_FIELD);
       EXPECT_TRUE(key.isVisible());
       EXPECT_TRUE(key.isReadOnly());
       EXPECT_TRUE(ControlRect(dialog, c.KeyControl).contains(key.geometry())) << c.Mode;
       EXPECT_EQ(dialog.focusWidget(), &key) << c.Mode;  // takes the keys once the window is active
-      EXPECT_EQ(Field(SetupField::SPEED).isVisible(), c.Mode == SETUP_KEY_FIRE);
+      EXPECT_EQ(Shown(SPEED_FIELD), c.Mode == SETUP_KEY_FIRE);
       EXPECT_EQ(key.objectName(), QStringLiteral("TntCenterEditKeyboard"));
     });
   }
 }
 
-TEST_F(SetupDialogWindowTest, MouseFireOpensItsMenuUnderTheButtonAndFieldsTakeDigitsOnly) {
+TEST_F(DialogWindowTest, MouseFireOpensItsMenuUnderTheButtonAndFieldsTakeDigitsOnly) {
   RunMode(SETUP_MOUSE_FIRE, [&](SkinDialog& dialog) {
-    EXPECT_FALSE(Field(SetupField::KEY).isVisible());
-    QLineEdit& speed = Field(SetupField::SPEED);
+    EXPECT_FALSE(Shown(KEY_FIELD));
+    QLineEdit& speed = Field(SPEED_FIELD);
     EXPECT_TRUE(ControlRect(dialog, "speed").contains(speed.geometry()));
     EXPECT_EQ(speed.text(), QStringLiteral("1"));
     speed.setFocus();
@@ -103,10 +113,10 @@ TEST_F(SetupDialogWindowTest, MouseFireOpensItsMenuUnderTheButtonAndFieldsTakeDi
   });
 }
 
-TEST_F(SetupDialogWindowTest, MacroChoiceShowsTheStoresMacroInItsMenu) {
+TEST_F(DialogWindowTest, MacroChoiceShowsTheStoresMacroInItsMenu) {
   RunMode(SETUP_MACRO_CHOICE, [&](SkinDialog& dialog) {
-    EXPECT_TRUE(Field(SetupField::REPEAT).isVisible());
-    EXPECT_EQ(Field(SetupField::REPEAT).text(), QStringLiteral("1"));
+    EXPECT_TRUE(Shown(REPEAT_FIELD));
+    EXPECT_EQ(Field(REPEAT_FIELD).text(), QStringLiteral("1"));
     menus_.clear();
     Click(dialog, "Macro Select");
     ASSERT_EQ(menus_.size(), 1u);

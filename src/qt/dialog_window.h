@@ -1,16 +1,17 @@
 #pragma once
-// The setup dialog's window on the desktop: a skinned dialog that shows the screen the
-// dialog builds, hosts its key field and number fields over the screen's controls, and
-// while asked to, hands every key event of the application to the dialog first.
+// The window of a core dialog on the desktop: a skinned dialog that shows the screens the
+// dialog builds, hosts its edit fields over the screens' controls, and while asked to,
+// hands every key event of the application to the dialog first.
 
 #include <QObject>
 #include <QPointer>
 
-#include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
-#include "app/dialogs/setup_desktop.h"
+#include "app/dialogs/dialog_desktop.h"
 #include "qt/skin_dialog.h"
 
 class QKeyEvent;
@@ -18,31 +19,32 @@ class QLineEdit;
 
 namespace r36 {
 
-class SetupDialogWindow : public QObject, public SetupDesktop {
+class DialogWindow : public QObject, public DialogDesktop {
  public:
-  SetupDialogWindow(std::function<SkinDialogContext()> context, std::function<int(const PopupRequest&)> popup);
-  ~SetupDialogWindow() override;
+  DialogWindow(std::function<SkinDialogContext()> context, std::function<int(const PopupRequest&)> popup);
+  ~DialogWindow() override;
 
-  // Told when the user changed a number field.
-  std::function<void(SetupField)> OnFieldEdited;
+  // Told when the user changed a number field, with the field's name.
+  std::function<void(std::string_view)> OnFieldEdited;
   // Every key press and release of the application while the key filter is on; true
   // swallows the key.
   std::function<bool(const QKeyEvent&)> OnKey;
 
   // The window while a screen is shown, else null (for tests).
   SkinDialog* Window() const { return window_.get(); }
-  QLineEdit* Field(SetupField field) const;
+  // A field shown before, else null.
+  QLineEdit* Field(std::string_view name) const;
 
-  // SetupDesktop.
+  // DialogDesktop.
   SkinEnvironment DialogEnvironment() override;
   std::string DialogFontFace() const override;
   void PlaceDialog(TSkin& skin) override;
   SkinPoint DialogOrigin() const override;
   void ForgetScreen() override;
-  void ShowField(SetupField field, std::string_view control) override;
-  void SetFieldText(SetupField field, const std::u16string& text) override;
-  std::u16string FieldText(SetupField field) const override;
-  bool KeyFieldFocused() const override;
+  void ShowField(const FieldSpec& field, std::string_view control) override;
+  void SetFieldText(std::string_view field, const std::u16string& text) override;
+  std::u16string FieldText(std::string_view field) const override;
+  bool FieldFocused(std::string_view field) const override;
   bool DialogActive() const override;
   bool ApplicationActive() const override;
   void SetKeyFilter(bool on) override;
@@ -54,13 +56,13 @@ class SetupDialogWindow : public QObject, public SetupDesktop {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateFields();
+  QLineEdit& CreateField(const FieldSpec& spec);
 
   std::function<SkinDialogContext()> contextSource_;
   std::function<int(const PopupRequest&)> popup_;
   SkinDialogContext context_;
   std::unique_ptr<SkinDialog> window_;
-  std::array<QPointer<QLineEdit>, 3> fields_{};
+  std::map<std::string, QPointer<QLineEdit>, std::less<>> fields_;
   bool filtering_ = false;
 };
 

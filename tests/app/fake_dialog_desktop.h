@@ -1,0 +1,83 @@
+#pragma once
+// A skinned dialog's desktop as the tests drive it: the fields are strings, RunModal runs
+// the test's script (what the user does) and answers what EndModal was given.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/dialog_desktop.h"
+
+namespace r36::test {
+
+class FakeDialogDesktop : public DialogDesktop {
+ public:
+  SkinEnvironment DialogEnvironment() override { return {}; }
+  std::string DialogFontFace() const override { return "Arial"; }
+  void PlaceDialog(TSkin& skin) override {
+    ++Placed;
+    Screen = &skin;
+    for (auto& [name, field] : Fields) field.Shown = false;
+  }
+  SkinPoint DialogOrigin() const override { return {300, 200}; }
+  void ForgetScreen() override {
+    Fields.clear();
+    Screen = nullptr;
+  }
+  void ShowField(const FieldSpec& field, std::string_view control) override {
+    Field& shown = Fields[std::string(field.Name)];
+    shown.Control = std::string(control);
+    shown.Shown = true;
+  }
+  void SetFieldText(std::string_view field, const std::u16string& text) override {
+    Fields[std::string(field)].Text = text;
+  }
+  std::u16string FieldText(std::string_view field) const override {
+    const auto found = Fields.find(std::string(field));
+    return found == Fields.end() ? std::u16string() : found->second.Text;
+  }
+  bool FieldFocused(std::string_view field) const override {
+    const auto found = Fields.find(std::string(field));
+    return found != Fields.end() && found->second.Shown && field == FocusedField;
+  }
+  bool Shows(std::string_view field) const {
+    const auto found = Fields.find(std::string(field));
+    return found != Fields.end() && found->second.Shown;
+  }
+  bool DialogActive() const override { return Active; }
+  bool ApplicationActive() const override { return Active; }
+  void SetKeyFilter(bool on) override { FilterOn = on; }
+  int PopupMenu(const PopupRequest& request) override {
+    Menus.push_back(request);
+    return MenuAnswer;
+  }
+  int RunModal() override {
+    Shown = true;
+    ended_ = 0;
+    if (Script) Script();
+    return ended_ != 0 ? ended_ : 2;
+  }
+  void EndModal(int result) override { ended_ = result; }
+
+  struct Field {
+    std::string Control;
+    std::u16string Text;
+    bool Shown = false;
+  };
+  std::map<std::string, Field> Fields;
+  TSkin* Screen = nullptr;
+  std::string FocusedField = "TntCenterEditKeyboard";
+  std::function<void()> Script;
+  std::vector<PopupRequest> Menus;
+  int MenuAnswer = -1;
+  int Placed = 0;
+  bool Shown = false;
+  bool Active = true;
+  bool FilterOn = false;
+
+ private:
+  int ended_ = 0;
+};
+
+}  // namespace r36::test
