@@ -37,6 +37,7 @@ void TForm1::HandleDeviceChange() {
       lost = true;
     }
   }
+  updater_->BootloaderDeviceChange();
   CheckOutRawInputSource();
   if (devices_.AnyAvailable()) {
     if (lost && !SelectDevice(devices_.CurrentDevice, false)) NextDevice();
@@ -60,6 +61,7 @@ void TForm1::HandleDeviceChange() {
     SetTrayState(-1);
     FormClose();
   }
+  if (found || lost) MarkPendingUpdates();
 }
 
 void TForm1::HandleDeviceData(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
@@ -67,6 +69,7 @@ void TForm1::HandleDeviceData(HidDevice& device, std::uint8_t reportId, std::spa
   if (HandleRawInputReport(device, reportId, data)) return;
   for (int i = 0; i < devices_.DeviceCount(); ++i)
     if (devices_.DeviceAt(i)->HandleInputReport(device, reportId, data)) break;
+  updater_->HandleBootloaderReport(device, reportId, data);
 }
 
 // A receiver reports keys of the devices it serves through a collection of its own; its

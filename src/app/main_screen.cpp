@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "app/main_window.h"
+
+#include "app/dialogs/update_dialog.h"
 #include "base/utf.h"
 #include "macro/macro_store.h"
 #include "macro/macro_transfer.h"
@@ -209,8 +211,14 @@ void TForm1::DispatchMenuControl(std::string_view name) {
   } else if (name == "Light Sync") {
     // No device of this build takes part in light synchronisation; the control is disabled.
     SendHeartbeat(-1);
+  } else if ((name == "Update Tool" || name == "Update Button") && updateCount_ > 0 && updateDialog_) {
+    // The tool lists every pending update; the button updates the current device at once.
+    if (name == "Update Tool")
+      updateDialog_->ShowUpdateDialog(true, false);
+    else
+      updateDialog_->ShowUpdateDialog(false, true);
   }
-  // "Profile Management", "Update Tool" and "Update Button" open dialogs of their own.
+  // "Profile Management" opens a dialog of its own.
 }
 
 void TForm1::ApplyClicked(bool close) {
@@ -338,7 +346,9 @@ void TForm1::RefreshUpdateControls() {
   if (!mainSkin_) return;
   TClassDevice* device = devices_.CurrentDeviceObject();
   const bool alive = device != nullptr && device->IsAlive();
-  mainSkin_->SetButtonHint(*controls_.UpdateTool, GetText(TEXT_VERSION_UPDATE), true, false);
+  std::u16string hint = GetText(TEXT_VERSION_UPDATE);
+  if (updateCount_ > 0 && updateDialog_) hint += u"\n" + updateDialog_->UpdateDescription();
+  mainSkin_->SetButtonHint(*controls_.UpdateTool, hint, true, false);
   mainSkin_->SetButtonText(*controls_.UpdateButton, GetText(TEXT_FIRMWARE_UPDATE));
   mainSkin_->SetButtonEnabled(*controls_.UpdateTool, updateCount_ > 0 || alive);
   mainSkin_->SetButtonVisible(*controls_.UpdateButton, alive && device->FirmwareUpdatePending);

@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/dialogs/setup_dialog.h"
+#include "app/dialogs/update_dialog.h"
+#include "firmware/pending_updates.h"
 
 #include <filesystem>
 #include <random>
@@ -35,6 +37,9 @@ TForm1::TForm1(Host& host, HidController& controller, ShellPlatform& platform, L
       languages_(languages),
       setup_(std::move(setup)),
       keyNames_(platform.SystemKeyNameSource()),
+      firmwareUi_(std::make_unique<WindowFirmwareUi>(
+          platform, progress_, [this] { return mainSkin_.get(); }, [this] { return modalDepth_ > 0; })),
+      updater_(std::make_unique<FirmwareUpdater>(host, controller, *this, *firmwareUi_)),
       applicationHandle_(NewApplicationHandle()) {
   showAtStart_ = setup_.Options.ShowAtStart;
   demoMode_ = setup_.Options.AppDemoMode;
@@ -47,11 +52,19 @@ TForm1::TForm1(Host& host, HidController& controller, ShellPlatform& platform, L
                             [this](const std::u16string& text) { ShowErrorMessage(text); }};
     setupDialog_ = std::make_unique<TFormSetup>(*desktop, keyNames_, std::move(dialog));
   }
+  if (DialogDesktop* desktop = platform_.UpdateDialogDesktop()) {
+    UpdateDialogSetup dialog{setup_.SkinsFolder, [this](bool open) { ModalDialogOpen(open); },
+                             [this] { MarkPendingUpdates(); }, [this] { return platform_.ChooseFolder(); },
+                             [this](const std::u16string& path) { platform_.OpenPath(path); }};
+    updateDialog_ = std::make_unique<TFormUpdate>(*desktop, host_, devices_, *updater_, *firmwareUi_,
+                                                  noUpdateService_, std::move(dialog));
+  }
 }
 
 TForm1::~TForm1() {
   *alive_ = false;
   setupDialog_.reset();
+  updateDialog_.reset();
   FormDestroy();
   controller_.OnDeviceChange = nullptr;
   controller_.OnDeviceData = nullptr;
@@ -97,7 +110,17 @@ void TForm1::AfterFormsStart() {
   HandleDeviceChange();
   platform_.SetTrayEventsEnabled(true);
   StartHeartbeat(HEARTBEAT_MS);
+  MarkPendingUpdates();
 }
+
+void TForm1::MarkPendingUpdates() {
+  r36::MarkPendingUpdates(devices_, updateDialog_ && updateDialog_->PassRunning(), false,
+                          [this](int count) { SetUpdateCount(count); });
+}
+
+bool TForm1::FirmwareUpdateRunning() const { return updater_->UpdateRunning(); }
+const TClassDevice* TForm1::FirmwareUpdateTarget() const { return updater_->Target(); }
+bool TForm1::FlashingRuns() const { return updater_->Flashing(); }
 
 void TForm1::ExitClick() {
   Tag = 1;

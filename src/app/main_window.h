@@ -20,6 +20,8 @@
 #include "app/main_controls.h"
 #include "app/shell_platform.h"
 #include "app/skin_progress_binding.h"
+#include "app/window_firmware_ui.h"
+#include "app/dialogs/update_dialog.h"
 #include "base/host.h"
 #include "device/device_table.h"
 #include "device/hid.h"
@@ -34,6 +36,7 @@ namespace r36 {
 
 class MacroStore;
 class TFormSetup;
+class TFormUpdate;
 
 inline constexpr std::uint32_t HEARTBEAT_MS = 10000;
 inline constexpr std::uint32_t HEARTBEAT_POSTPONED_MS = 1000;
@@ -130,8 +133,11 @@ class TForm1 : public MainWindowServices {
   // --- The key-assignment menu (key_assignment.cpp) ---
   bool AssignFunction(std::string_view itemName, int key, int entry);
   std::vector<PopupItem> AssignmentMenuItems();
-  // The setup dialog, created with the window when the desktop offers one.
+  // The setup and update dialogs, created with the window when the desktop offers them.
   TFormSetup* SetupDialog() const { return setupDialog_.get(); }
+  TFormUpdate* UpdateDialog() const { return updateDialog_.get(); }
+  // Marks the devices that need a firmware update and shows their number.
+  void MarkPendingUpdates();
 
   // --- State ---
   bool InitComplete() const { return initComplete_; }
@@ -147,9 +153,9 @@ class TForm1 : public MainWindowServices {
   // --- MainWindowServices ---
   void SetUiEnabled(bool enabled) override;
   void PostHostAction(std::uint32_t wParam) override;
-  bool FirmwareUpdateRunning() const override { return false; }
-  const TClassDevice* FirmwareUpdateTarget() const override { return nullptr; }
-  bool FlashingRuns() const override { return false; }
+  bool FirmwareUpdateRunning() const override;
+  const TClassDevice* FirmwareUpdateTarget() const override;
+  bool FlashingRuns() const override;
   bool MainWindowVisible() const override;
   void ShowErrorMessage(const std::u16string& text) override;
   int DeviceIndex(const TClassDevice* device) const override { return devices_.IndexOf(device); }
@@ -194,7 +200,11 @@ class TForm1 : public MainWindowServices {
   SkinProgressBinding progress_;
   MainControls controls_;
   KeyNames keyNames_;
+  std::unique_ptr<WindowFirmwareUi> firmwareUi_;
+  std::unique_ptr<FirmwareUpdater> updater_;
+  NoUpdateService noUpdateService_;
   std::unique_ptr<TFormSetup> setupDialog_;
+  std::unique_ptr<TFormUpdate> updateDialog_;
   SkinPoint pagePos_;
   std::uint64_t applicationHandle_;
 

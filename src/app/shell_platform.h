@@ -83,8 +83,9 @@ class ShellPlatform {
   virtual bool FontInstalled(const std::string& face) const = 0;
   // The desktop's names of keys (they follow the keyboard layout); null: built-in names only.
   virtual const SystemKeyNames* SystemKeyNameSource() const { return nullptr; }
-  // Where the setup dialog shows itself; null: the desktop has no setup dialog.
+  // Where the setup and update dialogs show themselves; null: the desktop has none.
   virtual DialogDesktop* SetupDialogDesktop() { return nullptr; }
+  virtual DialogDesktop* UpdateDialogDesktop() { return nullptr; }
 
   // --- Tray ---
   virtual void SetTrayVisible(bool visible) = 0;
@@ -102,6 +103,12 @@ class ShellPlatform {
   // 1 after "Ok" with request.Text holding the field, 2 otherwise.
   virtual int EditText(TextEntryRequest& request) = 0;
   virtual std::optional<std::filesystem::path> ChooseProfileFile(const ProfileFileRequest& request) = 0;
+  // An existing firmware file: `caption` names the kind, `pattern` the file names offered
+  // (without extension; ".hex" files of any case).
+  virtual std::optional<std::filesystem::path> ChooseFirmwareFile(const std::u16string& caption,
+                                                                  const std::string& pattern) = 0;
+  // An existing folder to download into.
+  virtual std::optional<std::filesystem::path> ChooseFolder() = 0;
   // Shows a plain message (start-up failures, device messages).
   virtual void ShowPlainMessage(const std::u16string& text) = 0;
 

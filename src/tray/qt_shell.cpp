@@ -54,7 +54,8 @@ QtShell::QtShell(QtHost& host, std::string skinsFolder, const std::filesystem::p
       skinsFolder_(std::move(skinsFolder)),
       main_(std::make_unique<MainWindowWidget>()),
       tray_(iconFolder),
-      setup_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); }) {
+      setup_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); }),
+      update_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); }) {
   main_->setWindowTitle(QStringLiteral("R36 Plus"));
   if (!tray_.NormalIcon().isNull()) main_->setWindowIcon(tray_.NormalIcon());
   if (QGuiApplication::platformName() == QStringLiteral("xcb")) keyNames_ = std::make_unique<X11SystemKeyNames>();
@@ -209,6 +210,24 @@ std::optional<std::filesystem::path> QtShell::ChooseProfileFile(const ProfileFil
   } else {
     chosen = QFileDialog::getOpenFileName(main_.get(), QString(), folder, filter);
   }
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
+
+// Firmware files carry their version in the name; the pattern offers the device's releases
+// with either case of the extension.
+std::optional<std::filesystem::path> QtShell::ChooseFirmwareFile(const std::u16string& caption,
+                                                                 const std::string& pattern) {
+  const QString name = QString::fromStdString(pattern.empty() ? std::string("*") : pattern);
+  const QString filter = ToQString(caption) + QStringLiteral(" (") + name + QStringLiteral(".hex ") + name +
+                         QStringLiteral(".HEX)");
+  const QString chosen = QFileDialog::getOpenFileName(update_.Window(), QString(), QString(), filter);
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
+
+std::optional<std::filesystem::path> QtShell::ChooseFolder() {
+  const QString chosen = QFileDialog::getExistingDirectory(update_.Window());
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
 }

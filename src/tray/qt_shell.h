@@ -54,6 +54,7 @@ class QtShell : public ShellPlatform {
   bool FontInstalled(const std::string& face) const override;
   const SystemKeyNames* SystemKeyNameSource() const override;
   DialogDesktop* SetupDialogDesktop() override { return &setup_; }
+  DialogDesktop* UpdateDialogDesktop() override { return &update_; }
   void SetTrayVisible(bool visible) override { tray_.SetVisible(visible); }
   void SetTrayIcon(bool plugged) override { tray_.SetPlugged(plugged); }
   void SetTrayConfigEnabled(bool enabled) override { tray_.SetConfigEnabled(enabled); }
@@ -64,6 +65,9 @@ class QtShell : public ShellPlatform {
                      const std::u16string& secondMessage) override;
   int EditText(TextEntryRequest& request) override;
   std::optional<std::filesystem::path> ChooseProfileFile(const ProfileFileRequest& request) override;
+  std::optional<std::filesystem::path> ChooseFirmwareFile(const std::u16string& caption,
+                                                          const std::string& pattern) override;
+  std::optional<std::filesystem::path> ChooseFolder() override;
   void ShowPlainMessage(const std::u16string& text) override;
   void OpenPath(const std::u16string& path) override;
   void TypeText(const std::u16string& text) override;
@@ -84,6 +88,7 @@ class QtShell : public ShellPlatform {
   TrayIcon tray_;
   TForm1* window_ = nullptr;
   DialogWindow setup_;
+  DialogWindow update_;
   std::string fontFace_;
   std::unique_ptr<X11SystemKeyNames> keyNames_;
   std::unique_ptr<X11TextTyper> typer_;

@@ -18,6 +18,7 @@
 #include "platform/sim/sim_hid_controller.h"
 #include "platform/sim/sim_hid_device.h"
 #include "platform/sim/sim_host.h"
+#include "platform/sim/sim_virtual_r36.h"
 #include "support/temp_folder.h"
 
 namespace r36::test {
@@ -43,6 +44,7 @@ class FakeShell : public ShellPlatform {
   bool FontInstalled(const std::string& face) const override { return InstalledFonts.contains(face); }
   const SystemKeyNames* SystemKeyNameSource() const override { return KeyNameSource; }
   DialogDesktop* SetupDialogDesktop() override { return &Setup; }
+  DialogDesktop* UpdateDialogDesktop() override { return &Update; }
 
   void SetTrayVisible(bool visible) override { TrayVisible = visible; }
   void SetTrayIcon(bool plugged) override { TrayPlugged = plugged; }
@@ -68,6 +70,12 @@ class FakeShell : public ShellPlatform {
     FileRequests.push_back(request);
     return ChosenFile;
   }
+  std::optional<std::filesystem::path> ChooseFirmwareFile(const std::u16string& caption,
+                                                          const std::string& pattern) override {
+    FirmwareFilters.push_back(caption + u"|" + std::u16string(pattern.begin(), pattern.end()));
+    return ChosenFirmware;
+  }
+  std::optional<std::filesystem::path> ChooseFolder() override { return std::nullopt; }
   void ShowPlainMessage(const std::u16string& text) override { PlainMessages.push_back(text); }
   void OpenPath(const std::u16string& path) override { Opened.push_back(path); }
   void TypeText(const std::u16string& text) override { Typed.push_back(text); }
@@ -95,6 +103,9 @@ class FakeShell : public ShellPlatform {
   std::set<std::string> InstalledFonts;
   const SystemKeyNames* KeyNameSource = nullptr;
   FakeDialogDesktop Setup;
+  FakeDialogDesktop Update;
+  std::vector<std::u16string> FirmwareFilters;
+  std::optional<std::filesystem::path> ChosenFirmware;
   std::vector<std::u16string> Opened;
   std::vector<std::u16string> Typed;
   bool WatchActive = false;
@@ -122,6 +133,7 @@ class MainWindowRig {
   }
   ~MainWindowRig() {
     Window.reset();
+    Virtual.reset();
     SetActiveLanguages(nullptr);
   }
 
@@ -136,6 +148,11 @@ class MainWindowRig {
     Settle();
   }
   void Plug() { Device = &Controller.Plug(VirtualR36Description(Keyboard)); }
+  // The keyboard with its bootloader collection, which a firmware update restarts.
+  void PlugWithBootloader() {
+    Virtual = std::make_unique<SimVirtualR36>(Host, Controller, Keyboard);
+    Device = &Virtual->KeyboardDevice();
+  }
   void Unplug() { Controller.Unplug(*Device); }
   // Runs the event loop for `ms` of virtual time.
   void Settle(std::uint32_t ms = 50) {
@@ -159,6 +176,7 @@ class MainWindowRig {
   SimHidController Controller{Host};
   VirtualR36 Keyboard;
   SimHidDevice* Device = nullptr;
+  std::unique_ptr<SimVirtualR36> Virtual;
   r36::Languages Texts;
   FakeShell Shell;
   std::unique_ptr<TForm1> Window;

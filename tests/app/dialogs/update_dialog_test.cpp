@@ -1,0 +1,174 @@
+// The update dialog in the main window over the virtual keyboard with its bootloader, in
+// virtual time: which screen opens, its rows and buttons, a pass that flashes, one that
+// fails, and the window's update count across device changes.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/dialogs/update_dialog.h"
+#include "app/main_window_rig.h"
+#include "text/text_ids.h"
+
+namespace r36::test {
+namespace {
+
+constexpr std::u16string_view ROW = u"R36(R36 F/W file, V: 0.20)";
+
+class UpdateDialogTest : public ::testing::Test {
+ protected:
+  void Start(std::uint16_t firmware) {
+    rig.Keyboard.FirmwareVersion = firmware;
+    rig.PlugWithBootloader();
+    rig.Start();
+  }
+  TFormUpdate& Dialog() { return *rig.Window->UpdateDialog(); }
+  TSkin& Shown() { return *Dialog().ShownScreen(); }
+  void Click(std::string_view name) { MainWindowRig::Click(Shown(), name); }
+  bool Visible(std::string_view name) { return Shown().FindButton(name)->Visible; }
+  bool Enabled(std::string_view name) { return Shown().IsButtonEnabled(name); }
+  std::u16string Caption(std::string_view name) { return Shown().FindButton(name)->Caption; }
+  void ClickMain(std::string_view name) { MainWindowRig::Click(*rig.Window->MainSkin(), name); }
+  std::u16string UpdateToolCaption() { return rig.Window->MainSkin()->FindButton("Update Tool")->Caption; }
+
+  MainWindowRig rig;
+};
+
+TEST_F(UpdateDialogTest, WhichScreenOpens) {
+  struct Case {
+    std::uint16_t Firmware;
+    bool ShowList, Automatic;
+    bool ListShown;
+  };
+  const Case cases[] = {
+      {0x0010, true, false, true},  {0x0010, false, false, true}, {0x0010, true, true, true},
+      {0x0010, false, true, false}, {0x0020, true, false, false}, {0x0020, false, false, false},
+  };
+  for (const Case& c : cases) {
+    MainWindowRig local;
+    local.Keyboard.FirmwareVersion = c.Firmware;
+    local.PlugWithBootloader();
+    local.Start();
+    TFormUpdate& dialog = *local.Window->UpdateDialog();
+    bool listShown = false;
+    local.Shell.Update.Script = [&] {
+      listShown = dialog.ShownScreen() == dialog.ListScreen();
+      local.Shell.Update.EndModal(2);
+    };
+    dialog.ShowUpdateDialog(c.ShowList, c.Automatic);
+    EXPECT_EQ(listShown, c.ListShown) << c.Firmware << c.ShowList << c.Automatic;
+    EXPECT_EQ(dialog.ShownScreen(), nullptr) << "the screens go when the dialog closes";
+  }
+}
+
+TEST_F(UpdateDialogTest, PendingKeyboardIsCountedListedAndFlashedByAPass) {
+  Start(0x0010);
+  EXPECT_EQ(rig.Window->UpdateCount(), 1);
+  EXPECT_EQ(UpdateToolCaption(), u"1");
+  EXPECT_EQ(Dialog().UpdateDescription(), u"\n" + std::u16string(ROW));
+  EXPECT_TRUE(rig.Window->MainSkin()->FindButton("Update Button")->Visible);
+
+  rig.Shell.Update.Script = [&] {
+    EXPECT_EQ(Caption("DeviceSel1"), ROW);
+    EXPECT_FALSE(Shown().IsButtonChecked("DeviceSel1")) << "a row is ticked by the user";
+    EXPECT_FALSE(Visible("DeviceSel2"));
+    EXPECT_FALSE(Enabled("Update"));
+    Click("DeviceSel1");
+    EXPECT_TRUE(Enabled("Update"));
+    EXPECT_FALSE(Enabled("Download")) << "the built-in image needs no download";
+    Click("Update");
+    EXPECT_EQ(Dialog().ShownScreen(), Dialog().UpdateScreen());
+    EXPECT_EQ(Caption("Caption State"), GetText(TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL));
+    EXPECT_EQ(Caption("Caption Download FileName"), ROW);
+    EXPECT_TRUE(Enabled("Close"));
+    EXPECT_FALSE(Dialog().PassRunning());
+    Click("Close");
+  };
+  ClickMain("Update Tool");
+  EXPECT_TRUE(rig.Shell.Update.Shown);
+  EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0020);
+  rig.Settle(100);
+  EXPECT_EQ(rig.Window->UpdateCount(), 0);
+  EXPECT_EQ(UpdateToolCaption(), u"");
+  EXPECT_FALSE(rig.Window->MainSkin()->FindButton("Update Button")->Visible);
+  EXPECT_FALSE(rig.Window->FirmwareUpdateRunning());
+}
+
+TEST_F(UpdateDialogTest, AFlashCutShortLeavesTheKeyboardPendingAndItIsOfferedAgainWhenItReturns) {
+  Start(0x0010);
+  rig.Controller.Faults(rig.Virtual->BootDevice()).UnplugAtTransfer = 200;
+  rig.Shell.Update.Script = [&] {
+    Click("DeviceSel1");
+    Click("Update");
+    EXPECT_EQ(Caption("Caption State"), GetText(TEXT_DATA_WRITE_FAILED));
+    EXPECT_TRUE(Enabled("Close")) << "the user can leave after a failure";
+    Click("Close");
+  };
+  ClickMain("Update Tool");
+  EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0010);
+  EXPECT_EQ(rig.Window->UpdateCount(), 1);
+
+  // Unplugged, the keyboard is not offered; back (in its bootloader), it is at once.
+  rig.Unplug();
+  rig.Settle(100);
+  EXPECT_EQ(rig.Window->UpdateCount(), 0);
+  rig.Virtual.reset();
+  rig.Keyboard.FirmwareVersion = 0;
+  rig.PlugWithBootloader();
+  rig.Settle(100);
+  EXPECT_EQ(rig.Window->UpdateCount(), 1);
+  rig.Shell.Update.Script = [&] {
+    Click("DeviceSel1");
+    Click("Update");
+    Click("Close");
+  };
+  ClickMain("Update Tool");
+  EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0020);
+}
+
+TEST_F(UpdateDialogTest, UpdateButtonFlashesTheCurrentKeyboardAfterAsking) {
+  Start(0x0010);
+  rig.Shell.MessageBoxAnswer = 1;
+  rig.Shell.Update.Script = [&] {
+    EXPECT_EQ(Dialog().ShownScreen(), Dialog().UpdateScreen());
+    EXPECT_FALSE(Enabled("Borwse")) << "automatic mode flashes the built-in image";
+    rig.Settle(AUTOMATIC_UPDATE_DELAY_MS + 50);
+    EXPECT_EQ(Caption("Caption State"), GetText(TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL));
+    Click("Close");
+  };
+  ClickMain("Update Button");
+  ASSERT_EQ(rig.Shell.MessageBoxes.size(), 1u);
+  EXPECT_EQ(rig.Shell.MessageBoxes[0].first, "skin_message.ini");
+  EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0020);
+
+  // Declined, the dialog closes by itself and nothing is flashed.
+  MainWindowRig declined;
+  declined.Keyboard.FirmwareVersion = 0x0010;
+  declined.PlugWithBootloader();
+  declined.Start();
+  declined.Shell.Update.Script = [&] { declined.Settle(AUTOMATIC_UPDATE_DELAY_MS + 50); };
+  MainWindowRig::Click(*declined.Window->MainSkin(), "Update Button");
+  EXPECT_EQ(declined.Keyboard.FirmwareVersion, 0x0010);
+  EXPECT_EQ(declined.Controller.TransferCount(declined.Virtual->BootDevice()), 0);
+}
+
+TEST_F(UpdateDialogTest, BrowseRefusesADamagedFileBeforeAnyPacket) {
+  Start(0x0020);
+  const std::filesystem::path file = rig.Config.Path() / "Q-Lumen-QLR36Plus-KV207QX-230529-1.00-0020-8FD3.hex";
+  std::ofstream(file) << ":10000000DEADBEEF\n";
+  rig.Shell.ChosenFirmware = file;
+  rig.Shell.Update.Script = [&] {
+    EXPECT_TRUE(Enabled("Borwse"));
+    Click("Borwse");
+    EXPECT_EQ(rig.Shell.Update.FieldText(LOCAL_FILE_FIELD.Name), file.u16string());
+    Click("Exit");
+  };
+  Dialog().ShowUpdateDialog(false, false);
+  ASSERT_EQ(rig.Shell.MessageBoxes.size(), 1u);
+  EXPECT_EQ(rig.Shell.MessageBoxes[0].second, GetText(TEXT_FIRMWARE_FILE_ERROR));
+  EXPECT_EQ(rig.Controller.TransferCount(rig.Virtual->BootDevice()), 0);
+  EXPECT_EQ(rig.Shell.FirmwareFilters.size(), 1u);
+}
+
+}  // namespace
+}  // namespace r36::test
