@@ -211,14 +211,20 @@ void TForm1::DispatchMenuControl(std::string_view name) {
   } else if (name == "Light Sync") {
     // No device of this build takes part in light synchronisation; the control is disabled.
     SendHeartbeat(-1);
-  } else if ((name == "Update Tool" || name == "Update Button") && updateCount_ > 0 && updateDialog_) {
-    // The tool lists every pending update; the button updates the current device at once.
-    if (name == "Update Tool")
-      updateDialog_->ShowUpdateDialog(true, false);
-    else
-      updateDialog_->ShowUpdateDialog(false, true);
+  } else if ((name == "Update Tool" || name == "Update Button") && updateDialog_) {
+    OpenUpdateDialog(name == "Update Button");
   }
   // "Profile Management" opens a dialog of its own.
+}
+
+// The button updates the current device at once; the tool lists every pending update, or
+// with none pending offers the current keyboard a local firmware file.
+void TForm1::OpenUpdateDialog(bool currentDevice) {
+  const TClassDevice* device = devices_.CurrentDeviceObject();
+  if (updateCount_ > 0)
+    updateDialog_->ShowUpdateDialog(!currentDevice, currentDevice);
+  else if (!currentDevice && device != nullptr && device->IsAlive())
+    updateDialog_->ShowUpdateDialog(false, false);
 }
 
 void TForm1::ApplyClicked(bool close) {

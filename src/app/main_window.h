@@ -168,6 +168,7 @@ class TForm1 : public MainWindowServices {
   void StylePageButtons();
   void CreateProfileMenu();
   void DispatchMenuControl(std::string_view name);
+  void OpenUpdateDialog(bool currentDevice);
   void ApplyClicked(bool close);
   void ResetDefaultClicked();
   void ResetClicked();

@@ -26,8 +26,13 @@ void VirtualBootloaderV1::Reset() {
   RestartRequested = false;
 }
 
+// A program whose writing was not ended, or whose contents do not sum to what its header
+// says, does not start: the keyboard stays in its bootloader.
 std::uint16_t VirtualBootloaderV1::ProgramVersion() const {
-  return static_cast<std::uint16_t>(ImageHeaderVersion(1, flash_).value_or(0));
+  if (!programComplete_) return 0;
+  const std::optional<int> version = ImageHeaderVersion(1, flash_);
+  if (!version || !CheckImage(1, VIRTUAL_R36_IDENTITY, *version, flash_)) return 0;
+  return static_cast<std::uint16_t>(*version);
 }
 
 // The first report opens the sequence whenever it comes; each key report must follow in
@@ -69,7 +74,10 @@ std::optional<BootReply> VirtualBootloaderV1::HandleOutput(std::span<const std::
       initialised_ = unlocked_;
       return Reply(command, initialised_ ? BOOT_OK : BOOT_INIT_FAILED, address, {});
     case BL_END:
-      if (report[BOOT_STATUS_AT] == BL_END_MARK && initialised_) RestartRequested = true;
+      if (report[BOOT_STATUS_AT] == BL_END_MARK && initialised_) {
+        RestartRequested = true;
+        programComplete_ = true;
+      }
       return std::nullopt;
     case BL_ERASE:
       return Reply(command, initialised_ ? Erase(address) : BOOT_INIT_FAILED, address, {});
@@ -95,6 +103,7 @@ bool VirtualBootloaderV1::InProgramRange(std::uint32_t address, std::size_t leng
 int VirtualBootloaderV1::Erase(std::uint16_t address) {
   if (!InProgramRange(address, V1_ERASE_BLOCK) || address % V1_ERASE_BLOCK != 0) return BOOT_PROTECTED_RANGE;
   std::fill_n(flash_.begin() + address, V1_ERASE_BLOCK, 0xFF);
+  programComplete_ = false;
   return BOOT_OK;
 }
 
@@ -104,6 +113,7 @@ int VirtualBootloaderV1::Write(std::uint16_t address, std::span<const std::uint8
   if (!InProgramRange(address, data.size())) return BOOT_PROTECTED_RANGE;
   for (std::size_t i = 0; i < data.size(); ++i) flash_[address + i] &= data[i];
   written_ = true;
+  programComplete_ = false;
   return BOOT_OK;
 }
 

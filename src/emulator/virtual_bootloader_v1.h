@@ -58,6 +58,8 @@ class VirtualBootloaderV1 {
   bool unlocked_ = false;
   bool initialised_ = false;
   bool written_ = false;
+  // False from the first erase or write of a run until the run ends with BL_END.
+  bool programComplete_ = true;
 };
 
 }  // namespace r36

@@ -135,6 +135,8 @@ int SkinWidget::ScreenHeight() const {
 }
 
 void SkinWidget::PresentImage(const Picture& work) {
+  // A dialog keeps screens it does not show; their redraws must not reach the window.
+  if (skin_ != nullptr && &work != &skin_->WorkPicture()) return;
   if (work.Empty()) {
     image_ = QImage();
   } else {

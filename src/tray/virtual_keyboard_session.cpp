@@ -1,5 +1,8 @@
 #include "tray/virtual_keyboard_session.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +14,10 @@
 #include "platform/sim/virtual_keyboard_input.h"
 
 namespace r36 {
+
+namespace {
+constexpr std::string_view UNPLUG_AT_PACKET = "unplug at packet ";
+}  // namespace
 
 namespace {
 
@@ -73,6 +80,16 @@ void VirtualKeyboardSession::HandleLine(const std::string& line) {
   if (line.empty()) return;
   if (line == "save") {
     if (Status saved = Save(); !saved) std::cerr << "r36plus: " << saved.ErrorText() << "\n";
+    return;
+  }
+  // The whole keyboard goes and comes back, in its bootloader after a flash cut short.
+  if (line == "unplug") return plugged_->Unplug();
+  if (line == "plug") return plugged_->PlugBackIn();
+  // "unplug at packet N": the bootloader collection goes away at its N-th packet from now,
+  // as when the cable is pulled in the middle of a flash.
+  if (line.starts_with(UNPLUG_AT_PACKET)) {
+    const int packet = std::atoi(line.c_str() + UNPLUG_AT_PACKET.size());
+    if (packet > 0) controller_.Faults(plugged_->BootDevice()).UnplugAtTransfer = packet;
     return;
   }
   if (!ApplyVirtualInput(controller_, plugged_->KeyboardDevice(), keyboard_, line))

@@ -182,6 +182,24 @@ INSTANTIATE_TEST_SUITE_P(
                   Statuses{TEXT_DEVICE_INITIAL_FAILED}, 0x0010}),
     [](const testing::TestParamInfo<FaultCase>& param) { return param.param.Name; });
 
+// Pulled out after the new header was written but before the rest, and plugged back, the
+// keyboard holds a program whose sum is wrong and stays in its bootloader; a flash from
+// there takes it to the new version.
+TEST(FlashVariantOne, AFlashCutShortLeavesTheBootloaderRunningUntilFlashedAgain) {
+  UpdateRig rig(0x0010);
+  rig.Controller.Faults(rig.Virtual->BootDevice()).UnplugAtTransfer = 700;  // header at 0x8000: packet 512
+  rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, false, true);
+  rig.Virtual->Unplug();
+  rig.Host.processEvents(10);
+  rig.Virtual->PlugBackIn();
+  rig.Host.processEvents(10);
+  EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0);
+  EXPECT_EQ(rig.R36->FirmwareVersion, 0);
+
+  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, false, true), UPDATE_FLASHED);
+  EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0020);
+}
+
 TEST(FlashVariantOne, BadReplyEndsTheWaitAtOnce) {
   UpdateRig rig;
   rig.Virtual->Bootloader().Faults.BadChecksumNextReplies = 1;

@@ -102,6 +102,23 @@ TEST_F(SkinWidgetTest, ShowsTheNormalPictureAtItsSize) {
   EXPECT_EQ(Shown(30, 20), NORMAL);
 }
 
+// A dialog keeps a second screen for the same window; while another one is shown, its
+// redraws stay off the window.
+TEST_F(SkinWidgetTest, OnlyTheAttachedScreenDrawsOnTheWindow) {
+  folder_.WriteText("other.ini", "[SCREEN]\nNormal=over.bmp\nOver=over.bmp\nDown=down.bmp\n[BUTTONPOS]\n");
+  auto files = LoadSkinScreen(folder_ / "other.ini");
+  ASSERT_TRUE(files) << files.ErrorText();
+  auto other = TSkin::Create(std::move(files.Value().File), std::move(files.Value().Pictures),
+                             SkinEnvironment{&host_, &widget_, &text_, {}});
+  ASSERT_TRUE(other) << other.ErrorText();
+  ShowActive();
+  other.Value()->Present(true);
+  EXPECT_EQ(Shown(2, 2), NORMAL);
+  widget_.AttachSkin(other.Value().get());
+  EXPECT_EQ(Shown(2, 2), OVER);
+  widget_.AttachSkin(skin_.get());
+}
+
 TEST_F(SkinWidgetTest, PressAndReleaseOverAControlFiresItsEventOnce) {
   ShowActive();
   MoveTo(QPoint(30, 20));

@@ -57,9 +57,20 @@ void SimVirtualR36::ScheduleRestart() {
 }
 
 void SimVirtualR36::GoAway() {
-  controller_.Unplug(*keyboardDevice_);
-  controller_.Unplug(*bootDevice_);
+  Unplug();
   if (ComesBack) After(RestartBackMs, [this] { ComeBack(); });
+}
+
+void SimVirtualR36::Unplug() {
+  if (timer_) host_.stopTimer(*timer_);
+  timer_.reset();
+  if (keyboardDevice_->PluggedIn()) controller_.Unplug(*keyboardDevice_);
+  if (bootDevice_->PluggedIn()) controller_.Unplug(*bootDevice_);
+}
+
+void SimVirtualR36::PlugBackIn() {
+  if (keyboardDevice_->PluggedIn() || bootDevice_->PluggedIn()) return;
+  ComeBack();
 }
 
 // The keyboard starts the program it now holds; a damaged one leaves it in its bootloader,

@@ -27,6 +27,12 @@ class SimVirtualR36 {
   SimHidDevice& BootDevice() { return *bootDevice_; }
   VirtualBootloaderV1& Bootloader() { return bootloader_; }
 
+  // The cable pulled: both collections go away, whatever runs on them.
+  void Unplug();
+  // The cable put back: the keyboard starts the program it holds, or stays in its
+  // bootloader when that program is damaged (a flash cut short).
+  void PlugBackIn();
+
   // Restart timing after BL_END; with ComesBack false the device stays away.
   std::uint32_t RestartGoneMs = 20;
   std::uint32_t RestartBackMs = 1500;

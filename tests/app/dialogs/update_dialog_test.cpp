@@ -152,6 +152,7 @@ TEST_F(UpdateDialogTest, UpdateButtonFlashesTheCurrentKeyboardAfterAsking) {
   EXPECT_EQ(declined.Controller.TransferCount(declined.Virtual->BootDevice()), 0);
 }
 
+// With nothing pending, the update tool offers the keyboard a local firmware file.
 TEST_F(UpdateDialogTest, BrowseRefusesADamagedFileBeforeAnyPacket) {
   Start(0x0020);
   const std::filesystem::path file = rig.Config.Path() / "Q-Lumen-QLR36Plus-KV207QX-230529-1.00-0020-8FD3.hex";
@@ -163,7 +164,8 @@ TEST_F(UpdateDialogTest, BrowseRefusesADamagedFileBeforeAnyPacket) {
     EXPECT_EQ(rig.Shell.Update.FieldText(LOCAL_FILE_FIELD.Name), file.u16string());
     Click("Exit");
   };
-  Dialog().ShowUpdateDialog(false, false);
+  ClickMain("Update Tool");
+  EXPECT_TRUE(rig.Shell.Update.Shown);
   ASSERT_EQ(rig.Shell.MessageBoxes.size(), 1u);
   EXPECT_EQ(rig.Shell.MessageBoxes[0].second, GetText(TEXT_FIRMWARE_FILE_ERROR));
   EXPECT_EQ(rig.Controller.TransferCount(rig.Virtual->BootDevice()), 0);

@@ -1,0 +1,93 @@
+#!/bin/bash
+# Usage: r36plus_update_end_to_end.sh R36PLUS R36CTL SCREEN_GRAB SKINS SCREENSHOTS
+# Run on an X server of its own (tests/support/with_xvfb.sh). A firmware update from the
+# window, driven through the X server as a person would: the virtual keyboard runs old
+# firmware, "Update Tool" lists it, ticking it and "Update" flash it with progress; with
+# nothing pending, "Borwse" refuses a damaged file; a flash cut short by unplugging leaves
+# the keyboard in its bootloader, and plugged back it is offered the update again.
+set -uo pipefail
+r36plus=$1 r36ctl=$2 grab=$3 skins=$4 shots=$5
+. "$(dirname "$0")/desktop_driver.sh"
+
+firmware_is() {  # VERSION as r36ctl shows it: 0.10, 0.20, bootloader
+  echo save >"$pipe"
+  sleep 0.3
+  "$r36ctl" --virtual="$state" --config-dir "$work/probe" devices | grep -q "firmware $1 "
+}
+# The update dialog opened by "Update Tool": its window in $dialog.
+open_update_dialog() {
+  click_main "Update Tool"
+  until_true 50 dialog_shown || fail "no update dialog"
+  sleep 0.5
+  dialog=$(dialog_window)
+}
+
+step "the virtual keyboard runs firmware 0.10"
+mkdir -p "$work/probe"
+"$r36ctl" --virtual="$state" --virtual-firmware=0010 --config-dir "$work/probe" info >/dev/null \
+  || fail "cannot prepare the virtual keyboard"
+openbox >/dev/null 2>&1 & pids+=($!)
+sleep 1
+"$r36plus" --virtual-state="$state" --virtual-control="$pipe" >"$log" 2>&1 &
+app=$!
+pids+=("$app")
+until_true 150 window_shown || fail "the main window did not appear"
+sleep 1
+
+step "Update Tool lists the keyboard; ticked, Update starts flashing; unplugged, the flash fails"
+open_update_dialog
+"$grab" "$shots/r36plus-update-list.png" "$dialog"
+# The cable is pulled at the 700th of about 1900 packets, in the middle of writing.
+echo "unplug at packet 700" >"$pipe"
+click_skin "$dialog" skin_update_hint.ini DeviceSel1
+click_skin "$dialog" skin_update_hint.ini Update
+sleep 2
+"$grab" "$shots/r36plus-update-failed.png" "$dialog"
+echo unplug >"$pipe"
+click_skin "$dialog" skin_update_exe.ini Close
+until_true 50 dialog_gone || fail "Close did not close the update dialog after the failure"
+
+step "plugged back, the keyboard is in its bootloader and is offered the update, which succeeds"
+echo plug >"$pipe"
+until_true 50 firmware_is bootloader || fail "the keyboard is not in its bootloader: $("$r36ctl" --virtual="$state" --config-dir "$work/probe" devices)"
+timeout 10 "$r36plus" >/dev/null 2>&1
+until_true 50 window_shown || fail "a second start did not show the window"
+open_update_dialog
+click_skin "$dialog" skin_update_hint.ini DeviceSel1
+click_skin "$dialog" skin_update_hint.ini Update
+sleep 0.4
+"$grab" "$shots/r36plus-update-flashing.png" "$dialog"
+until_true 300 firmware_is 0.20 || fail "the keyboard did not come back at 0.20: $("$r36ctl" --virtual="$state" --config-dir "$work/probe" devices)"
+sleep 0.5
+"$grab" "$shots/r36plus-update-done.png" "$dialog"
+click_skin "$dialog" skin_update_exe.ini Close
+until_true 50 dialog_gone || fail "Close did not close the update dialog"
+
+step "with nothing pending, Borwse refuses a damaged file"
+damaged=$work/Q-Lumen-QLR36Plus-KV207QX-230529-1.00-0020-8FD3.hex
+printf ':10000000DEADBEEF\n' >"$damaged"
+open_update_dialog
+click_skin "$dialog" skin_update_exe.ini Borwse
+# Another window of the program than the main window and the dialog: the chooser, then the message.
+other_window() {
+  local window main
+  main=$(main_window)
+  for window in $(visible_windows); do
+    [ "$window" = "$main" ] || [ "$window" = "$dialog" ] && continue
+    [ "$(width_of "$window")" -ge 100 ] && { echo "$window"; return; }
+  done
+}
+until_true 50 test -n "$(other_window)" || fail "no file chooser"
+sleep 0.5
+xdotool type --delay 20 "$damaged"
+keys Return
+until_true 20 test -z "$(other_window)"
+until_true 50 test -n "$(other_window)" || fail "no message about the damaged file"
+sleep 0.5
+box=$(other_window)
+"$grab" "$shots/r36plus-update-file-error.png" "$box"
+click_skin "$box" skin_message_hint.ini Ok
+firmware_is 0.20 || fail "the keyboard changed"
+click_skin "$dialog" skin_update_exe.ini Close
+until_true 50 dialog_gone || fail "Close did not close the update dialog"
+echo "ok: r36plus firmware update end to end"
