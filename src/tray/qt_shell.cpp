@@ -16,8 +16,8 @@
 #include "platform/x11/x11_text_typer.h"
 #include "platform/x11/x11_window_watch.h"
 #include "qt/message_box.h"
+#include "qt/popup_menu.h"
 #include "qt/text_entry_dialog.h"
-#include "tray/popup_menu.h"
 
 namespace r36 {
 

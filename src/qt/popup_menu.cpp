@@ -1,4 +1,4 @@
-#include "tray/popup_menu.h"
+#include "qt/popup_menu.h"
 
 #include <QAction>
 #include <QFont>
