@@ -48,7 +48,7 @@ void AddItems(QMenu& menu, const std::vector<PopupItem>& items, const std::strin
 
 }  // namespace
 
-int RunPopupMenu(const PopupRequest& request, const std::string& windowFont, QWidget* parent,
+int RunPopupMenu(const PopupRequest& request, const std::string& windowFont, QWidget* parent, const PopupNotify& notify,
                  const PopupMenuColours& colours) {
   // The menus use the style while they exist, so it outlives them.
   PopupMenuStyle style(colours);
@@ -57,7 +57,9 @@ int RunPopupMenu(const PopupRequest& request, const std::string& windowFont, QWi
   menu.setMinimumWidth(request.MinWidth);
   const QPoint at = request.Beside ? QPoint(request.Anchor.Right + 1, request.Anchor.Top)
                                    : QPoint(request.Anchor.Left + 1, request.Anchor.Bottom);
+  if (notify) notify(true);
   QAction* chosen = menu.exec(at);
+  if (notify) notify(false);
   if (chosen == nullptr || !chosen->data().isValid()) return -1;
   return chosen->data().toInt();
 }

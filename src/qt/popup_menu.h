@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 #include "app/shell_platform.h"
@@ -11,9 +12,12 @@
 
 namespace r36 {
 
+// Told true just before a menu opens and false once it has closed.
+using PopupNotify = std::function<void(bool open)>;
+
 // Shows the menu at the request's anchor and waits for the user; the chosen leaf's tag, or
 // -1 when the menu was dismissed. Items without a font of their own use `windowFont`.
-int RunPopupMenu(const PopupRequest& request, const std::string& windowFont, QWidget* parent,
+int RunPopupMenu(const PopupRequest& request, const std::string& windowFont, QWidget* parent, const PopupNotify& notify,
                  const PopupMenuColours& colours = {});
 
 }  // namespace r36

@@ -152,7 +152,9 @@ void QtShell::SetTrayTexts(const std::u16string& config, const std::u16string& e
 }
 
 int QtShell::PopupMenu(const PopupRequest& request) {
-  return RunPopupMenu(request, fontFace_, main_.get());
+  return RunPopupMenu(request, fontFace_, main_.get(), [this](bool open) {
+    if (window_ != nullptr) window_->SetPopupOpen(open);
+  });
 }
 
 namespace {

@@ -73,7 +73,8 @@ QRgb Pixel(const QImage& image, QPoint at) {
 }
 
 // Opens the menu and runs `step` on it while it is open; the step's menu is closed after.
-int RunWithMenu(const PopupRequest& request, const std::function<void(QMenu&)>& step) {
+int RunWithMenu(const PopupRequest& request, const std::function<void(QMenu&)>& step,
+                std::vector<bool>* notices = nullptr) {
   QTimer::singleShot(0, [step] {
     if (QMenu* menu = OpenMenu())
       step(*menu);
@@ -81,7 +82,9 @@ int RunWithMenu(const PopupRequest& request, const std::function<void(QMenu&)>& 
       ADD_FAILURE() << "no menu is open";
     CloseMenus();
   });
-  return RunPopupMenu(request, FONT, nullptr);
+  return RunPopupMenu(request, FONT, nullptr, [notices](bool open) {
+    if (notices != nullptr) notices->push_back(open);
+  });
 }
 
 // The point of a look, taken from the rectangle of its item.
@@ -312,16 +315,24 @@ struct AnswerCase {
 
 class PopupMenuAnswerTest : public testing::TestWithParam<AnswerCase> {};
 
-TEST_P(PopupMenuAnswerTest, AnswersTheChosenTag) {
-  const int chosen = RunWithMenu(LookRequest(), [&](QMenu&) {
-    for (Qt::Key key : GetParam().Keys) {
-      QWidget* popup = QApplication::activePopupWidget();
-      ASSERT_NE(popup, nullptr) << "the menu closed before key " << key;
-      QTest::keyClick(popup, key);
-      QApplication::processEvents();
-    }
-  });
+TEST_P(PopupMenuAnswerTest, AnswersTheChosenTagAndTellsWhileOpen) {
+  std::vector<bool> notices;
+  std::vector<bool> noticesWhileOpen;
+  const int chosen = RunWithMenu(
+      LookRequest(),
+      [&](QMenu&) {
+        noticesWhileOpen = notices;
+        for (Qt::Key key : GetParam().Keys) {
+          QWidget* popup = QApplication::activePopupWidget();
+          ASSERT_NE(popup, nullptr) << "the menu closed before key " << key;
+          QTest::keyClick(popup, key);
+          QApplication::processEvents();
+        }
+      },
+      &notices);
   EXPECT_EQ(chosen, GetParam().Expected);
+  EXPECT_EQ(noticesWhileOpen, std::vector<bool>{true});
+  EXPECT_EQ(notices, (std::vector<bool>{true, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
