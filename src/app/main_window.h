@@ -149,6 +149,9 @@ class TForm1 : public MainWindowServices {
   const std::string& FontName() const { return fontName_; }
   // Modal dialogs tell the window while they are open; the watch pauses meanwhile.
   void ModalDialogOpen(bool open);
+  // Whether one of the window's popup menus is open; the desktop side reports it.
+  void SetPopupOpen(bool open) { popupOpen_ = open; }
+  bool PopupOpen() const { return popupOpen_; }
 
   // --- MainWindowServices ---
   void SetUiEnabled(bool enabled) override;
@@ -220,6 +223,7 @@ class TForm1 : public MainWindowServices {
   bool trayPlugged_ = false;
   bool watchWanted_ = false;
   bool watchActive_ = false;
+  bool popupOpen_ = false;
   int uiDisableDepth_ = 0;
   int modalDepth_ = 0;
   int updateCount_ = 0;

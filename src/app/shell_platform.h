@@ -24,6 +24,7 @@ struct PopupItem {
   bool Separator = false;
   std::vector<PopupItem> Children;
   std::string Font;  // the item's font face; empty: the window's font
+  bool Checked = false;  // drawn with a check mark
 };
 
 struct PopupRequest {

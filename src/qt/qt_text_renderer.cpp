@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qt/skin_colour.h"
+
 namespace r36 {
 
 namespace {
@@ -105,8 +107,7 @@ void QtTextRenderer::DrawText(Picture& target, const SkinRect& rect, const SkinR
   if ((flags & TEXT_VCENTER) != 0) top += (rect.Height() - layout.Height()) / 2;
   QPainter painter(&image);
   painter.setClipRect(allowed);
-  painter.setPen(QColor(static_cast<int>(color & 0xFF), static_cast<int>(color >> 8 & 0xFF),
-                        static_cast<int>(color >> 16 & 0xFF)));
+  painter.setPen(ToQColor(color));
   layout.Draw(painter, QPointF(rect.Left, top));
 }
 

@@ -1,6 +1,5 @@
 #include "qt/skin_overlay.h"
 
-#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -9,17 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qt/skin_colour.h"
+
 namespace r36 {
 
 namespace {
 
 // Captions are drawn at 96 dots per inch; the control's text matches them in pixels.
 constexpr double PIXELS_PER_POINT = 96.0 / 72.0;
-
-QColor ToQColor(std::uint32_t colour) {
-  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                static_cast<int>((colour >> 16) & 0xFF));
-}
 
 QFont OverlayFont(const QWidget& control, std::string_view face, const StateFont& normal) {
   QFont font = control.font();

@@ -17,8 +17,8 @@
 #include "platform/x11/x11_text_typer.h"
 #include "platform/x11/x11_window_watch.h"
 #include "qt/message_box.h"
+#include "qt/popup_menu.h"
 #include "qt/text_entry_dialog.h"
-#include "tray/popup_menu.h"
 #include "tray/setup_dialog_keys.h"
 
 namespace r36 {
@@ -169,7 +169,9 @@ void QtShell::SetTrayTexts(const std::u16string& config, const std::u16string& e
 }
 
 int QtShell::PopupMenu(const PopupRequest& request) {
-  return RunPopupMenu(request, fontFace_, main_.get());
+  return RunPopupMenu(request, fontFace_, main_.get(), [this](bool open) {
+    if (window_ != nullptr) window_->SetPopupOpen(open);
+  });
 }
 
 SkinDialogContext QtShell::DialogContext() {

@@ -15,6 +15,9 @@ QIcon LoadIcon(const std::filesystem::path& path) {
 
 TrayIcon::TrayIcon(const std::filesystem::path& iconFolder)
     : normal_(LoadIcon(iconFolder / "Icon.ico")), unplugged_(LoadIcon(iconFolder / "IconUnplug.ico")) {
+  // The popup menus' look wherever Qt draws the menu; a tray that shows menus itself
+  // (StatusNotifierItem) draws them in the desktop's look.
+  menu_.setStyle(&menuStyle_);
   config_ = menu_.addAction(QStringLiteral("Config"));
   menu_.setDefaultAction(config_);
   menu_.addSeparator();

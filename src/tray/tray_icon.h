@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "qt/popup_menu_style.h"
+
 namespace r36 {
 
 class TrayIcon : public QObject {
@@ -35,6 +37,7 @@ class TrayIcon : public QObject {
   QIcon normal_;
   QIcon unplugged_;
   QSystemTrayIcon icon_;
+  PopupMenuStyle menuStyle_;  // outlives the menu
   QMenu menu_;
   QAction* config_ = nullptr;
   QAction* exit_ = nullptr;
