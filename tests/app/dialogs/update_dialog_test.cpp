@@ -174,3 +174,46 @@ TEST_F(UpdateDialogTest, BrowseRefusesADamagedFileBeforeAnyPacket) {
 
 }  // namespace
 }  // namespace r36::test
+
+namespace r36::test {
+namespace {
+
+// Two keyboards on two buses, both behind: one pass flashes both, in table order. The
+// first one's flash fails its verification, so the pass's last word must be the second's.
+TEST(UpdateDialogPass, TwoTickedKeyboardsAreFlashedInTableOrder) {
+  MainWindowRig rig;
+  VirtualR36 secondKeyboard;
+  rig.Keyboard.FirmwareVersion = 0x0010;
+  secondKeyboard.FirmwareVersion = 0x0010;
+  rig.PlugWithBootloader();
+  SimDeviceDescription onBus2 = VirtualR36Description(secondKeyboard);
+  onBus2.Bus = 2;
+  SimVirtualR36 second(rig.Host, rig.Controller, secondKeyboard, onBus2);
+  std::vector<std::unique_ptr<TClassDevice>> devices;
+  for (const char* folder : {"first", "second"}) {
+    std::filesystem::create_directories(rig.Config.Path() / folder);
+    devices.push_back(std::make_unique<TClassDeviceR36>(rig.Host, rig.Controller, *rig.Window, rig.Config.Path() / folder));
+  }
+  ASSERT_TRUE(rig.Window->Construct(std::move(devices)));
+  rig.Window->AfterFormsStart();
+  rig.Settle();
+  ASSERT_EQ(rig.Window->UpdateCount(), 2);
+
+  TClassDevice& first = *rig.Window->Devices().DeviceAt(0);
+  SimVirtualR36& firstKeyboard = first.Device->BusNumber() == 2 ? second : *rig.Virtual;
+  firstKeyboard.Bootloader().Faults.MismatchNextReads = 100000;
+  TFormUpdate& dialog = *rig.Window->UpdateDialog();
+  rig.Shell.Update.Script = [&] {
+    MainWindowRig::Click(*dialog.ShownScreen(), "DeviceSel1");
+    MainWindowRig::Click(*dialog.ShownScreen(), "DeviceSel2");
+    MainWindowRig::Click(*dialog.ShownScreen(), "Update");
+    EXPECT_EQ(dialog.ShownScreen()->FindButton("Caption State")->Caption, GetText(TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL));
+    MainWindowRig::Click(*dialog.ShownScreen(), "Close");
+  };
+  MainWindowRig::Click(*rig.Window->MainSkin(), "Update Tool");
+  EXPECT_EQ(firstKeyboard.Restarts(), 0);
+  EXPECT_EQ((&firstKeyboard == rig.Virtual.get() ? secondKeyboard : rig.Keyboard).FirmwareVersion, 0x0020);
+}
+
+}  // namespace
+}  // namespace r36::test
