@@ -29,7 +29,15 @@ std::uint16_t EventOf(std::uint16_t code, bool down) {
 void KeyCapture::Reset() {
   lastCode_ = 0;
   lastFlags_ = 0;
+  buttons_ = 0;
   clocksStarted_ = false;
+}
+
+void KeyCapture::StartClocks(std::uint32_t timeMs) {
+  if (clocksStarted_) return;
+  clocksStarted_ = true;
+  keyboardClock_ = timeMs;
+  mouseClock_ = timeMs;
 }
 
 std::optional<CapturedKey> KeyCapture::TakeKey(int virtualKey, int scanCode, int hookFlags, std::uint32_t timeMs) {
@@ -47,13 +55,20 @@ std::optional<CapturedKey> KeyCapture::TakeKey(int virtualKey, int scanCode, int
   if (key.Usage == 0 || (key.Usage == lastCode_ && flags == lastFlags_)) return std::nullopt;
   lastCode_ = key.Usage;
   lastFlags_ = flags;
-  if (!clocksStarted_) {
-    clocksStarted_ = true;
-    keyboardClock_ = timeMs;
-  }
+  StartClocks(timeMs);
   const std::uint32_t delay = std::min(timeMs - keyboardClock_, CAPTURE_PAUSE_MAX_MS);
   keyboardClock_ = timeMs;
   return CapturedKey{EventOf(key.Usage, down), std::move(key.Name), down, oneShot, delay};
+}
+
+std::optional<CapturedButton> KeyCapture::TakeButton(std::uint8_t mask, bool down, std::uint32_t timeMs) {
+  const auto buttons = static_cast<std::uint8_t>(down ? buttons_ | mask : buttons_ & ~mask);
+  if (mask == 0 || buttons == buttons_) return std::nullopt;
+  buttons_ = buttons;
+  StartClocks(timeMs);
+  const std::uint32_t delay = std::min(timeMs - mouseClock_, CAPTURE_PAUSE_MAX_MS);
+  mouseClock_ = timeMs;
+  return CapturedButton{static_cast<std::uint16_t>((down ? 0x2000 : 0x6000) | mask), delay};
 }
 
 }  // namespace r36
