@@ -14,8 +14,6 @@ namespace r36 {
 
 namespace {
 
-// The macro manager is not built yet; its item stays out of the menu.
-bool Unavailable(const AssignmentMenuItem& item) { return SetupModeOfItem(item.Name) == SETUP_MACRO_MANAGER; }
 
 DeviceCapabilities CapabilitiesOf(TClassDevice* device) {
   if (device == nullptr) return {};
@@ -47,7 +45,7 @@ int TagOf(const AssignmentMenuItem& item) {
 std::vector<PopupItem> MenuItems(const std::vector<AssignmentMenuItem>& items, const DeviceCapabilities& device) {
   std::vector<PopupItem> out;
   for (const AssignmentMenuItem& item : items) {
-    if (!MenuItemVisible(item, device) || Unavailable(item)) continue;
+    if (!MenuItemVisible(item, device)) continue;
     PopupItem entry{GetText(item.TextId), TagOf(item), true, false, false, {}, {}};
     if (!item.Children.empty()) {
       entry.Children = MenuItems(item.Children, device);

@@ -49,7 +49,10 @@ TForm1::TForm1(Host& host, HidController& controller, ShellPlatform& platform, L
   };
   if (DialogDesktop* desktop = platform_.SetupDialogDesktop()) {
     SetupDialogSetup dialog{setup_.SkinsFolder, setup_.ConfigFolder, [this](bool open) { ModalDialogOpen(open); },
-                            [this](const std::u16string& text) { ShowErrorMessage(text); }};
+                            [this](const std::u16string& text) { ShowErrorMessage(text); },
+                            [this](const std::string& skinFile, const std::u16string& text) {
+                              return platform_.ShowMessageBox(skinFile, text, {}, {});
+                            }};
     setupDialog_ = std::make_unique<TFormSetup>(*desktop, keyNames_, std::move(dialog));
   }
   if (DialogDesktop* desktop = platform_.UpdateDialogDesktop()) {

@@ -85,6 +85,22 @@ void QtShell::SetWindow(TForm1* window) {
   setup_.OnFieldEdited = [this](std::string_view field) {
     if (window_ != nullptr && window_->SetupDialog() != nullptr) window_->SetupDialog()->FieldEdited(field);
   };
+  const auto dialog = [this] { return window_ != nullptr ? window_->SetupDialog() : nullptr; };
+  setup_.OnFieldCommitted = [dialog](std::string_view field, bool cancel) {
+    if (TFormSetup* setup = dialog()) setup->FieldCommitted(field, cancel);
+  };
+  setup_.OnListSelection = [dialog](std::string_view list, const std::vector<int>& selected, int current) {
+    if (TFormSetup* setup = dialog()) setup->ListSelection(list, selected, current);
+  };
+  setup_.OnListActivated = [dialog](std::string_view list, int row) {
+    if (TFormSetup* setup = dialog()) setup->ListActivated(list, row);
+  };
+  setup_.OnListMenu = [dialog](std::string_view list, int row, SkinPoint at) {
+    if (TFormSetup* setup = dialog()) setup->ListMenu(list, row, at);
+  };
+  setup_.OnMouseButton = [dialog](std::uint8_t mask, bool down, std::uint32_t time, bool overDialog) {
+    if (TFormSetup* setup = dialog()) setup->MouseButtonEvent(mask, down, time, overDialog);
+  };
   setup_.OnKey = [this](const QKeyEvent& event) {
     return window_ != nullptr && window_->SetupDialog() != nullptr && PassKeyToSetupDialog(*window_->SetupDialog(), event);
   };

@@ -23,6 +23,7 @@ class FakeDialogDesktop : public DialogDesktop {
   SkinPoint DialogOrigin() const override { return {300, 200}; }
   void ForgetScreen() override {
     Fields.clear();
+    Lists.clear();
     Screen = nullptr;
   }
   void ShowField(const FieldSpec& field, std::string_view control) override {
@@ -41,13 +42,35 @@ class FakeDialogDesktop : public DialogDesktop {
     const auto found = Fields.find(std::string(field));
     return found != Fields.end() && found->second.Shown && field == FocusedField;
   }
+  void SetFieldEnabled(std::string_view field, bool enabled) override { Fields[std::string(field)].Enabled = enabled; }
+  void PlaceField(const FieldSpec& field, const SkinRect& area) override {
+    Field& placed = Fields[std::string(field.Name)];
+    placed.Shown = !area.Empty();
+    placed.Area = area;
+    if (placed.Shown) FocusedField = std::string(field.Name);
+  }
+  void ShowList(const ListSpec& list, std::string_view control) override {
+    List& shown = Lists[std::string(list.Name)];
+    shown.Control = std::string(control);
+    shown.Spec = list;
+  }
+  void SetListRows(std::string_view list, const std::vector<ListRow>& rows, int current) override {
+    List& shown = Lists[std::string(list)];
+    shown.Rows = rows;
+    shown.Current = current;
+  }
+  void SetListEnabled(std::string_view list, bool enabled) override { Lists[std::string(list)].Enabled = enabled; }
+  // Rows 16 pixels high from y 100 in view.
+  SkinRect ListRowRect(std::string_view, int row) const override {
+    return row < 0 ? SkinRect{} : SkinRect{10, 100 + 16 * row, 210, 116 + 16 * row};
+  }
   bool Shows(std::string_view field) const {
     const auto found = Fields.find(std::string(field));
     return found != Fields.end() && found->second.Shown;
   }
   bool DialogActive() const override { return Active; }
   bool ApplicationActive() const override { return Active; }
-  void SetKeyFilter(bool on) override { FilterOn = on; }
+  void SetInputFilter(bool on) override { FilterOn = on; }
   int PopupMenu(const PopupRequest& request) override {
     Menus.push_back(request);
     return MenuAnswer;
@@ -64,8 +87,18 @@ class FakeDialogDesktop : public DialogDesktop {
     std::string Control;
     std::u16string Text;
     bool Shown = false;
+    bool Enabled = true;
+    SkinRect Area;
+  };
+  struct List {
+    std::string Control;
+    ListSpec Spec;
+    std::vector<ListRow> Rows;
+    int Current = -1;
+    bool Enabled = true;
   };
   std::map<std::string, Field> Fields;
+  std::map<std::string, List> Lists;
   TSkin* Screen = nullptr;
   std::string FocusedField = "TntCenterEditKeyboard";
   std::function<void()> Script;

@@ -243,10 +243,10 @@ TEST(MainWindowAssignment, TheKeyboardsMenuHasNoMouseItemsAndOffersTheKeySetups)
   rig.Start();
   const std::vector<PopupItem> items = rig.Window->AssignmentMenuItems();
   for (int text : {TEXT_DPI_SWITCH, TEXT_LEFT_CLICK, TEXT_FIRE_BUTTON, TEXT_WHEEL_MODE, TEXT_DELETE, TEXT_SCREENSHOT,
-                   TEXT_MOUSE_CLICK, TEXT_SELECT_A_MACRO, TEXT_MACRO_MANAGER})
+                   TEXT_MOUSE_CLICK, TEXT_SELECT_A_MACRO})
     EXPECT_EQ(FindMenuTag(items, GetText(text)), -1) << GetText(text).size() << " text " << text;
   for (int text : {TEXT_CALCULATOR, TEXT_VOLUME, TEXT_LAUNCH_PROGRAM, TEXT_ASSIGN_A_STRING, TEXT_BUTTON_OFF,
-                   TEXT_KEYBOARD_KEYS, TEXT_COMBO_KEY})
+                   TEXT_KEYBOARD_KEYS, TEXT_COMBO_KEY, TEXT_MACRO_MANAGER})
     EXPECT_GE(FindMenuTag(items, GetText(text)), 0) << "text " << text;
 }
 

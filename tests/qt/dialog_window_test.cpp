@@ -4,14 +4,17 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cstdlib>
 
 #include "app/dialogs/setup_dialog.h"
 #include "assign/assign_function.h"
+#include "device/event_word.h"
 #include "macro/macro_files.h"
 #include "qt/dialog_test_rig.h"
+#include "qt/skin_list.h"
 #include "skin/key_names.h"
 #include "support/temp_folder.h"
 
@@ -25,17 +28,23 @@ class DialogWindowTest : public test::DialogTest {
   DialogWindowTest() {
     window_.OnFieldEdited = [this](std::string_view field) { dialog_.FieldEdited(field); };
     MacroStore store;
+    // A long macro: key R pressed and released 20 times with pauses between.
     KeyAssignmentRecord macro = DefaultMacroRecord();
     macro.SetName(u"Rapid reload");
+    const FunctionView function = macro.Function();
+    for (int i = 0; i < 60; ++i)
+      function.SetEvent(i, i % 3 == 0 ? 0x0015 : (i % 3 == 1 ? PauseEvent(30) : 0x4015));
+    function.SetEventCount(60);
     store.Append(macro);
     EXPECT_TRUE(SaveStore(config_.Path(), store));
   }
 
   // Runs the dialog in `mode`; `check` looks at the shown window, then the dialog is
   // cancelled.
-  void RunMode(int mode, const std::function<void(SkinDialog&)>& check) {
+  void RunMode(int mode, const std::function<void(SkinDialog&)>& check, std::u16string_view macro = {}) {
     static constexpr int ENTRIES[] = {3, 2, 1, 0, 0};
     KeyAssignmentRecord record = SetupWorkRecord(nullptr, mode, ENTRIES[mode]);
+    record.SetName(macro);
     WhenShown([&](SkinDialog& dialog) {
       check(dialog);
       SaveScreenshot(dialog, QStringLiteral("setup_dialog_mode_%1").arg(mode));
@@ -68,7 +77,7 @@ class DialogWindowTest : public test::DialogTest {
                               return 1;
                             }};
   KeyNames names_;
-  TFormSetup dialog_{window_, names_, SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", config_.Path(), {}, {}}};
+  TFormSetup dialog_{window_, names_, SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", config_.Path(), {}, {}, {}}};
 };
 
 TEST_F(DialogWindowTest, KeyModesHostAFocusedReadOnlyKeyField) {
@@ -123,6 +132,38 @@ TEST_F(DialogWindowTest, MacroChoiceShowsTheStoresMacroInItsMenu) {
     ASSERT_EQ(menus_[0].Items.size(), 1u);
     EXPECT_EQ(menus_[0].Items[0].Caption, u"Rapid reload");
   });
+}
+
+TEST_F(DialogWindowTest, MacroManagerShowsTheMacrosAndTheEventsOfTheKeysMacro) {
+  window_.OnListActivated = [this](std::string_view list, int row) { dialog_.ListActivated(list, row); };
+  window_.OnFieldCommitted = [this](std::string_view field, bool cancel) { dialog_.FieldCommitted(field, cancel); };
+  RunMode(
+      SETUP_MACRO_MANAGER,
+      [&](SkinDialog& dialog) {
+        auto* macros = dialog.findChild<SkinList*>(QString::fromLatin1(MACRO_LIST.data()));
+        auto* events = dialog.findChild<SkinList*>(QString::fromLatin1(EVENT_LIST.data()));
+        ASSERT_NE(macros, nullptr);
+        ASSERT_NE(events, nullptr);
+        EXPECT_EQ(macros->count(), 1);
+        EXPECT_TRUE(macros->item(0)->isSelected());
+        EXPECT_EQ(events->count(), 60);
+        EXPECT_EQ(events->item(1)->text(), QStringLiteral("30 ms"));
+        EXPECT_TRUE(ControlRect(dialog, "BUTTON_List_key_sequence_ex").contains(events->geometry()));
+        EXPECT_TRUE(events->verticalScrollBar()->isVisible()) << "60 rows do not fit";
+        EXPECT_EQ(Field(NAME_FIELD).text(), QStringLiteral("Rapid reload"));
+
+        // Double-clicking a pause opens its editor over the row.
+        dialog_.ListActivated(EVENT_LIST, 1);
+        QLineEdit& pause = Field(PAUSE_FIELD);
+        EXPECT_TRUE(pause.isVisible());
+        EXPECT_FALSE(events->isEnabled());
+        SaveScreenshot(dialog, QStringLiteral("macro_manager_pause_editor"));
+        pause.setText(QStringLiteral("250ms"));
+        QTest::keyClick(&pause, Qt::Key_Return);
+        EXPECT_FALSE(pause.isVisible());
+        EXPECT_EQ(events->item(1)->text(), QStringLiteral("250 ms"));
+      },
+      u"Rapid reload");
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ click_page "Macro Button2"
 until_true 50 dialog_shown || fail "no assignment menu"
 sleep 0.3
 "$grab" "$shots/r36plus-assignment-menu.png"
-# Launch Program, Assign a string, MultiMedia, Window > Calculator (first item).
-menu_keys Down Down Down Down Right Return
+# Macro manager, Launch Program, Assign a string, MultiMedia, Window > Calculator (first item).
+menu_keys Down Down Down Down Down Right Return
 click_main "Apply"
 until_true 20 keyboard_has 'P2 +Calculator' || fail "key 2 is not Calculator on the keyboard: $(keyboard_info)"
 
@@ -70,8 +70,9 @@ setup_dialog() {
   sleep 0.5
   dialog=$(dialog_window)
 }
-# Launch Program, Assign a string, MultiMedia, Window, Editor, Keyboard keys, Combo Key, ...
-MENU_KEY_FIRE=6 MENU_COMBO_KEY=7
+# Macro manager, Launch Program, Assign a string, MultiMedia, Window, Editor, Keyboard keys,
+# Combo Key, ...
+MENU_MACRO_MANAGER=1 MENU_KEY_FIRE=7 MENU_COMBO_KEY=8
 
 step "Combo Key Ctrl+Alt+T on key 1 in the setup dialog; keys typed in another program stay there"
 "$sink" "$work/typed-away" "away sink" >/dev/null 2>&1 & pids+=($!)
@@ -136,7 +137,7 @@ cancel_dialog skin_message.ini r36plus-message-box.png
 
 step "the text dialog of Assign a string, cancelled"
 click_page "Macro Button4"
-menu_keys Down Down Return
+menu_keys Down Down Down Return
 cancel_dialog skin_send_string.ini r36plus-text-dialog.png
 
 step "the keyboard's text key types into the focused window of another program"

@@ -4,7 +4,10 @@
 // popup menus and a modal wait. The tray program implements it with Qt; tests with a
 // scripted fake.
 
+#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "app/shell_platform.h"
@@ -16,12 +19,35 @@ enum class FieldKind {
   KEY_NAME,  // shows a captured key's name; not typed into
   NUMBER,    // centred digits
   PATH,      // a read-only path
+  TEXT,      // typed into; Enter commits it and Esc cancels it (the dialog is told)
 };
 
 struct FieldSpec {
   std::string_view Name;  // the field's own name, also for tests and accessibility
   FieldKind Kind;
   int MaxLength;
+};
+
+// A list hosted over a skin control. Rows of an event list show their number, the device
+// and action pictures of their kind and their text in the given columns.
+struct ListSpec {
+  std::string_view Name;
+  bool Events = false;  // an event list (else a list of names)
+  int RowHeight = 16;
+  // x offset from the list's left edge and width of the number, device, action and text
+  // columns of an event list.
+  std::array<std::pair<int, int>, 4> Columns{};
+};
+
+// The pictures of an event row.
+enum class RowDevice { KEYBOARD, DELAY, MOUSE };
+enum class RowAction { DOWN, UP, DELAY };
+
+struct ListRow {
+  std::u16string Text;
+  bool Selected = false;
+  RowDevice Device = RowDevice::KEYBOARD;
+  RowAction Action = RowAction::DOWN;
 };
 
 class DialogDesktop {
@@ -48,14 +74,25 @@ class DialogDesktop {
   virtual std::u16string FieldText(std::string_view field) const = 0;
   // The field is shown and has the keyboard focus.
   virtual bool FieldFocused(std::string_view field) const = 0;
+  virtual void SetFieldEnabled(std::string_view field, bool enabled) = 0;
+  // Places a field over the given rectangle of the shown screen (an in-place editor) and
+  // gives it the focus; an empty rectangle hides it.
+  virtual void PlaceField(const FieldSpec& field, const SkinRect& area) = 0;
+
+  // Lists: shown over a control, their rows with the caret row (-1: none), enabled or not.
+  virtual void ShowList(const ListSpec& list, std::string_view control) = 0;
+  virtual void SetListRows(std::string_view list, const std::vector<ListRow>& rows, int current) = 0;
+  virtual void SetListEnabled(std::string_view list, bool enabled) = 0;
+  // The rectangle of a row on the screen, empty when it is not in view.
+  virtual SkinRect ListRowRect(std::string_view list, int row) const = 0;
   // The dialog's window is the application's active window.
   virtual bool DialogActive() const = 0;
   // The application is the desktop's active one (its windows take the keyboard).
   virtual bool ApplicationActive() const = 0;
 
-  // Installs or removes the filter that hands every key event of the application to the
-  // dialog before any window sees it.
-  virtual void SetKeyFilter(bool on) = 0;
+  // Installs or removes the filter that hands every key and mouse-button event of the
+  // application to the dialog before any window sees it.
+  virtual void SetInputFilter(bool on) = 0;
 
   // Shows a popup menu; the chosen leaf's tag, or -1.
   virtual int PopupMenu(const PopupRequest& request) = 0;

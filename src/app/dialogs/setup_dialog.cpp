@@ -71,14 +71,12 @@ TFormSetup::TFormSetup(DialogDesktop& desktop, const KeyNames& keyNames, SetupDi
 
 TFormSetup::~TFormSetup() {
   *alive_ = false;
-  SetKeyFilter(false);
+  SetInputFilter(false);
   FreeScreen();
 }
 
 int TFormSetup::Execute(std::string_view skinFile, int mode, KeyAssignmentRecord& record) {
-  // One dialog at a time; the macro manager is a screen of its own, not built here.
-  if (open_ || mode < 0 || mode >= static_cast<int>(SKIN_FILES.size()) || mode == SETUP_MACRO_MANAGER)
-    return DIALOG_CANCEL;
+  if (open_ || mode < 0 || mode >= static_cast<int>(SKIN_FILES.size())) return DIALOG_CANCEL;
   if (setup_.ModalNotify) setup_.ModalNotify(true);
   open_ = true;
   mode_ = mode;
@@ -90,15 +88,16 @@ int TFormSetup::Execute(std::string_view skinFile, int mode, KeyAssignmentRecord
   int result = DIALOG_CANCEL;
   if (BuildScreen(skinFile)) {
     SetUpControls();
-    SetKeyFilter(false);
+    SetInputFilter(false);
     if (!IsMacroMode(mode_) || LoadMacros()) {
       Refresh();
-      if (mode_ == SETUP_COMBINATION || mode_ == SETUP_KEY_FIRE) SetKeyFilter(true);
+      if (mode_ == SETUP_COMBINATION || mode_ == SETUP_KEY_FIRE) SetInputFilter(true);
       result = desktop_.RunModal();
       if (result == DIALOG_OK) record = session_.EditRecord();
     }
   }
-  SetKeyFilter(false);
+  manager_.reset();
+  SetInputFilter(false);
   FreeScreen();
   open_ = false;
   if (setup_.ModalNotify) setup_.ModalNotify(false);
@@ -135,6 +134,27 @@ void TFormSetup::SetUpControls() {
   if (mode_ == SETUP_MOUSE_FIRE || mode_ == SETUP_KEY_FIRE) SetUpFire(skin);
   if (mode_ == SETUP_MACRO_CHOICE) SetUpMacroChoice(skin);
   SetDialogTitle(skin, "Caption Title", GetText(TITLES[static_cast<std::size_t>(mode_)]));
+  if (mode_ == SETUP_MACRO_MANAGER) SetUpMacroManager(skin);
+}
+
+void TFormSetup::SetUpMacroManager(TSkin& skin) {
+  MacroManagerHost host;
+  host.Ask = [this](int textId) {
+    return setup_.MessageBox && setup_.MessageBox("skin_message.ini", GetText(textId)) == DIALOG_OK;
+  };
+  host.Tell = [this](int textId) {
+    if (setup_.MessageBox) setup_.MessageBox("skin_message_hint.ini", GetText(textId));
+  };
+  host.SaveStore = [this] {
+    const Status saved = r36::SaveStore(setup_.ConfigFolder, session_.Store());
+    if (!saved && setup_.ShowError) setup_.ShowError(Utf8ToUtf16(saved.ErrorText()));
+    return saved.Ok();
+  };
+  host.SetInputFilter = [this](bool on) { SetInputFilter(on); };
+  host.RepeatValue = [this] { return NumberFieldValue(REPEAT_FIELD); };
+  ShowField(REPEAT_FIELD, "Edit_Times");
+  manager_ = std::make_unique<MacroManager>(skin, desktop_, session_, keyNames_, capture_, std::move(host));
+  manager_->SetUp();
 }
 
 void TFormSetup::SetUpCombination(TSkin& skin) {
@@ -192,6 +212,7 @@ void TFormSetup::ShowMacroName() {
 }
 
 void TFormSetup::Refresh() {
+  if (manager_) return manager_->Refresh();
   const KeyAssignmentRecord& record = session_.EditRecord();
   switch (record.Function().Kind()) {
     case KIND_MOUSE_FIRE: {
@@ -249,9 +270,14 @@ void TFormSetup::OnButton(TSkinButton& button) {
   const std::string_view name = button.Name;
   KeyAssignmentRecord& record = session_.EditRecord();
   if (name == "Ok" || name == "Cancel" || name == "Exit") {
+    if (manager_ && name != "Ok") manager_->StopRecording();
     const bool built = name == "Ok" && BuildFunction();
-    SetKeyFilter(false);
+    SetInputFilter(false);
     desktop_.EndModal(built ? DIALOG_OK : DIALOG_CANCEL);
+    return;
+  }
+  if (manager_) {
+    manager_->OnButton(button);
     return;
   }
   if (mode_ == SETUP_COMBINATION) {
@@ -320,7 +346,7 @@ bool TFormSetup::BuildFunction() {
       choices.KeyEvent = keyTag_;
       return BuildKeyCombination(record, choices);
     }
-    case KIND_MACRO: return session_.BuildMacroBlock(times);
+    case KIND_MACRO: return manager_ ? manager_->Save() : session_.BuildMacroBlock(times);
     default: return false;
   }
 }
@@ -334,7 +360,35 @@ bool TFormSetup::KeyboardEvent(int virtualKey, int scanCode, int hookFlags, std:
     keyTag_ = key->Event;
     desktop_.SetFieldText(KEY_FIELD.Name, key->Name);
   }
-  return active && keyField;
+  const bool recording = manager_ && manager_->Recording();
+  if (key && recording && !keyField) manager_->RecordKey(*key);
+  return active && (keyField || recording);
+}
+
+// Mouse buttons are recorded when they are pressed over the dialog but off its controls;
+// they always go on to the window under the pointer.
+void TFormSetup::MouseButtonEvent(std::uint8_t mask, bool down, std::uint32_t timeMs, bool overDialog) {
+  if (!keyFilterOn_) return;
+  const std::optional<CapturedButton> button = capture_.TakeButton(mask, down, timeMs);
+  const bool onControl = screen_ && screen_->IsAnyButtonActive();
+  if (button && manager_ && manager_->Recording() && overDialog && desktop_.DialogActive() && !onControl)
+    manager_->RecordButton(*button);
+}
+
+void TFormSetup::FieldCommitted(std::string_view field, bool cancel) {
+  if (manager_) manager_->FieldCommitted(field, cancel);
+}
+
+void TFormSetup::ListSelection(std::string_view list, const std::vector<int>& selected, int current) {
+  if (manager_) manager_->ListSelection(list, selected, current);
+}
+
+void TFormSetup::ListActivated(std::string_view list, int row) {
+  if (manager_) manager_->ListActivated(list, row);
+}
+
+void TFormSetup::ListMenu(std::string_view list, int row, SkinPoint at) {
+  if (manager_) manager_->ListMenu(list, row, at);
 }
 
 // A cleared field stays empty while the user types its new value (it counts as the
@@ -344,6 +398,7 @@ void TFormSetup::FieldEdited(std::string_view field) {
   if (field == KEY_FIELD.Name || text.empty()) return;
   const std::u16string clamped = Utf8ToUtf16(std::to_string(ClampedFieldValue(text, LimitsOf(field))));
   if (clamped != text) desktop_.SetFieldText(field, clamped);
+  if (field == FIXED_DELAY_FIELD.Name && manager_) manager_->FixedDelayEdited(ClampedFieldValue(text, LimitsOf(field)));
 }
 
 void TFormSetup::ApplicationActivated(bool active) {
@@ -351,18 +406,18 @@ void TFormSetup::ApplicationActivated(bool active) {
   if (on == keyFilterOn_) return;
   keyFilterOn_ = on;
   capture_.Reset();
-  desktop_.SetKeyFilter(on);
+  desktop_.SetInputFilter(on);
 }
 
 // The filter is wanted while the key field is on screen; it is installed only while the
 // application is the active one, so keys typed into other programs never reach it.
-void TFormSetup::SetKeyFilter(bool wanted) {
+void TFormSetup::SetInputFilter(bool wanted) {
   keyFilterWanted_ = wanted;
   const bool on = wanted && desktop_.ApplicationActive();
   capture_.Reset();
   if (on == keyFilterOn_) return;
   keyFilterOn_ = on;
-  desktop_.SetKeyFilter(on);
+  desktop_.SetInputFilter(on);
 }
 
 void TFormSetup::ShowField(const FieldSpec& field, std::string_view control) {
@@ -384,6 +439,7 @@ int TFormSetup::NumberFieldValue(const FieldSpec& field) const {
 
 NumberLimits TFormSetup::LimitsOf(std::string_view field) const {
   if (field == SPEED_FIELD.Name) return SPEED_LIMITS;
+  if (field == FIXED_DELAY_FIELD.Name) return FIXED_DELAY_LIMITS;
   return IsMacroMode(mode_) ? MACRO_REPEAT_LIMITS : FIRE_TIMES_LIMITS;
 }
 

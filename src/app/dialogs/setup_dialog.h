@@ -14,8 +14,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/dialogs/dialog_desktop.h"
+#include "app/dialogs/macro_manager.h"
+#include "app/dialogs/setup_fields.h"
 #include "device/key_assignment_record.h"
 #include "macro/key_capture.h"
 #include "macro/macro_edit_session.h"
@@ -29,18 +32,6 @@ enum SetupMode { SETUP_COMBINATION = 0, SETUP_MOUSE_FIRE = 1, SETUP_KEY_FIRE = 2
 // The skin file of each mode, as the assignment menu passes it.
 std::string_view SetupSkinFile(int mode);
 
-// A number field's limits; text that is empty or no number counts as one below the minimum.
-struct NumberLimits {
-  int Min = 0;
-  int Max = 0;
-};
-int ClampedFieldValue(std::u16string_view text, NumberLimits limits);
-
-// The fields the dialog hosts.
-inline constexpr FieldSpec KEY_FIELD{"TntCenterEditKeyboard", FieldKind::KEY_NAME, 64};
-inline constexpr FieldSpec SPEED_FIELD{"CenterEditSpeed", FieldKind::NUMBER, 3};
-inline constexpr FieldSpec REPEAT_FIELD{"CenterEditRepeat", FieldKind::NUMBER, 3};
-
 struct SetupDialogSetup {
   std::string SkinsFolder;  // with trailing "/"
   std::filesystem::path ConfigFolder;  // where the macro store is
@@ -48,6 +39,8 @@ struct SetupDialogSetup {
   std::function<void(bool open)> ModalNotify;
   // Tells the user about a fault the dialog met (a macro store that could not be read).
   std::function<void(const std::u16string& text)> ShowError;
+  // The skinned message box: 1 for OK.
+  std::function<int(const std::string& skinFile, const std::u16string& text)> MessageBox;
 };
 
 class TFormSetup {
@@ -67,6 +60,16 @@ class TFormSetup {
   bool KeyboardEvent(int virtualKey, int scanCode, int hookFlags, std::uint32_t timeMs);
   // The user changed the text of a number field (named by its FieldSpec).
   void FieldEdited(std::string_view field);
+  // Enter (or leaving a pause editor) commits a text field; Esc cancels it.
+  void FieldCommitted(std::string_view field, bool cancel);
+  // A mouse button went down or up anywhere in the application; `overDialog` when the
+  // pointer was over the dialog's window while it was the active one.
+  void MouseButtonEvent(std::uint8_t mask, bool down, std::uint32_t timeMs, bool overDialog);
+  // The macro manager's lists: the user changed the selection, double-clicked a row, or
+  // asked for the row's menu at a point of the screen.
+  void ListSelection(std::string_view list, const std::vector<int>& selected, int current);
+  void ListActivated(std::string_view list, int row);
+  void ListMenu(std::string_view list, int row, SkinPoint at);
   // The application became the active one, or another program did.
   void ApplicationActivated(bool active);
 
@@ -79,6 +82,8 @@ class TFormSetup {
   std::uint16_t CapturedKeyEvent() const { return keyTag_; }
   int MenuTag() const { return menuTag_; }
   const MacroStore& Store() const { return session_.Store(); }
+  const MacroEventList& Events() const { return session_.Events(); }
+  MacroManager* Manager() const { return manager_.get(); }
 
  private:
   bool BuildScreen(std::string_view skinFile);
@@ -87,6 +92,7 @@ class TFormSetup {
   void SetUpCombination(TSkin& skin);
   void SetUpFire(TSkin& skin);
   void SetUpMacroChoice(TSkin& skin);
+  void SetUpMacroManager(TSkin& skin);
   bool LoadMacros();
   void Refresh();
   void RefreshModifiers();
@@ -95,7 +101,7 @@ class TFormSetup {
   void ChooseMacro(TSkinButton& button);
   void ShowMacroName();
   bool BuildFunction();
-  void SetKeyFilter(bool wanted);
+  void SetInputFilter(bool wanted);
   void ShowField(const FieldSpec& field, std::string_view control);
   void SetNumberField(const FieldSpec& field, int value);
   int NumberFieldValue(const FieldSpec& field) const;
@@ -107,6 +113,7 @@ class TFormSetup {
   MacroEditSession session_;
   KeyCapture capture_;
   std::unique_ptr<TSkin> screen_;
+  std::unique_ptr<MacroManager> manager_;
   int mode_ = SETUP_COMBINATION;
   bool open_ = false;
   int menuTag_ = 0;

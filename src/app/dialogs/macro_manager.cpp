@@ -1,0 +1,557 @@
+#include "app/dialogs/macro_manager.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "assign/function_catalogue.h"
+#include "base/utf.h"
+#include "device/event_word.h"
+#include "skin/dialog_captions.h"
+#include "text/languages.h"
+#include "text/text_ids.h"
+
+namespace r36 {
+
+namespace {
+
+constexpr int CAPTION_POINTS = 10;
+constexpr int DEFAULT_ROW_HEIGHT = 16;
+constexpr int NEW_PAUSE_MS = 20;
+
+constexpr std::array<std::string_view, 3> LOOP_BUTTONS = {"BUTTON_LoopTimes", "BUTTON_LoopTimes_Until_Press",
+                                                         "BUTTON_LoopTimes_Until_Release"};
+constexpr std::array<std::string_view, 3> DELAY_BUTTONS = {"BUTTON_Delay_ON", "BUTTON_Delay_OFF",
+                                                          "BUTTON_Delay_ON_FIXED"};
+constexpr std::array<std::string_view, 2> RECORD_BUTTONS = {"Record After", "Record Before"};
+constexpr std::array<std::string_view, 4> COLUMN_MARKERS = {
+    "BUTTON_List_key_sequence_ex_No", "BUTTON_List_key_sequence_ex_Device", "BUTTON_List_key_sequence_ex_Action",
+    "BUTTON_List_key_sequence_ex_Key"};
+
+struct Caption {
+  std::string_view Control;
+  int TextId;
+};
+constexpr std::array<Caption, 20> CAPTIONS = {{
+    {"Caption Macro Select", TEXT_MACRO_SELECT},
+    {"Caption Macro Name", TEXT_ASSIGN_MACRO_158},
+    {"Caption Insert Option", TEXT_PLAYBACK_OPTION},
+    {"Caption Edit Times", TEXT_REPEAT},
+    {"Caption BUTTON_LoopTimes_Until_Press", TEXT_REPEAT_UNTIL_KEY_PRESS},
+    {"Caption BUTTON_LoopTimes_Until_Release", TEXT_REPEAT_UNTIL_KEY_RELEASE},
+    {"Caption Delay Time", TEXT_DELAY_TIME},
+    {"Caption Delay On", TEXT_RECORD_DELAY},
+    {"Caption Delay Off", TEXT_WITHOUT_DELAY},
+    {"Caption Delay Fixed", TEXT_DELAY},
+    {"Caption Record After", TEXT_START_RECORD_AFTER},
+    {"Caption Record Before", TEXT_START_RECORD_BEFORE},
+    {"Caption Record Mode", TEXT_RECORD_MODE},
+    {"Caption Key SeqEx NO", TEXT_NO},
+    {"Caption Key SeqEx Device", TEXT_DEVICE},
+    {"Caption Key SeqEx Action", TEXT_ACT},
+    {"Caption Key SeqEx Key", TEXT_KEY},
+    {"Caption Macro Data", TEXT_KEY_COMBINNATION},
+    {"Caption Title", TEXT_MACRO_MANAGER},
+    {"Ok", TEXT_SAVE_83},
+}};
+
+// The item menu's tags; mouse items are MENU_MOUSE + 3 * button + (0 down, 1 up, 2 click).
+enum ItemMenuTag {
+  MENU_RECORD_BEFORE = 1,
+  MENU_RECORD_AFTER,
+  MENU_INSERT_DELAY,
+  MENU_INSERT_DELAY_AFTER,
+  MENU_EDIT_DELAY,
+  MENU_DELETE,
+  MENU_MOUSE = 100,
+};
+struct MouseChoice {
+  int TextId;
+  std::uint8_t Mask;
+};
+constexpr std::array<MouseChoice, 5> MOUSE_CHOICES = {{{TEXT_LEFT_148, MOUSE_LEFT},
+                                                      {TEXT_RIGHT_149, MOUSE_RIGHT},
+                                                      {TEXT_MIDDLE, MOUSE_MIDDLE},
+                                                      {TEXT_FORWARD, MOUSE_FORWARD},
+                                                      {TEXT_BACKWARD, MOUSE_BACKWARD}}};
+
+std::pair<RowDevice, RowAction> RowPictures(EventKind kind) {
+  switch (kind) {
+    case EventKind::KEY_RELEASE: return {RowDevice::KEYBOARD, RowAction::UP};
+    case EventKind::PAUSE: return {RowDevice::DELAY, RowAction::DELAY};
+    case EventKind::MOUSE_PRESS: return {RowDevice::MOUSE, RowAction::DOWN};
+    case EventKind::MOUSE_RELEASE: return {RowDevice::MOUSE, RowAction::UP};
+    default: return {RowDevice::KEYBOARD, RowAction::DOWN};
+  }
+}
+
+std::u16string NumberText(int value) { return Utf8ToUtf16(std::to_string(value)); }
+
+PopupItem Item(int textId, int tag) { return {GetText(textId), tag, true, false, false, {}, {}}; }
+
+std::vector<PopupItem> MouseMenu() {
+  std::vector<PopupItem> buttons;
+  for (std::size_t b = 0; b < MOUSE_CHOICES.size(); ++b) {
+    const int base = MENU_MOUSE + 3 * static_cast<int>(b);
+    PopupItem button = Item(MOUSE_CHOICES[b].TextId, 0);
+    button.Children = {Item(TEXT_DOWN, base), Item(TEXT_UP, base + 1), Item(TEXT_CLICK, base + 2)};
+    buttons.push_back(std::move(button));
+  }
+  return buttons;
+}
+
+}  // namespace
+
+MacroManager::MacroManager(TSkin& screen, DialogDesktop& desktop, MacroEditSession& session, const KeyNames& keyNames,
+                           KeyCapture& capture, MacroManagerHost host)
+    : screen_(screen), desktop_(desktop), session_(session), keyNames_(keyNames), capture_(capture),
+      host_(std::move(host)) {}
+
+MacroManager::~MacroManager() { StopRecording(); }
+
+void MacroManager::SetUp() {
+  // Marks where the insert page goes; hidden, it takes no clicks from the controls under it.
+  screen_.SetButtonVisible("Page Insert Option", false);
+  for (const Caption& caption : CAPTIONS) {
+    if (caption.Control == "Ok")
+      SetDialogButton(screen_, caption.Control, GetText(caption.TextId));
+    else if (caption.Control == "Caption Title")
+      SetDialogTitle(screen_, caption.Control, GetText(caption.TextId));
+    else
+      SetDialogLabel(screen_, caption.Control, GetText(caption.TextId), ALIGN_LEFT, CAPTION_POINTS);
+  }
+  screen_.MakeCheckButton(LOOP_BUTTONS, 1, false);
+  screen_.MakeCheckButton(DELAY_BUTTONS, 2, false);
+  screen_.MakeCheckButton(RECORD_BUTTONS, 3, false);
+  for (std::string_view name : {"BUTTON_Delay_ON_OFF", "BUTTON_Start_Record", "Macro_Item_Insert"})
+    screen_.MakeCheckButton(name, -1, false);
+  screen_.SetButtonText("BUTTON_Start_Record", GetText(TEXT_START));
+  screen_.SetButtonText("Macro_Select", u"");
+  for (std::string_view marker : COLUMN_MARKERS) screen_.SetButtonEnabled(marker, false);
+
+  if (screen_.FindButton("Edit_Fixed_Delay")) desktop_.ShowField(FIXED_DELAY_FIELD, "Edit_Fixed_Delay");
+  if (screen_.FindButton("Edit_Macro_Name")) desktop_.ShowField(NAME_FIELD, "Edit_Macro_Name");
+
+  ListSpec macros{MACRO_LIST, false, DEFAULT_ROW_HEIGHT, {}};
+  if (const TSkinButton* height = screen_.FindButton("BUTTON_List_MacroName ItemHeight"))
+    macros.RowHeight = std::max(1, height->MainArea.Rect().Height());
+  desktop_.ShowList(macros, "BUTTON_List_MacroName");
+
+  ListSpec events{EVENT_LIST, true, DEFAULT_ROW_HEIGHT, {}};
+  if (const TSkinButton* list = screen_.FindButton("BUTTON_List_key_sequence_ex")) {
+    for (std::size_t i = 0; i < COLUMN_MARKERS.size(); ++i)
+      if (const TSkinButton* marker = screen_.FindButton(COLUMN_MARKERS[i])) {
+        const SkinRect r = marker->MainArea.Rect();
+        events.Columns[i] = {r.Left - list->MainArea.Rect().Left, r.Width()};
+        if (i == 3 && r.Height() > 0) events.RowHeight = r.Height();
+      }
+  }
+  keyColumn_ = events.Columns[3].first;
+  desktop_.ShowList(events, "BUTTON_List_key_sequence_ex");
+  screen_.RedrawButtons({}, false);
+}
+
+void MacroManager::Refresh() {
+  session_.FillListFromBlock(keyNames_);
+  ShowMacros();
+  ShowEvents();
+  ShowName();
+  ShowOptions();
+  UpdateButtons();
+}
+
+void MacroManager::ShowMacros() {
+  std::vector<ListRow> rows;
+  const int selected = session_.SelectedMacro();
+  for (int i = 0; i < session_.Store().Count(); ++i) rows.push_back({session_.Store().Name(i), i == selected});
+  desktop_.SetListRows(MACRO_LIST, rows, selected);
+}
+
+void MacroManager::ShowEvents() {
+  std::vector<ListRow> rows;
+  const MacroEventList& events = session_.Events();
+  for (int i = 0; i < events.Count(); ++i) {
+    const MacroEventItem& item = events.Item(i);
+    const auto [device, action] = RowPictures(item.Kind());
+    rows.push_back({item.Text, item.Selected, device, action});
+  }
+  desktop_.SetListRows(EVENT_LIST, rows, events.Current());
+}
+
+void MacroManager::ShowName() {
+  const std::u16string name = session_.EditRecord().Name();
+  desktop_.SetFieldText(NAME_FIELD.Name, name);
+  screen_.SetButtonText("Macro_Select", name);
+}
+
+void MacroManager::ShowOptions() {
+  const KeyAssignmentRecord& record = session_.EditRecord();
+  const std::uint8_t flags = record.RecordFlags();
+  const bool delayOn = (flags & RECORD_DELAY_ON) != 0;
+  const bool fixed = (flags & RECORD_FIXED_DELAY) != 0;
+  screen_.SetButtonChecked("BUTTON_Delay_ON_OFF", delayOn);
+  screen_.SetButtonChecked(DELAY_BUTTONS[0], delayOn && !fixed);
+  screen_.SetButtonChecked(DELAY_BUTTONS[1], !delayOn && !fixed);
+  screen_.SetButtonChecked(DELAY_BUTTONS[2], fixed);
+  const bool after = (flags & RECORD_INSERT_AFTER) != 0;
+  screen_.SetButtonChecked(RECORD_BUTTONS[0], after);
+  screen_.SetButtonChecked(RECORD_BUTTONS[1], !after);
+  screen_.SetButtonChecked(LOOP_BUTTONS[0], record.RepeatTimesSelected());
+  screen_.SetButtonChecked(LOOP_BUTTONS[1], record.RepeatUntilPressSelected());
+  screen_.SetButtonChecked(LOOP_BUTTONS[2], record.RepeatUntilReleaseSelected());
+  desktop_.SetFieldText(REPEAT_FIELD.Name, NumberText(record.RepeatCount() == 0 ? 1 : record.RepeatCount()));
+  desktop_.SetFieldText(FIXED_DELAY_FIELD.Name,
+                        NumberText(std::clamp(record.FixedDelayMs(), FIXED_DELAY_LIMITS.Min, FIXED_DELAY_LIMITS.Max)));
+}
+
+MacroManagerEnabling MacroManager::Enabling() const {
+  const MacroEventList& events = session_.Events();
+  MacroManagerState s;
+  s.MacroSelected = session_.SelectedMacro() >= 0;
+  s.SelectedNamed = s.MacroSelected && !session_.Store().Name(session_.SelectedMacro()).empty();
+  s.MacroCount = session_.Store().Count();
+  s.UnnamedMacro = session_.Store().FindByName(u"") >= 0;
+  s.Recording = Recording();
+  s.Items = events.Count();
+  s.Selected = events.SelectedCount();
+  s.Current = events.Current();
+  if (events.IsValidIndex(s.Current)) s.CurrentKind = events.Item(s.Current).Kind();
+  s.FirstSelected = events.FirstSelected();
+  s.LastSelected = events.LastSelected();
+  return ManagerEnabling(s);
+}
+
+void MacroManager::UpdateButtons() {
+  const MacroManagerEnabling e = Enabling();
+  const std::pair<std::string_view, bool> controls[] = {
+      {"BUTTON_New", e.New},
+      {"BUTTON_ImportMacro", false},  // the macro file exchange of this screen is not built yet
+      {"BUTTON_ExportMacro", false},
+      {"BUTTON_Delete", e.Delete},
+      {"BUTTON_Copy", e.Copy},
+      {"Macro_Select", e.MacroSelect},
+      {"Insert_Delay", e.InsertDelay},
+      {"Macro_Item_Delete", e.ItemDelete},
+      {"Macro_Item_Up", e.ItemUp},
+      {"Macro_Item_Down", e.ItemDown},
+      {"Macro_Item_Insert", false},  // the insert page is not built yet
+      {"Macro_Item_Delete_All", e.DeleteAll},
+      {"BUTTON_Delay_ON_OFF", e.Options},
+      {"Ok", e.Ok},
+  };
+  for (const auto& [name, enabled] : controls) screen_.SetButtonEnabled(name, enabled);
+  for (auto group : {std::span<const std::string_view>(LOOP_BUTTONS), std::span<const std::string_view>(DELAY_BUTTONS),
+                     std::span<const std::string_view>(RECORD_BUTTONS)})
+    screen_.SetButtonEnabled(group, e.Options);
+  desktop_.SetFieldEnabled(REPEAT_FIELD.Name, e.Options);
+  desktop_.SetFieldEnabled(FIXED_DELAY_FIELD.Name, e.Options);
+  desktop_.SetFieldEnabled(NAME_FIELD.Name, e.NameField);
+  desktop_.SetListEnabled(MACRO_LIST, e.Lists);
+  desktop_.SetListEnabled(EVENT_LIST, e.Lists && pauseRow_ < 0);
+  const bool recording = Recording();
+  screen_.SetButtonChecked("BUTTON_Start_Record", recording);
+  screen_.SetButtonText("BUTTON_Start_Record", GetText(recording ? TEXT_STOP_195 : TEXT_START));
+  screen_.SetButtonChecked("BUTTON_Record_Start", recording);
+  screen_.SetButtonEnabled("BUTTON_Record_Start", !recording);
+  screen_.SetButtonEnabled("BUTTON_Record_Stop", recording);
+  screen_.SetDraggable(!recording);
+}
+
+bool MacroManager::OnButton(TSkinButton& button) {
+  if (pauseRow_ >= 0) ClosePauseEditor(false);
+  const std::string_view name = button.Name;
+  KeyAssignmentRecord& record = session_.EditRecord();
+  if (name == "BUTTON_New") {
+    NewClicked();
+  } else if (name == "BUTTON_Delete") {
+    DeleteClicked();
+  } else if (name == "BUTTON_Copy") {
+    CopyClicked();
+  } else if (name == "Macro_Select") {
+    ChooseMacro(button);
+  } else if (name == "BUTTON_Delay_ON_OFF") {
+    record.SetRecordFlags(static_cast<std::uint8_t>((record.RecordFlags() & ~RECORD_DELAY_ON) |
+                                                    (button.Checked ? RECORD_DELAY_ON : 0)));
+    ShowOptions();
+  } else if (const auto d = std::ranges::find(DELAY_BUTTONS, name); d != DELAY_BUTTONS.end()) {
+    SetDelayMode(static_cast<int>(d - DELAY_BUTTONS.begin()));
+  } else if (const auto r = std::ranges::find(RECORD_BUTTONS, name); r != RECORD_BUTTONS.end()) {
+    const bool after = r == RECORD_BUTTONS.begin();
+    record.SetRecordFlags(static_cast<std::uint8_t>((record.RecordFlags() & ~RECORD_INSERT_AFTER) |
+                                                    (after ? RECORD_INSERT_AFTER : 0)));
+  } else if (const auto l = std::ranges::find(LOOP_BUTTONS, name); l != LOOP_BUTTONS.end()) {
+    record.SelectRepeatMode(static_cast<int>(l - LOOP_BUTTONS.begin()));
+  } else if (name == "BUTTON_Start_Record" || name == "BUTTON_Record_Start" || name == "BUTTON_Record_Stop") {
+    StartRecordingClicked();
+  } else if (name == "Insert_Delay") {
+    ItemMenuChosen(MENU_INSERT_DELAY);
+  } else if (name == "Macro_Item_Delete") {
+    ItemMenuChosen(MENU_DELETE);
+  } else if (name == "Macro_Item_Delete_All") {
+    DeleteAllClicked();
+  } else if (name == "Macro_Item_Up" || name == "Macro_Item_Down") {
+    session_.Events().MoveSelected(name == "Macro_Item_Up" ? -1 : 1);
+    Rebuild();
+  } else {
+    return false;
+  }
+  UpdateButtons();
+  return true;
+}
+
+// Record pauses (01), none (00), or all of the fixed length (11).
+void MacroManager::SetDelayMode(int mode) {
+  static constexpr std::array<std::uint8_t, 3> BITS = {RECORD_DELAY_ON, 0, RECORD_DELAY_ON | RECORD_FIXED_DELAY};
+  KeyAssignmentRecord& record = session_.EditRecord();
+  const auto keep = static_cast<std::uint8_t>(record.RecordFlags() & ~(RECORD_DELAY_ON | RECORD_FIXED_DELAY));
+  record.SetRecordFlags(static_cast<std::uint8_t>(keep | BITS[static_cast<std::size_t>(mode)]));
+  ShowOptions();
+}
+
+void MacroManager::FixedDelayEdited(int value) { session_.EditRecord().SetFixedDelayMs(value); }
+
+void MacroManager::NewClicked() {
+  if (session_.NewMacroFromField(desktop_.FieldText(NAME_FIELD.Name)) < 0) return;
+  selectionBeforeRename_ = session_.SelectedMacro();
+  Refresh();
+  desktop_.ShowField(NAME_FIELD, "Edit_Macro_Name");
+}
+
+void MacroManager::DeleteClicked() {
+  const int selected = session_.SelectedMacro();
+  if (selected < 0 || !host_.Ask(TEXT_SURE_TO_DELETE_THE_SELECTED)) return;
+  session_.Delete(selected);
+  Refresh();
+}
+
+void MacroManager::CopyClicked() {
+  if (session_.Copy() < 0) return;
+  selectionBeforeRename_ = session_.SelectedMacro();
+  Refresh();
+  desktop_.ShowField(NAME_FIELD, "Edit_Macro_Name");
+}
+
+void MacroManager::DeleteAllClicked() {
+  if (!host_.Ask(TEXT_DO_YOU_REALLY_WANT_TO)) return;
+  session_.Events().DeleteAll();
+  Rebuild();
+}
+
+void MacroManager::ChooseMacro(TSkinButton& button) {
+  std::vector<PopupItem> items;
+  for (int i = 0; i < session_.Store().Count(); ++i) items.push_back({session_.Store().Name(i), i, true, false, false, {}, {}});
+  SkinRect anchor = button.MainArea.Rect();
+  const SkinPoint origin = desktop_.DialogOrigin();
+  anchor = {anchor.Left + origin.X, anchor.Top + origin.Y, anchor.Right + origin.X, anchor.Bottom + origin.Y};
+  const int chosen = desktop_.PopupMenu({std::move(items), anchor, false, anchor.Width()});
+  if (session_.Store().IsValidIndex(chosen)) SelectMacro(chosen);
+}
+
+void MacroManager::SelectMacro(int index) {
+  session_.LoadForEdit(index);
+  selectionBeforeRename_ = session_.SelectedMacro();
+  Refresh();
+}
+
+void MacroManager::StartRecordingClicked() {
+  if (!Recording() && session_.SelectedMacro() < 0) {
+    host_.Tell(TEXT_BEFORE_YOU_START_RECORDING_PLEASE);
+    return;
+  }
+  StartStop(!Recording(), -1);
+}
+
+// Starting at the end empties the macro first; stopping builds it from what was recorded.
+void MacroManager::StartStop(bool on, int position) {
+  if (on == Recording()) return;
+  MacroEventList& events = session_.Events();
+  if (on) {
+    if (position < 0) {
+      session_.EditRecord().SetFunction(CatalogueEntry(CATALOGUE_MACRO));
+      events.DeleteAll();
+    }
+    session_.NameUnnamed(false);
+    const std::uint8_t flags = session_.EditRecord().RecordFlags();
+    recording_ = std::make_unique<MacroRecording>(
+        events, position,
+        RecordingOptions{(flags & RECORD_DELAY_ON) != 0, (flags & RECORD_FIXED_DELAY) != 0,
+                         session_.EditRecord().FixedDelayMs()});
+    capture_.Reset();
+    host_.SetInputFilter(true);
+  } else {
+    host_.SetInputFilter(false);
+    recording_.reset();
+    const int current = events.Current();
+    if (!events.Empty()) session_.BuildMacroBlock(host_.RepeatValue());
+    session_.LoadForEdit(session_.SelectedMacro());
+    events.SelectOnly(current);
+  }
+  ShowMacros();
+  ShowEvents();
+  ShowName();
+  UpdateButtons();
+}
+
+void MacroManager::StopRecording() {
+  if (Recording()) StartStop(false, -1);
+}
+
+void MacroManager::RecordKey(const CapturedKey& key) {
+  if (!recording_) return;
+  const bool open = recording_->AddKey(key);
+  ShowEvents();
+  if (!open) StopRecording();
+}
+
+void MacroManager::RecordButton(const CapturedButton& button) {
+  if (!recording_) return;
+  const bool open = recording_->AddButton(button);
+  ShowEvents();
+  if (!open) StopRecording();
+}
+
+// The event list's items are the macro's master copy: it is written back after every edit.
+void MacroManager::Rebuild() {
+  session_.BuildMacroBlock(host_.RepeatValue());
+  ShowEvents();
+}
+
+void MacroManager::ListSelection(std::string_view list, const std::vector<int>& selected, int current) {
+  if (list == MACRO_LIST) {
+    if (session_.Store().IsValidIndex(current) && current != session_.SelectedMacro()) SelectMacro(current);
+    return;
+  }
+  if (list != EVENT_LIST) return;
+  MacroEventList& events = session_.Events();
+  for (int i = 0; i < events.Count(); ++i) events.SetSelected(i, std::ranges::find(selected, i) != selected.end());
+  events.SetCurrent(current);
+  // A click that leaves one row selected away from the caret takes the caret there.
+  if (selected.size() == 1 && !events.IsSelected(events.Current())) events.SetCurrent(selected.front());
+  UpdateButtons();
+}
+
+void MacroManager::ListActivated(std::string_view list, int row) {
+  if (list == MACRO_LIST && session_.Store().IsValidIndex(row)) {
+    SelectMacro(row);
+    desktop_.ShowField(NAME_FIELD, "Edit_Macro_Name");
+  } else if (list == EVENT_LIST && session_.Events().IsValidIndex(row) &&
+             session_.Events().Item(row).Kind() == EventKind::PAUSE) {
+    session_.Events().SelectOnly(row);
+    if (Enabling().MenuEditDelay) OpenPauseEditor(row);
+  }
+}
+
+void MacroManager::ListMenu(std::string_view list, int row, SkinPoint at) {
+  if (list != EVENT_LIST) return;
+  MacroEventList& events = session_.Events();
+  if (events.IsValidIndex(row) && !events.IsSelected(row)) events.SelectOnly(row);
+  ShowEvents();
+  UpdateButtons();
+  OpenItemMenu(at);
+}
+
+void MacroManager::OpenItemMenu(SkinPoint at) {
+  const MacroManagerEnabling e = Enabling();
+  if (!e.Menu) return;
+  std::vector<PopupItem> items;
+  if (e.MenuInsert) {
+    items.push_back(Item(TEXT_START_RECORD_BEFORE, MENU_RECORD_BEFORE));
+    items.push_back(Item(TEXT_START_RECORD_AFTER, MENU_RECORD_AFTER));
+    items.push_back(Item(TEXT_INSERT_DELAY_BEFORE, MENU_INSERT_DELAY));
+    items.push_back(Item(TEXT_INSERT_DELAY_AFTER, MENU_INSERT_DELAY_AFTER));
+    PopupItem mouse = Item(TEXT_INSERT_MOUSE_EVENT, 0);
+    mouse.Children = MouseMenu();
+    items.push_back(std::move(mouse));
+  }
+  if (e.MenuEditDelay) items.push_back(Item(TEXT_EDIT_DELAY, MENU_EDIT_DELAY));
+  if (e.MenuDelete) items.push_back(Item(TEXT_DELETE_147, MENU_DELETE));
+  if (items.empty()) return;
+  const int chosen = desktop_.PopupMenu({std::move(items), {at.X - 1, at.Y, at.X, at.Y}, false, 0});
+  if (chosen > 0) ItemMenuChosen(chosen);
+}
+
+void MacroManager::ItemMenuChosen(int tag) {
+  MacroEventList& events = session_.Events();
+  const int current = events.Current();
+  const bool valid = events.IsValidIndex(current);
+  int pauseAt = -1;
+  switch (tag) {
+    case MENU_RECORD_BEFORE:
+    case MENU_RECORD_AFTER:
+      return StartStop(!Recording(), valid ? current + (tag == MENU_RECORD_AFTER ? 1 : 0) : -1);
+    case MENU_INSERT_DELAY:
+    case MENU_INSERT_DELAY_AFTER: {
+      const int at = tag == MENU_INSERT_DELAY ? current : (valid && current + 1 < events.Count() ? current + 1 : -1);
+      pauseAt = events.InsertPause(NEW_PAUSE_MS, at);
+      if (pauseAt >= 0) events.SetCurrent(pauseAt);
+      break;
+    }
+    case MENU_EDIT_DELAY:
+      pauseAt = valid ? current : -1;
+      break;
+    case MENU_DELETE:
+      events.DeleteSelected();
+      break;
+    default: {
+      const int choice = tag - MENU_MOUSE;
+      if (choice < 0 || choice >= 3 * static_cast<int>(MOUSE_CHOICES.size())) return;
+      const std::uint8_t mask = MOUSE_CHOICES[static_cast<std::size_t>(choice / 3)].Mask;
+      const int inserted = choice % 3 == 2 ? events.InsertMouseClick(mask, current)
+                                           : events.InsertMouse(static_cast<std::uint16_t>((choice % 3 == 0 ? 0x2000 : 0x6000) | mask), current);
+      if (inserted >= 0) events.SetCurrent(inserted);
+    }
+  }
+  AfterItemAction();
+  if (pauseAt >= 0) OpenPauseEditor(pauseAt);
+}
+
+void MacroManager::AfterItemAction() {
+  MacroEventList& events = session_.Events();
+  events.SelectOnly(events.Current());
+  Rebuild();
+  UpdateButtons();
+}
+
+// The editor of a pause item lies over the row's text column; the list waits meanwhile.
+void MacroManager::OpenPauseEditor(int row) {
+  SkinRect area = desktop_.ListRowRect(EVENT_LIST, row);
+  if (area.Empty() || !session_.Events().IsValidIndex(row)) return;
+  area.Left = std::min(area.Left + keyColumn_, area.Right - 1);
+  pauseRow_ = row;
+  desktop_.SetListEnabled(EVENT_LIST, false);
+  desktop_.PlaceField(PAUSE_FIELD, area);
+  desktop_.SetFieldText(PAUSE_FIELD.Name, session_.Events().Item(row).Text);
+}
+
+void MacroManager::ClosePauseEditor(bool cancel) {
+  const int row = pauseRow_;
+  pauseRow_ = -1;
+  session_.Events().SetPause(row, desktop_.FieldText(PAUSE_FIELD.Name), cancel);
+  desktop_.PlaceField(PAUSE_FIELD, {});
+  Rebuild();
+  UpdateButtons();
+}
+
+void MacroManager::FieldCommitted(std::string_view field, bool cancel) {
+  if (field == PAUSE_FIELD.Name && pauseRow_ >= 0) return ClosePauseEditor(cancel);
+  if (field != NAME_FIELD.Name || Recording()) return;
+  const std::u16string name = desktop_.FieldText(NAME_FIELD.Name);
+  if (session_.SelectedMacro() < 0 && name.empty()) return;
+  if (cancel)
+    session_.CancelRename(selectionBeforeRename_);
+  else
+    session_.ConfirmRename(name);
+  selectionBeforeRename_ = session_.SelectedMacro();
+  Refresh();
+}
+
+bool MacroManager::Save() {
+  StopRecording();
+  if (pauseRow_ >= 0) ClosePauseEditor(false);
+  session_.NameUnnamed(true);
+  const bool built = session_.BuildMacroBlock(host_.RepeatValue());
+  host_.SaveStore();
+  return built;
+}
+
+}  // namespace r36

@@ -1,0 +1,103 @@
+#pragma once
+// The macro manager: the setup dialog's screen that keeps the stored macros, shows the
+// events of the chosen one, edits them (pauses, mouse events, order, deletion), records
+// keys and mouse buttons into it, and on "Ok" (SAVE) names and saves the store and gives
+// the key the macro. Everything it shows goes through DialogDesktop.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/dialogs/dialog_desktop.h"
+#include "app/dialogs/macro_manager_rules.h"
+#include "app/dialogs/setup_fields.h"
+#include "macro/key_capture.h"
+#include "macro/macro_edit_session.h"
+#include "macro/macro_recording.h"
+
+namespace r36 {
+
+class KeyNames;
+
+// What the manager asks of the dialog around it.
+struct MacroManagerHost {
+  // A question in "skin_message.ini"; true for OK.
+  std::function<bool(int textId)> Ask;
+  // A notice in "skin_message_hint.ini".
+  std::function<void(int textId)> Tell;
+  // Writes the store to its file; false when that failed (the user was told).
+  std::function<bool()> SaveStore;
+  // Hands the application's keys and mouse buttons to the dialog, or stops that.
+  std::function<void(bool on)> SetInputFilter;
+  // The repeat field's value.
+  std::function<int()> RepeatValue;
+};
+
+class MacroManager {
+ public:
+  MacroManager(TSkin& screen, DialogDesktop& desktop, MacroEditSession& session, const KeyNames& keyNames,
+               KeyCapture& capture, MacroManagerHost host);
+  ~MacroManager();
+
+  // Captions, radio groups, fields and lists of the screen.
+  void SetUp();
+  // Everything shown from the edit record and the store.
+  void Refresh();
+  // A control of the screen; false when it is not one of the manager's.
+  bool OnButton(TSkinButton& button);
+  // "Ok": names the unnamed macros, saves the store and builds the key's macro; false
+  // when there is none to give the key.
+  bool Save();
+
+  void ListSelection(std::string_view list, const std::vector<int>& selected, int current);
+  void ListActivated(std::string_view list, int row);
+  void ListMenu(std::string_view list, int row, SkinPoint at);
+  void FieldCommitted(std::string_view field, bool cancel);
+  void FixedDelayEdited(int value);
+
+  bool Recording() const { return recording_ != nullptr; }
+  // While recording: a key taken from the filter, a mouse button over the dialog but off its
+  // controls.
+  void RecordKey(const CapturedKey& key);
+  void RecordButton(const CapturedButton& button);
+  void StopRecording();
+
+  MacroManagerEnabling Enabling() const;
+
+ private:
+  void ShowMacros();
+  void ShowEvents();
+  void ShowName();
+  void ShowOptions();
+  void UpdateButtons();
+  void StartStop(bool on, int position);
+  void StartRecordingClicked();
+  void NewClicked();
+  void DeleteClicked();
+  void CopyClicked();
+  void DeleteAllClicked();
+  void ChooseMacro(TSkinButton& button);
+  void SelectMacro(int index);
+  void OpenItemMenu(SkinPoint at);
+  void ItemMenuChosen(int tag);
+  void AfterItemAction();
+  void OpenPauseEditor(int row);
+  void ClosePauseEditor(bool cancel);
+  void Rebuild();
+  void SetDelayMode(int mode);
+
+  TSkin& screen_;
+  DialogDesktop& desktop_;
+  MacroEditSession& session_;
+  const KeyNames& keyNames_;
+  KeyCapture& capture_;
+  MacroManagerHost host_;
+  std::unique_ptr<MacroRecording> recording_;
+  int pauseRow_ = -1;
+  int keyColumn_ = 0;  // where the event list's text column starts
+  int selectionBeforeRename_ = -1;
+};
+
+}  // namespace r36

@@ -1,0 +1,29 @@
+#pragma once
+// The fields and lists the setup dialog hosts over its screens, and the number fields'
+// limits.
+
+#include <string_view>
+
+#include "app/dialogs/dialog_desktop.h"
+
+namespace r36 {
+
+inline constexpr FieldSpec KEY_FIELD{"TntCenterEditKeyboard", FieldKind::KEY_NAME, 64};
+inline constexpr FieldSpec SPEED_FIELD{"CenterEditSpeed", FieldKind::NUMBER, 3};
+inline constexpr FieldSpec REPEAT_FIELD{"CenterEditRepeat", FieldKind::NUMBER, 3};
+inline constexpr FieldSpec FIXED_DELAY_FIELD{"CenterEditFixedDelay", FieldKind::NUMBER, 4};
+inline constexpr FieldSpec NAME_FIELD{"TntEditMacroName", FieldKind::TEXT, 15};
+inline constexpr FieldSpec PAUSE_FIELD{"TntEditDelayTime", FieldKind::TEXT, 12};
+inline constexpr std::string_view MACRO_LIST = "TntListBoxMacro";
+inline constexpr std::string_view EVENT_LIST = "TntListBoxMacroData";
+
+// A number field's limits; text that is empty or no number counts as one below the minimum.
+struct NumberLimits {
+  int Min = 0;
+  int Max = 0;
+};
+int ClampedFieldValue(std::u16string_view text, NumberLimits limits);
+
+inline constexpr NumberLimits FIXED_DELAY_LIMITS{1, 1000};
+
+}  // namespace r36

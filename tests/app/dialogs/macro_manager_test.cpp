@@ -1,0 +1,224 @@
+// The macro manager screen of the setup dialog on the default skin, driven as a person
+// would through its controls, lists, fields and the application's input filter.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/dialogs/setup_dialog.h"
+#include "app/fake_dialog_desktop.h"
+#include "assign/assign_function.h"
+#include "device/event_word.h"
+#include "macro/macro_files.h"
+#include "skin/key_names.h"
+#include "support/temp_folder.h"
+#include "text/languages.h"
+#include "text/text_ids.h"
+
+namespace r36 {
+namespace {
+
+using test::FakeDialogDesktop;
+
+constexpr int VK_A = 0x41, SCAN_A = 0x1E;
+constexpr std::uint16_t A_DOWN = 0x0004, A_UP = 0x4004;
+
+class MacroManagerTest : public ::testing::Test {
+ protected:
+  MacroManagerTest() {
+    Texts.SetUp();
+    Texts.Select(0, {});
+    SetActiveLanguages(&Texts);
+    // Two stored macros: "Hello" (A pressed, 100 ms, A released) and "Empty".
+    MacroStore store;
+    KeyAssignmentRecord hello = DefaultMacroRecord();
+    hello.SetName(u"Hello");
+    const FunctionView function = hello.Function();
+    function.SetEvent(0, A_DOWN);
+    function.SetEvent(1, PauseEvent(100));
+    function.SetEvent(2, A_UP);
+    function.SetEventCount(3);
+    store.Append(hello);
+    KeyAssignmentRecord empty = DefaultMacroRecord();
+    empty.SetName(u"Empty");
+    store.Append(empty);
+    EXPECT_TRUE(SaveStore(Config.Path(), store));
+  }
+  ~MacroManagerTest() override { SetActiveLanguages(nullptr); }
+
+  // The key's record for the manager, playing the stored macro `name` (none when empty).
+  static KeyAssignmentRecord KeyRecord(std::u16string_view name) {
+    KeyAssignmentRecord record = SetupWorkRecord(nullptr, SETUP_MACRO_MANAGER, 0);
+    record.SetName(name);
+    return record;
+  }
+  int Run(KeyAssignmentRecord& record) { return Dialog.Execute(SetupSkinFile(SETUP_MACRO_MANAGER), 3, record); }
+
+  void Click(std::string_view name) {
+    TSkinButton* button = Dialog.Screen()->FindButton(name);
+    ASSERT_NE(button, nullptr) << name;
+    const SkinRect r = button->MainArea.Rect();
+    const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    Dialog.Screen()->HandleMouse(x, y, false, true);
+    Dialog.Screen()->HandleMouse(x, y, true, true);
+    Dialog.Screen()->HandleMouse(x, y, false, true);
+    Dialog.Screen()->HandleMouse(1, 1, false, true);  // the pointer leaves the control
+  }
+  bool Enabled(std::string_view name) { return Dialog.Screen()->IsButtonEnabled(name); }
+  std::vector<std::u16string> Rows(std::string_view list) {
+    std::vector<std::u16string> texts;
+    for (const ListRow& row : Desktop.Lists[std::string(list)].Rows) texts.push_back(row.Text);
+    return texts;
+  }
+  std::vector<std::uint16_t> Events() const { return Dialog.Events().Events(); }
+  void Key(bool down, std::uint32_t time) {
+    Dialog.KeyboardEvent(VK_A, SCAN_A, down ? 0 : HOOK_FLAG_RELEASED, time);
+  }
+
+  test::TempFolder Config;
+  Languages Texts;
+  KeyNames Names;
+  FakeDialogDesktop Desktop;
+  std::vector<std::pair<std::string, std::u16string>> Boxes;
+  int BoxAnswer = 2;
+  TFormSetup Dialog{Desktop, Names,
+                    SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", Config.Path(), {}, {},
+                                     [this](const std::string& skin, const std::u16string& text) {
+                                       Boxes.push_back({skin, text});
+                                       return BoxAnswer;
+                                     }}};
+};
+
+TEST_F(MacroManagerTest, OpensOnTheKeysMacroAndSaveGivesTheKeyTheEditedMacro) {
+  KeyAssignmentRecord record = KeyRecord(u"Hello");
+  Desktop.Script = [&] {
+    EXPECT_EQ(Dialog.Screen()->FindButton("Ok")->Caption, u"SAVE");
+    EXPECT_EQ(Rows(MACRO_LIST), (std::vector<std::u16string>{u"Hello", u"Empty"}));
+    EXPECT_EQ(Desktop.Lists[std::string(MACRO_LIST)].Current, 0);
+    EXPECT_EQ(Rows(EVENT_LIST).size(), 3u);
+    EXPECT_EQ(Desktop.FieldText(NAME_FIELD.Name), u"Hello");
+    EXPECT_EQ(Desktop.Lists[std::string(EVENT_LIST)].Spec.RowHeight, 20) << "from the key column's marker";
+    // Row 2 (the pause) alone selected, then one row down.
+    Dialog.ListSelection(EVENT_LIST, {1}, 1);
+    EXPECT_TRUE(Enabled("Macro_Item_Up"));
+    Click("Macro_Item_Down");
+    Click("Ok");
+  };
+  ASSERT_EQ(Run(record), 1);
+  EXPECT_EQ(record.Name(), u"Hello");
+  EXPECT_EQ(record.Function().Kind(), KIND_MACRO);
+  const ConstFunctionView function = std::as_const(record).Function();
+  ASSERT_EQ(function.EventCount(), 3);
+  EXPECT_EQ(function.Event(1), A_UP);
+  EXPECT_EQ(function.Event(2), PauseEvent(100));
+  MacroStore saved;
+  ASSERT_TRUE(LoadStore(Config.Path(), saved));
+  EXPECT_EQ(saved.Slot(0).Function().Event(2), PauseEvent(100)) << "SAVE writes the store";
+}
+
+TEST_F(MacroManagerTest, DeletingAsksFirstAndNoChangesNothing) {
+  KeyAssignmentRecord record = KeyRecord(u"Hello");
+  Desktop.Script = [&] {
+    Click("BUTTON_Delete");
+    Click("Macro_Item_Delete_All");
+    EXPECT_EQ(Rows(MACRO_LIST).size(), 2u);
+    EXPECT_EQ(Rows(EVENT_LIST).size(), 3u);
+    BoxAnswer = 1;
+    Click("Macro_Item_Delete_All");
+    EXPECT_TRUE(Rows(EVENT_LIST).empty());
+    Click("BUTTON_Delete");
+    EXPECT_EQ(Rows(MACRO_LIST), std::vector<std::u16string>{u"Empty"});
+    Click("Cancel");
+  };
+  Run(record);
+  ASSERT_EQ(Boxes.size(), 4u);
+  EXPECT_EQ(Boxes[0], (std::pair<std::string, std::u16string>{"skin_message.ini", GetText(TEXT_SURE_TO_DELETE_THE_SELECTED)}));
+  EXPECT_EQ(Boxes[1].second, GetText(TEXT_DO_YOU_REALLY_WANT_TO));
+  MacroStore onDisk;
+  ASSERT_TRUE(LoadStore(Config.Path(), onDisk));
+  EXPECT_EQ(onDisk.Count(), 2) << "Cancel leaves the stored macros as they were";
+}
+
+TEST_F(MacroManagerTest, NewMacroTakesTheTypedNameAndRecordsKeysAndClicksWithTheirPauses) {
+  KeyAssignmentRecord record = KeyRecord(u"");
+  Desktop.Script = [&] {
+    EXPECT_TRUE(Enabled("BUTTON_Start_Record"));
+    Click("BUTTON_Start_Record");
+    ASSERT_EQ(Boxes.size(), 1u) << "no macro is selected yet";
+    EXPECT_EQ(Boxes[0].second, GetText(TEXT_BEFORE_YOU_START_RECORDING_PLEASE));
+    Desktop.SetFieldText(NAME_FIELD.Name, u"Reload");
+    Click("BUTTON_New");
+    EXPECT_EQ(Rows(MACRO_LIST), (std::vector<std::u16string>{u"Hello", u"Empty", u"Reload"}));
+
+    Click("BUTTON_Start_Record");
+    EXPECT_TRUE(Dialog.Manager()->Recording());
+    EXPECT_TRUE(Desktop.FilterOn);
+    EXPECT_FALSE(Enabled("Ok")) << "nothing else while recording";
+    EXPECT_EQ(Dialog.Screen()->FindButton("BUTTON_Start_Record")->Caption, u"STOP");
+    Key(true, 1000);
+    Key(true, 1030);  // held: repeats are not recorded
+    Key(false, 1200);
+    Dialog.MouseButtonEvent(MOUSE_LEFT, true, 1500, true);
+    Dialog.MouseButtonEvent(MOUSE_LEFT, false, 1580, true);
+    Dialog.MouseButtonEvent(MOUSE_RIGHT, true, 1600, false);  // away from the dialog
+    Dialog.MouseButtonEvent(MOUSE_RIGHT, false, 1650, false);
+    Click("BUTTON_Start_Record");  // a click on the dialog's own control is not recorded
+    EXPECT_FALSE(Dialog.Manager()->Recording());
+    EXPECT_FALSE(Desktop.FilterOn);
+    Click("Ok");
+  };
+  ASSERT_EQ(Run(record), 1);
+  EXPECT_EQ(record.Name(), u"Reload");
+  // The button's clock started with the first key: 500 ms from A's press to the click.
+  EXPECT_EQ(Events(), (std::vector<std::uint16_t>{A_DOWN, PauseEvent(200), A_UP, PauseEvent(500), 0x2001,
+                                                 PauseEvent(80), 0x6001}));
+}
+
+TEST_F(MacroManagerTest, ItemMenuInsertsAPauseAfterARowAndThePauseEditorSetsItsLength) {
+  KeyAssignmentRecord record = KeyRecord(u"Hello");
+  Desktop.MenuAnswer = 4;  // "INSERT DELAY AFTER"
+  Desktop.Script = [&] {
+    Dialog.ListMenu(EVENT_LIST, 1, {400, 300});
+    ASSERT_EQ(Desktop.Menus.size(), 1u);
+    EXPECT_EQ(Desktop.Menus[0].Items.size(), 7u) << "a pause is current: Edit Delay is offered";
+    EXPECT_EQ(Rows(EVENT_LIST).size(), 4u);
+    EXPECT_EQ(Desktop.FocusedField, PAUSE_FIELD.Name) << "the editor opens on the new pause";
+    EXPECT_FALSE(Desktop.Lists[std::string(EVENT_LIST)].Enabled);
+    struct Case {
+      std::u16string Typed;
+      std::uint16_t Pause;
+    };
+    for (const Case& c : {Case{u"250ms", 250}, Case{u" 30 ", 30}, Case{u"abc", 10}}) {
+      Dialog.ListActivated(EVENT_LIST, 2);
+      Desktop.SetFieldText(PAUSE_FIELD.Name, c.Typed);
+      Dialog.FieldCommitted(PAUSE_FIELD.Name, false);
+      EXPECT_EQ(Events().at(2), PauseEvent(c.Pause)) << std::string(c.Typed.begin(), c.Typed.end());
+    }
+    Dialog.ListActivated(EVENT_LIST, 2);
+    Desktop.SetFieldText(PAUSE_FIELD.Name, u"999");
+    Dialog.FieldCommitted(PAUSE_FIELD.Name, true);
+    EXPECT_EQ(Events().at(2), PauseEvent(10)) << "Esc keeps the pause";
+    EXPECT_TRUE(Desktop.Lists[std::string(EVENT_LIST)].Enabled);
+    Click("Cancel");
+  };
+  Run(record);
+}
+
+TEST_F(MacroManagerTest, RecordingBeforeRowThreeInsertsThere) {
+  KeyAssignmentRecord record = KeyRecord(u"Hello");
+  Desktop.MenuAnswer = 1;  // "Start Record before"
+  Desktop.Script = [&] {
+    Dialog.ListMenu(EVENT_LIST, 2, {400, 300});
+    ASSERT_TRUE(Dialog.Manager()->Recording());
+    Dialog.MouseButtonEvent(MOUSE_MIDDLE, true, 10, true);
+    Dialog.MouseButtonEvent(MOUSE_MIDDLE, false, 60, true);
+    Dialog.Manager()->StopRecording();
+    Click("Cancel");
+  };
+  Run(record);
+  EXPECT_EQ(Events(), (std::vector<std::uint16_t>{A_DOWN, PauseEvent(100), 0x2004, PauseEvent(50), 0x6004, A_UP}));
+}
+
+}  // namespace
+}  // namespace r36
