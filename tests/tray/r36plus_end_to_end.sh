@@ -110,6 +110,53 @@ until_true 20 keyboard_has 'P4 +F5$' || fail "key 4 is not F5 on the keyboard: $
 "$r36ctl" --config-dir "$work/probe" key show | grep -q 'P4  F5  (key fire, speed 20, 5 times)' \
   || fail "key 4's fire setting: $("$r36ctl" --config-dir "$work/probe" key show)"
 
+step "a macro recorded in the macro manager on key 3: keys and a click with their pauses, a pause inserted, SAVE"
+click_page "Macro Button3"
+setup_dialog $MENU_MACRO_MANAGER
+"$grab" "$shots/r36plus-macro-manager-open.png" "$dialog"
+xdotool type --delay 50 Greeting
+click_skin "$dialog" skin_macro_manager.ini BUTTON_New
+click_skin "$dialog" skin_macro_manager.ini BUTTON_Start_Record
+sleep 0.3
+xdotool key h
+sleep 0.4
+xdotool key i
+sleep 0.4
+# A click on the dialog away from its controls is recorded too.
+read -r free_x free_y < <(centre "$skins/skin_macro_manager.ini" "Caption Macro Name" 0 40)
+xdotool mousemove --window "$dialog" "$free_x" "$free_y" click 1
+sleep 0.3
+click_skin "$dialog" skin_macro_manager.ini BUTTON_Start_Record
+# Row 2's menu, "INSERT DELAY AFTER", then 250 in the pause editor.
+read -r row_x row_y < <(centre "$skins/skin_macro_manager.ini" "BUTTON_List_key_sequence_ex_Key" 0 20)
+xdotool mousemove --window "$dialog" "$row_x" "$row_y" click 3
+menu_keys Down Down Down Down Return
+sleep 0.3
+keys ctrl+a
+xdotool type --delay 50 250
+"$grab" "$shots/r36plus-macro-manager-pause-editor.png" "$dialog"
+keys Return
+sleep 0.3
+"$grab" "$shots/r36plus-macro-manager-recorded.png" "$dialog"
+click_skin "$dialog" skin_macro_manager.ini Ok
+until_true 50 dialog_gone || fail "SAVE did not close the macro manager"
+click_main "Apply"
+# The keyboard keeps a macro's events, not its name: key 3 reads back as a macro whose
+# events are those stored under "Greeting".
+until_true 20 keyboard_has 'P3 +' || fail "no key 3 on the keyboard: $(keyboard_info)"
+events_of() {  # CONFIG NAME: the macro's events on one line
+  "$r36ctl" --config-dir "$1" macro show "$2" | awk 'NR > 1 { $1 = ""; sub(/^ /, ""); print }' | paste -sd'|'
+}
+stored=$(events_of "$R36PLUS_CONFIG_DIR" Greeting)
+# h down, a short pause, the 250 ms put in, h up, the pause before i, i down and up, the
+# pause before the click, the click.
+echo "$stored" | grep -Eq '^H down\|[0-9]+ ms\|250 ms\|H up\|[0-9]+ ms\|I down\|[0-9]+ ms\|I up\|[0-9]+ ms\|MS-Left down(\|[0-9]+ ms)?\|MS-Left up$' \
+  || fail "recorded events: $stored"
+on_key=$("$r36ctl" --config-dir "$work/probe" key show | sed -n 's/^P3  \(.*\)  (macro)$/\1/p')
+[ -n "$on_key" ] || fail "key 3 is not a macro: $("$r36ctl" --config-dir "$work/probe" key show)"
+[ "$(events_of "$work/probe" "$on_key")" = "$stored" ] \
+  || fail "key 3 plays '$(events_of "$work/probe" "$on_key")', stored '$stored'"
+
 step "Cancel in the setup dialog changes nothing"
 click_page "Macro Button2"
 setup_dialog $MENU_COMBO_KEY
