@@ -52,6 +52,9 @@ TForm1::TForm1(Host& host, HidController& controller, ShellPlatform& platform, L
                             [this](const std::u16string& text) { ShowErrorMessage(text); },
                             [this](const std::string& skinFile, const std::u16string& text) {
                               return platform_.ShowMessageBox(skinFile, text, {}, {});
+                            },
+                            [this](bool save, const std::u16string& name) {
+                              return platform_.ChooseProfileFile({save, ".macro", u"Macro", name, setup_.ConfigFolder});
                             }};
     setupDialog_ = std::make_unique<TFormSetup>(*desktop, keyNames_, std::move(dialog));
   }

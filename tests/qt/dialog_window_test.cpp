@@ -77,7 +77,7 @@ class DialogWindowTest : public test::DialogTest {
                               return 1;
                             }};
   KeyNames names_;
-  TFormSetup dialog_{window_, names_, SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", config_.Path(), {}, {}, {}}};
+  TFormSetup dialog_{window_, names_, SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", config_.Path(), {}, {}, {}, {}}};
 };
 
 TEST_F(DialogWindowTest, KeyModesHostAFocusedReadOnlyKeyField) {

@@ -7,6 +7,8 @@
 #include "assign/function_catalogue.h"
 #include "base/utf.h"
 #include "device/event_word.h"
+#include "macro/macro_files.h"
+#include "macro/macro_transfer.h"
 #include "skin/dialog_captions.h"
 #include "text/languages.h"
 #include "text/text_ids.h"
@@ -225,8 +227,8 @@ void MacroManager::UpdateButtons() {
   const MacroManagerEnabling e = Enabling();
   const std::pair<std::string_view, bool> controls[] = {
       {"BUTTON_New", e.New},
-      {"BUTTON_ImportMacro", false},  // the macro file exchange of this screen is not built yet
-      {"BUTTON_ExportMacro", false},
+      {"BUTTON_ImportMacro", e.Import},
+      {"BUTTON_ExportMacro", e.Export && !session_.Events().Empty()},
       {"BUTTON_Delete", e.Delete},
       {"BUTTON_Copy", e.Copy},
       {"Macro_Select", e.MacroSelect},
@@ -267,6 +269,10 @@ bool MacroManager::OnButton(TSkinButton& button) {
     DeleteClicked();
   } else if (name == "BUTTON_Copy") {
     CopyClicked();
+  } else if (name == "BUTTON_ExportMacro") {
+    ExportClicked();
+  } else if (name == "BUTTON_ImportMacro") {
+    ImportClicked();
   } else if (name == "Macro_Select") {
     ChooseMacro(button);
   } else if (name == "BUTTON_Delay_ON_OFF") {
@@ -329,6 +335,27 @@ void MacroManager::CopyClicked() {
   selectionBeforeRename_ = session_.SelectedMacro();
   Refresh();
   desktop_.ShowField(NAME_FIELD, "Edit_Macro_Name");
+}
+
+void MacroManager::ExportClicked() {
+  if (!session_.CanExport() || !host_.ChooseFile) return;
+  const auto path = host_.ChooseFile(true, session_.EditRecord().Name());
+  if (!path) return;
+  if (Status written = ExportMacro(session_.EditRecord(), *path); !written && host_.ShowError)
+    host_.ShowError(Utf8ToUtf16(written.ErrorText()));
+}
+
+// A file that cannot be used is named in a message; the store stays as it was.
+void MacroManager::ImportClicked() {
+  if (session_.Store().Full() || !host_.ChooseFile) return;
+  const auto path = host_.ChooseFile(false, {});
+  if (!path) return;
+  if (Result<int> imported = ImportMacro(session_, *path); !imported) {
+    if (host_.ShowError) host_.ShowError(Utf8ToUtf16(imported.ErrorText()));
+    return;
+  }
+  selectionBeforeRename_ = session_.SelectedMacro();
+  Refresh();
 }
 
 void MacroManager::DeleteAllClicked() {

@@ -4,6 +4,7 @@
 // keys and mouse buttons into it, and on "Ok" (SAVE) names and saves the store and gives
 // the key the macro. Everything it shows goes through DialogDesktop.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,10 @@ struct MacroManagerHost {
   std::function<void(bool on)> SetInputFilter;
   // The repeat field's value.
   std::function<int()> RepeatValue;
+  // A macro file to write (`save`, proposing `name`) or to read; nothing when cancelled.
+  std::function<std::optional<std::filesystem::path>(bool save, const std::u16string& name)> ChooseFile;
+  // Tells the user what went wrong with a macro file.
+  std::function<void(const std::u16string& text)> ShowError;
 };
 
 class MacroManager {
@@ -78,6 +83,8 @@ class MacroManager {
   void DeleteClicked();
   void CopyClicked();
   void DeleteAllClicked();
+  void ExportClicked();
+  void ImportClicked();
   void ChooseMacro(TSkinButton& button);
   void SelectMacro(int index);
   void OpenItemMenu(SkinPoint at);

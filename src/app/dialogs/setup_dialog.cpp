@@ -152,6 +152,8 @@ void TFormSetup::SetUpMacroManager(TSkin& skin) {
   };
   host.SetInputFilter = [this](bool on) { SetInputFilter(on); };
   host.RepeatValue = [this] { return NumberFieldValue(REPEAT_FIELD); };
+  host.ChooseFile = setup_.ChooseMacroFile;
+  host.ShowError = setup_.ShowError;
   ShowField(REPEAT_FIELD, "Edit_Times");
   manager_ = std::make_unique<MacroManager>(skin, desktop_, session_, keyNames_, capture_, std::move(host));
   manager_->SetUp();

@@ -41,6 +41,8 @@ struct SetupDialogSetup {
   std::function<void(const std::u16string& text)> ShowError;
   // The skinned message box: 1 for OK.
   std::function<int(const std::string& skinFile, const std::u16string& text)> MessageBox;
+  // A macro file to write (proposing a name) or to read; nothing when cancelled.
+  std::function<std::optional<std::filesystem::path>(bool save, const std::u16string& name)> ChooseMacroFile;
 };
 
 class TFormSetup {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,11 +85,19 @@ class MacroManagerTest : public ::testing::Test {
   FakeDialogDesktop Desktop;
   std::vector<std::pair<std::string, std::u16string>> Boxes;
   int BoxAnswer = 2;
+  std::vector<std::u16string> Errors;
+  std::vector<std::pair<bool, std::u16string>> Chooser;
+  std::optional<std::filesystem::path> ChosenFile;
   TFormSetup Dialog{Desktop, Names,
-                    SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", Config.Path(), {}, {},
+                    SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", Config.Path(), {},
+                                     [this](const std::u16string& text) { Errors.push_back(text); },
                                      [this](const std::string& skin, const std::u16string& text) {
                                        Boxes.push_back({skin, text});
                                        return BoxAnswer;
+                                     },
+                                     [this](bool save, const std::u16string& name) {
+                                       Chooser.push_back({save, name});
+                                       return ChosenFile;
                                      }}};
 };
 
@@ -218,6 +229,27 @@ TEST_F(MacroManagerTest, RecordingBeforeRowThreeInsertsThere) {
   };
   Run(record);
   EXPECT_EQ(Events(), (std::vector<std::uint16_t>{A_DOWN, PauseEvent(100), 0x2004, PauseEvent(50), 0x6004, A_UP}));
+}
+
+TEST_F(MacroManagerTest, ExportThenImportGivesTheSameMacroUnderAFreeName) {
+  KeyAssignmentRecord record = KeyRecord(u"Hello");
+  const std::filesystem::path file = Config.Path() / "hello.macro";
+  ChosenFile = file;
+  Desktop.Script = [&] {
+    Click("BUTTON_ExportMacro");
+    Click("BUTTON_ImportMacro");
+    EXPECT_EQ(Rows(MACRO_LIST), (std::vector<std::u16string>{u"Hello", u"Empty", u"Hello#1"}));
+    EXPECT_EQ(Rows(EVENT_LIST).size(), 3u) << "the imported macro is shown";
+    std::ofstream(file, std::ios::binary) << "not a macro";
+    Click("BUTTON_ImportMacro");
+    EXPECT_EQ(Rows(MACRO_LIST).size(), 3u);
+    Click("Cancel");
+  };
+  Run(record);
+  ASSERT_EQ(Chooser.size(), 3u);
+  EXPECT_EQ(Chooser[0], (std::pair<bool, std::u16string>{true, u"Hello"})) << "the name is proposed";
+  ASSERT_EQ(Errors.size(), 1u) << "a damaged file is named, not ignored";
+  EXPECT_NE(Errors[0].find(u"hello.macro"), std::u16string::npos);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class SetupDialogTest : public ::testing::Test {
   std::vector<bool> Notices;
   TFormSetup Dialog{Desktop, Names,
                     SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", Config.Path(),
-                                     [this](bool open) { Notices.push_back(open); }, {}, {}}};
+                                     [this](bool open) { Notices.push_back(open); }, {}, {}, {}}};
 
  private:
   std::uint32_t clock_ = 1000;
