@@ -88,9 +88,13 @@ Status LoadStore(const std::filesystem::path& configFolder, MacroStore& store) {
     fault = loaded.ErrorText();
   }
   store.Clear();
-  const Status saved = SaveStore(configFolder, store);
-  if (missing) return saved;
-  return Annotated(fault + "; replaced by an empty macro store", saved);
+  if (missing) return SaveStore(configFolder, store);
+  // The damaged file may still hold macros someone can rescue: it is kept beside the new one.
+  std::filesystem::path kept = path;
+  kept += ".damaged";
+  std::filesystem::rename(path, kept, error);
+  const std::string keptText = error ? "" : "; kept as " + kept.filename().string();
+  return Annotated(fault + keptText + "; replaced by an empty macro store", SaveStore(configFolder, store));
 }
 
 Status SaveStore(const std::filesystem::path& configFolder, const MacroStore& store) {

@@ -92,7 +92,7 @@ TEST(MacroStoreFile, EmptyStoreImage) {
   EXPECT_EQ(MacroStoreImage(MacroStore()), EmptyStoreFile());
 }
 
-TEST(MacroStoreFile, DamagedFilesAreReplacedByAnEmptyStore) {
+TEST(MacroStoreFile, DamagedFilesAreKeptAsideAndReplacedByAnEmptyStore) {
   struct Case {
     const char* Name;
     Bytes File;
@@ -122,6 +122,10 @@ TEST(MacroStoreFile, DamagedFilesAreReplacedByAnEmptyStore) {
     EXPECT_NE(status.ErrorText().find(c.Fault), std::string::npos) << c.Name << ": " << status.ErrorText();
     EXPECT_EQ(store.Count(), 0) << c.Name;
     EXPECT_EQ(ReadBytes(path), EmptyStoreFile()) << c.Name;
+    std::filesystem::path kept = path;
+    kept += ".damaged";
+    EXPECT_EQ(ReadBytes(kept), c.File) << c.Name << ": nothing of the damaged file is lost";
+    EXPECT_NE(status.ErrorText().find("kept as macro.kiv.damaged"), std::string::npos) << c.Name;
   }
 }
 
