@@ -90,8 +90,9 @@ QLineEdit& DialogWindow::CreateField(const FieldSpec& spec, bool inPlace) {
   field->setContextMenuPolicy(Qt::NoContextMenu);
   field->setReadOnly(spec.Kind == FieldKind::KEY_NAME || spec.Kind == FieldKind::PATH);
   if (spec.Kind == FieldKind::KEY_NAME || spec.Kind == FieldKind::NUMBER) field->setAlignment(Qt::AlignCenter);
-  if (spec.Kind == FieldKind::NUMBER) {
+  if (spec.Kind == FieldKind::NUMBER)
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+  if (spec.Kind == FieldKind::NUMBER || spec.Kind == FieldKind::TEXT) {
     connect(field, &QLineEdit::textEdited, this, [this, name = std::string(spec.Name)] {
       if (OnFieldEdited) OnFieldEdited(name);
     });
@@ -135,6 +136,17 @@ void DialogWindow::ShowField(const FieldSpec& field, std::string_view control) {
 
 void DialogWindow::SetFieldEnabled(std::string_view field, bool enabled) {
   if (QLineEdit* edit = Field(field)) edit->setEnabled(enabled);
+}
+
+// The field keeps the colours the skin gave it; the warning only swaps its text colour.
+void DialogWindow::SetFieldWarning(std::string_view field, bool warning) {
+  QLineEdit* edit = Field(field);
+  if (edit == nullptr) return;
+  const char* NORMAL_INK = "r36NormalInk";
+  if (!edit->property(NORMAL_INK).isValid()) edit->setProperty(NORMAL_INK, edit->palette().color(QPalette::Text));
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Text, warning ? QColor(0xFF, 0x00, 0xFF) : edit->property(NORMAL_INK).value<QColor>());
+  edit->setPalette(palette);
 }
 
 // An in-place editor: as high as its text, centred on the area, over everything else.

@@ -27,7 +27,7 @@ class DialogWindow : public QObject, public DialogDesktop {
   DialogWindow(std::function<SkinDialogContext()> context, std::function<int(const PopupRequest&)> popup);
   ~DialogWindow() override;
 
-  // Told when the user changed a number field, with the field's name.
+  // Told when the user changed a number or text field, with the field's name.
   std::function<void(std::string_view)> OnFieldEdited;
   // Enter (false) or Esc (true) in a text field, or focus leaving an in-place editor.
   std::function<void(std::string_view field, bool cancel)> OnFieldCommitted;
@@ -57,6 +57,7 @@ class DialogWindow : public QObject, public DialogDesktop {
   std::u16string FieldText(std::string_view field) const override;
   bool FieldFocused(std::string_view field) const override;
   void SetFieldEnabled(std::string_view field, bool enabled) override;
+  void SetFieldWarning(std::string_view field, bool warning) override;
   void PlaceField(const FieldSpec& field, const SkinRect& area) override;
   void ShowList(const ListSpec& list, std::string_view control) override;
   void SetListRows(std::string_view list, const std::vector<ListRow>& rows, int current) override;

@@ -43,6 +43,7 @@ class FakeDialogDesktop : public DialogDesktop {
     return found != Fields.end() && found->second.Shown && field == FocusedField;
   }
   void SetFieldEnabled(std::string_view field, bool enabled) override { Fields[std::string(field)].Enabled = enabled; }
+  void SetFieldWarning(std::string_view field, bool warning) override { Fields[std::string(field)].Warning = warning; }
   void PlaceField(const FieldSpec& field, const SkinRect& area) override {
     Field& placed = Fields[std::string(field.Name)];
     placed.Shown = !area.Empty();
@@ -88,6 +89,7 @@ class FakeDialogDesktop : public DialogDesktop {
     std::u16string Text;
     bool Shown = false;
     bool Enabled = true;
+    bool Warning = false;
     SkinRect Area;
   };
   struct List {

@@ -75,6 +75,8 @@ class DialogDesktop {
   // The field is shown and has the keyboard focus.
   virtual bool FieldFocused(std::string_view field) const = 0;
   virtual void SetFieldEnabled(std::string_view field, bool enabled) = 0;
+  // Shows the field's text in the warning colour (fuchsia), or in its own again.
+  virtual void SetFieldWarning(std::string_view field, bool warning) = 0;
   // Places a field over the given rectangle of the shown screen (an in-place editor) and
   // gives it the focus; an empty rectangle hides it.
   virtual void PlaceField(const FieldSpec& field, const SkinRect& area) = 0;

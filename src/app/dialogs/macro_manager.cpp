@@ -183,6 +183,7 @@ void MacroManager::ShowEvents() {
 void MacroManager::ShowName() {
   const std::u16string name = session_.EditRecord().Name();
   desktop_.SetFieldText(NAME_FIELD.Name, name);
+  desktop_.SetFieldWarning(NAME_FIELD.Name, false);
   screen_.SetButtonText("Macro_Select", name);
 }
 
@@ -315,6 +316,12 @@ void MacroManager::SetDelayMode(int mode) {
 }
 
 void MacroManager::FixedDelayEdited(int value) { session_.EditRecord().SetFixedDelayMs(value); }
+
+void MacroManager::NameEdited() {
+  const std::u16string name = desktop_.FieldText(NAME_FIELD.Name);
+  const int owner = session_.Store().FindByName(name);
+  desktop_.SetFieldWarning(NAME_FIELD.Name, !name.empty() && owner >= 0 && owner != session_.SelectedMacro());
+}
 
 void MacroManager::NewClicked() {
   if (session_.NewMacroFromField(desktop_.FieldText(NAME_FIELD.Name)) < 0) return;

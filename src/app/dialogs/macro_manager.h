@@ -61,6 +61,8 @@ class MacroManager {
   void ListMenu(std::string_view list, int row, SkinPoint at);
   void FieldCommitted(std::string_view field, bool cancel);
   void FixedDelayEdited(int value);
+  // The name field's text changed: a name another macro has shows in the warning colour.
+  void NameEdited();
 
   bool Recording() const { return recording_ != nullptr; }
   // While recording: a key taken from the filter, a mouse button over the dialog but off its

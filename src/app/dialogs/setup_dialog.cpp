@@ -396,6 +396,10 @@ void TFormSetup::ListMenu(std::string_view list, int row, SkinPoint at) {
 // A cleared field stays empty while the user types its new value (it counts as the
 // minimum when read); otherwise the next digit would follow the minimum put in its place.
 void TFormSetup::FieldEdited(std::string_view field) {
+  if (field == NAME_FIELD.Name) {
+    if (manager_) manager_->NameEdited();
+    return;
+  }
   const std::u16string text = desktop_.FieldText(field);
   if (field == KEY_FIELD.Name || text.empty()) return;
   const std::u16string clamped = Utf8ToUtf16(std::to_string(ClampedFieldValue(text, LimitsOf(field))));

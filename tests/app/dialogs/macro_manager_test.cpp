@@ -231,6 +231,25 @@ TEST_F(MacroManagerTest, RecordingBeforeRowThreeInsertsThere) {
   EXPECT_EQ(Events(), (std::vector<std::uint16_t>{A_DOWN, PauseEvent(100), 0x2004, PauseEvent(50), 0x6004, A_UP}));
 }
 
+TEST_F(MacroManagerTest, ANameAnotherMacroHasShowsInTheWarningColour) {
+  KeyAssignmentRecord record = KeyRecord(u"Hello");
+  Desktop.Script = [&] {
+    const auto type = [&](std::u16string text) {
+      Desktop.SetFieldText(NAME_FIELD.Name, text);
+      Dialog.FieldEdited(NAME_FIELD.Name);
+      return Desktop.Fields[std::string(NAME_FIELD.Name)].Warning;
+    };
+    EXPECT_TRUE(type(u"Empty"));
+    EXPECT_FALSE(type(u"Empt"));
+    EXPECT_FALSE(type(u"Hello")) << "its own name";
+    EXPECT_TRUE(type(u"Empty"));
+    Dialog.FieldCommitted(NAME_FIELD.Name, false);  // Enter on another's name selects that macro
+    EXPECT_FALSE(Desktop.Fields[std::string(NAME_FIELD.Name)].Warning);
+    Click("Cancel");
+  };
+  Run(record);
+}
+
 TEST_F(MacroManagerTest, ExportThenImportGivesTheSameMacroUnderAFreeName) {
   KeyAssignmentRecord record = KeyRecord(u"Hello");
   const std::filesystem::path file = Config.Path() / "hello.macro";
