@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 
+#include <filesystem>
+
 #include "qt/skin_overlay.h"
 
 namespace r36 {
@@ -174,7 +176,11 @@ void DialogWindow::ShowList(const ListSpec& spec, std::string_view control) {
   if (!window_ || window_->Skin() == nullptr) return;
   const TSkinButton* button = window_->Skin()->FindButton(control);
   if (button == nullptr) return;
-  auto* list = new SkinList(spec, window_.get());
+  if (!scrollStyleTried_) {
+    scrollStyleTried_ = true;
+    scrollStyle_ = SkinScrollStyle::FromPicture(std::filesystem::path(context_.SkinsFolder) / "ScrollBar.bmp");
+  }
+  auto* list = new SkinList(spec, scrollStyle_.get(), window_.get());
   const SkinRect r = button->MainArea.Rect();
   list->setGeometry(r.Left, r.Top, r.Width(), r.Height());
   list->setFont(QFont(QString::fromStdString(context_.FontFace), 9));

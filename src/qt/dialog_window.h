@@ -15,6 +15,7 @@
 #include "app/dialogs/dialog_desktop.h"
 #include "qt/skin_dialog.h"
 #include "qt/skin_list.h"
+#include "qt/skin_scroll_style.h"
 
 class QKeyEvent;
 class QLineEdit;
@@ -85,6 +86,8 @@ class DialogWindow : public QObject, public DialogDesktop {
   std::unique_ptr<SkinDialog> window_;
   std::map<std::string, QPointer<QLineEdit>, std::less<>> fields_;
   std::map<std::string, QPointer<SkinList>, std::less<>> lists_;
+  std::unique_ptr<SkinScrollStyle> scrollStyle_;
+  bool scrollStyleTried_ = false;
   bool filtering_ = false;
 };
 

@@ -99,7 +99,7 @@ class RowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-SkinList::SkinList(const ListSpec& spec, QWidget* parent) : QListWidget(parent), name_(spec.Name) {
+SkinList::SkinList(const ListSpec& spec, QStyle* scrollStyle, QWidget* parent) : QListWidget(parent), name_(spec.Name) {
   setObjectName(QString::fromStdString(name_));
   setFrameShape(QFrame::NoFrame);
   setSelectionMode(spec.Events ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
@@ -110,10 +110,14 @@ SkinList::SkinList(const ListSpec& spec, QWidget* parent) : QListWidget(parent),
   // The rows lie on the skin's picture of the list.
   setAttribute(Qt::WA_TranslucentBackground);
   viewport()->setAutoFillBackground(false);
-  setStyleSheet(QStringLiteral("QListWidget { background: transparent; color: #C0C0C0; }"
-                               "QScrollBar:vertical { background: #1E1E1E; width: 12px; }"
-                               "QScrollBar::handle:vertical { background: #646464; min-height: 20px; }"
-                               "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, Qt::transparent);
+  colours.setColor(QPalette::Text, INK);
+  setPalette(colours);
+  if (scrollStyle != nullptr) {
+    verticalScrollBar()->setStyle(scrollStyle);
+    horizontalScrollBar()->setStyle(scrollStyle);
+  }
   connect(this, &QListWidget::itemSelectionChanged, this, [this] {
     if (!filling_ && OnSelection) OnSelection(SelectedRows(), currentRow());
   });

@@ -15,7 +15,8 @@ namespace r36 {
 
 class SkinList : public QListWidget {
  public:
-  SkinList(const ListSpec& spec, QWidget* parent);
+  // `scrollStyle` draws the list's scroll bars (null: the desktop's own).
+  SkinList(const ListSpec& spec, QStyle* scrollStyle, QWidget* parent);
 
   // Replaces the rows without reporting a selection change.
   void SetRows(const std::vector<ListRow>& rows, int current);
