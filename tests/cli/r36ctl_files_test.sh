@@ -35,6 +35,9 @@ expect 0 '"program":"/usr/bin/xterm"' key show --profile 2 --json
 snapshot before
 expect 2 "unknown function 'Calculater'" key assign 1 Calculater
 expect 2 "not offered for this keyboard" key assign 1 MouseBtnLeft
+# Items of a sub-menu that a keyboard is not shown.
+expect 2 "not offered for this keyboard" key assign 1 DpiCycle
+expect 2 "not offered for this keyboard" key assign 1 ProfileCycle
 expect 2 "needs its details" key assign 1 HotKey
 expect 2 "'5' is not a key 1-4" key assign 5 Calculator
 expect 2 "unknown key name 'Q+'" key assign 1 combo:Ctrl+Q+
@@ -42,6 +45,12 @@ expect 2 "SPEED 1-255" key assign 1 fire-mouse:left:0:5
 expect 2 "no macro named 'Nope'" key assign 1 macro:Nope
 expect 2 "'6' is not a profile number 1-5" key assign 1 Calculator --profile 6
 unchanged before "after refused key assignments"
+
+# Every name that 'key functions' lists is one that 'key assign' takes, and only those.
+functions=$(r36 key functions)
+[[ $'\n'$functions$'\n' == *$'\nVolInc\n'* && $functions != *HotKey* && $functions != *Dpi* ]] && pass ||
+  fail "key functions: $functions"
+for name in $functions; do expect 0 "" key assign 4 "$name" --profile 5; done
 
 # Macros: new, show in the same syntax, list, rename, export, import with a #n suffix.
 expect 0 "" macro new Fire 'A down' '20 ms' 'A up' 'MS-Left click' '16383 ms'
