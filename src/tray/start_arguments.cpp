@@ -12,7 +12,7 @@ const std::string_view START_USAGE =
     "Start words:\n"
     "  Hide            start in the tray without showing the window\n"
     "  Demo            demonstration mode: every device object works without the keyboard\n"
-    "  Beta            look for beta firmware\n"
+    "  Beta            the beta update channel (no effect here: updates come with the package)\n"
     "  Destroy         end the running r36plus\n"
     "  DestroyDelete   with Destroy: also delete its configuration\n"
     "\n"
