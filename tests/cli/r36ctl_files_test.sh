@@ -9,6 +9,15 @@ r36() { "$R36CTL" --config-dir "$cfg" "$@"; }
 snapshot() { (cd "$cfg" && md5sum ./* 2>/dev/null) >"$work/$1"; }
 unchanged() { if cmp -s "$work/$1" <(cd "$cfg" && md5sum ./* 2>/dev/null); then pass; else fail "files changed: $2"; fi; }
 
+# A configuration folder that is a file, or cannot be made, is refused and said once.
+printf x >"$work/plain-file"
+expect 2 "$work/plain-file is not a folder" --config-dir "$work/plain-file" profile list
+out=$(R36PLUS_CONFIG_DIR=$work/plain-file "$R36CTL" profile list 2>&1); rc=$?
+[ "$rc" -eq 2 ] && [[ $out == *"is not a folder"* ]] && pass || fail "R36PLUS_CONFIG_DIR as a file: exit $rc, $out"
+out=$("$R36CTL" --config-dir "$work/plain-file/config" key assign 1 VolInc 2>&1); rc=$?
+[ "$rc" -eq 2 ] && [ "$(grep -o 'cannot create the folder' <<<"$out" | wc -l)" -eq 1 ] && pass ||
+  fail "an impossible configuration folder: exit $rc, $out"
+
 # A fresh folder: defaults, shown without writing anything.
 expect 0 "PROFILE1" profile list
 [ ! -e "$cfg" ] && pass || fail "profile list created $cfg"
