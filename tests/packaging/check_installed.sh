@@ -4,11 +4,12 @@
 # the desktop and a person meet it: every file in its place, the desktop entries, the
 # AppStream data and the udev rule accepted by their validators, the manual pages rendered
 # without warnings, the completion offering the stored macros, and the installed programs
-# running from the prefix with the installed skins. Run on an X server of its own
-# (tests/support/with_xvfb.sh).
+# running from the prefix with the installed skins. Manual pages may be compressed (.1.gz),
+# as Debian installs them. Run on an X server of its own (tests/support/with_xvfb.sh).
 set -u
 prefix=$1 sysconf=$2
 bin=$prefix/bin share=$prefix/share
+man_page() { ls "$share/man/man1/$1.1" "$share/man/man1/$1.1.gz" 2>/dev/null | head -1; }
 work=$(mktemp -d)
 export R36PLUS_CONFIG_DIR=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -34,7 +35,7 @@ check() {  # check DESCRIPTION COMMAND...: the command succeeds
 for file in "$bin/r36plus" "$bin/r36ctl" "$share/r36plus/skins/skin_main.ini" "$share/r36plus/Icon.ico" \
     "$share/applications/io.github.r36plus.desktop" "$share/metainfo/io.github.r36plus.metainfo.xml" \
     "$share/icons/hicolor/scalable/apps/r36plus.svg" "$share/icons/hicolor/48x48/apps/r36plus.png" \
-    "$share/man/man1/r36plus.1" "$share/man/man1/r36ctl.1" "$share/bash-completion/completions/r36ctl" \
+    "$(man_page r36plus)" "$(man_page r36ctl)" "$share/bash-completion/completions/r36ctl" \
     "$sysconf/xdg/autostart/r36plus.desktop" "$prefix/lib/udev/rules.d/69-r36plus.rules"; do
   check "installed: $file" test -s "$file"
 done
@@ -54,8 +55,8 @@ man_renders() {  # PAGE: renders, with its sections, and roff says nothing
     [ ! -s "$work/warnings" ] && grep -q '^EXIT STATUS' "$work/page" && grep -q '^ENVIRONMENT' "$work/page" ||
     { cat "$work/warnings"; return 1; }
 }
-check "man r36plus" man_renders "$share/man/man1/r36plus.1"
-check "man r36ctl" man_renders "$share/man/man1/r36ctl.1"
+check "man r36plus" man_renders "$(man_page r36plus)"
+check "man r36ctl" man_renders "$(man_page r36ctl)"
 
 # What Tab offers at the end of a command line, split into words as readline splits it:
 # at blanks, and at colons, which stand as words of their own.
