@@ -12,8 +12,10 @@ rm -rf "$out"
 mkdir -p "$source_dir"
 git ls-files -z --cached --others --exclude-standard | tar --null -T - -c | tar -x -C "$source_dir"
 if command -v ccache >/dev/null && [ -d /usr/lib/ccache ]; then
-  # Through ccache's compiler names; paths inside the copy count relative to it.
+  # Through ccache's compiler names; paths inside the copy count relative to it. The cache
+  # is named, since debhelper gives the build a HOME of its own.
   export PATH=/usr/lib/ccache:$PATH CCACHE_BASEDIR=$source_dir CCACHE_NOHASHDIR=true
+  export CCACHE_DIR=${CCACHE_DIR:-$(ccache -k cache_dir)}
 fi
 (cd "$source_dir" && dpkg-buildpackage -b -us -uc "$@" >"$out/build.log" 2>&1) || {
   tail -40 "$out/build.log" >&2
