@@ -9,9 +9,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libudev-dev umockdev libumockdev-dev
-  qt6-base-dev
+  qt6-base-dev qt6-svg-dev
   libx11-dev libxtst-dev
-  xvfb xauth xdotool fonts-noto-cjk openbox trayer
+  xvfb xauth xdotool x11-utils fonts-noto-cjk openbox trayer
+  scdoc desktop-file-utils appstream bash-completion man-db
+  debhelper dpkg-dev fakeroot lintian
 )
 
 missing=()

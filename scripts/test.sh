@@ -2,7 +2,8 @@
 # Sets up a fresh Debian machine (as root), builds r36plus and runs every test. Two builds:
 # the programs with their desktop and command-line tests (g++), and, with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the core tests and the fuzz targets,
-# which then each run for a short while.
+# which then each run for a short while. The Debian package is built, checked with
+# lintian, installed on this machine and tried from /usr (scripts/check-package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -19,6 +20,8 @@ R36_TARGETS="r36_core_tests r36_fuzz_targets" bash scripts/build.sh build-check 
 stamp "core tests with sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-check --output-on-failure -j "$jobs" -L core
+stamp "Debian package: build, lintian, install, the installed programs"
+bash scripts/check-package.sh
 stamp "program, desktop and command-line tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 stamp "fuzz targets, short runs"

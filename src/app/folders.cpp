@@ -22,10 +22,16 @@ std::optional<std::string> NonEmpty(const FolderEnvironment& env, const char* na
 
 }  // namespace
 
+std::string DataFolderOf(const std::string& programFolder) {
+  const std::filesystem::path data = std::filesystem::path(programFolder) / R36_DATADIR_FROM_BINDIR;
+  return WithTrailingSlash(data.lexically_normal().string());
+}
+
 FolderEnvironment SystemFolderEnvironment() {
+  const std::string programFolder = GetProgramFolder();
   return FolderEnvironment{
-      GetProgramFolder(),
-      WithTrailingSlash(R36_INSTALL_DATADIR),
+      programFolder,
+      DataFolderOf(programFolder),
       [](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
         if (value == nullptr) return std::nullopt;

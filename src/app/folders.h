@@ -1,6 +1,8 @@
 #pragma once
 // Where the program finds its skins and keeps its configuration. Folder texts end with "/".
-//   skins:  <exe dir>/skins/ when it exists, else <prefix>/share/r36plus/skins/
+//   skins:  <exe dir>/skins/ when it exists, else <prefix>/share/r36plus/skins/, where the
+//           prefix is the one the program is installed in (found from <exe dir>, not
+//           compiled in, so that a moved or staged installation works)
 //   config: $R36PLUS_CONFIG_DIR; else <exe dir>/config/ when it exists (a portable copy);
 //           else $XDG_CONFIG_HOME/r36plus/ (default ~/.config/r36plus/)
 
@@ -18,6 +20,9 @@ struct FolderEnvironment {
 };
 
 FolderEnvironment SystemFolderEnvironment();
+
+// <prefix>/share/r36plus/ for a program installed in <prefix>/bin/.
+std::string DataFolderOf(const std::string& programFolder);
 
 std::string SkinsFolder(const FolderEnvironment& env);
 // Empty text when no rule gives a folder (no HOME and no XDG_CONFIG_HOME).

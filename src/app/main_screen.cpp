@@ -99,7 +99,7 @@ constexpr CaptionText MAIN_CAPTIONS[] = {
 
 }  // namespace
 
-bool TForm1::BuildMainScreen() {
+Status TForm1::BuildMainScreen() {
   progress_.Unbind();
   platform_.ForgetPages();
   mainSkin_.reset();
@@ -108,17 +108,16 @@ bool TForm1::BuildMainScreen() {
 
   const std::filesystem::path iniPath = std::filesystem::path(setup_.SkinsFolder) / "skin_main.ini";
   auto files = LoadSkinScreen(iniPath);
-  if (!files) return false;
+  if (!files) return Error{files.ErrorText()};
   SkinEnvironment environment = platform_.MainSkinEnvironment();
   environment.Handler = [this, alive = std::weak_ptr<bool>(alive_)](TSkin& skin, TSkinButton& button) {
     if (!alive.expired()) MainDispatch(skin, button);
   };
   auto skin = TSkin::Create(std::move(files).Value().File, std::move(files).Value().Pictures, environment);
-  if (!skin) return false;
+  if (!skin) return Error{skin.ErrorText()};
   if (const auto missing = BindControls(*skin.Value(), MainControlSlots(controls_)); !missing.empty()) {
     controls_ = {};
-    platform_.ShowPlainMessage(Utf8ToUtf16(MissingControlsText(iniPath.generic_string(), missing)));
-    return false;
+    return Error{MissingControlsText(iniPath.generic_string(), missing)};
   }
   mainSkin_ = std::move(skin).Value();
   TSkin& main = *mainSkin_;
@@ -129,7 +128,8 @@ bool TForm1::BuildMainScreen() {
   for (int i = 0; i < devices_.DeviceCount(); ++i) {
     host_.processEvents();
     TClassDevice* device = devices_.DeviceAt(i);
-    if (device->CreatePages(setup_.SkinsFolder, pagePos_.X, pagePos_.Y) == 0) return false;
+    // The device has said what is wrong with its page.
+    if (device->CreatePages(setup_.SkinsFolder, pagePos_.X, pagePos_.Y) == 0) return Error{"the device pages could not be built"};
     for (TSkin* page : device->Pages)
       if (page != nullptr) platform_.AttachPage(*page);
   }
@@ -142,7 +142,7 @@ bool TForm1::BuildMainScreen() {
   main.SetButtonChecked(*controls_.AutoSwitch, false);
   StyleMainControls();
   devices_.CurrentDevice = 0;
-  return true;
+  return {};
 }
 
 void TForm1::StylePageButtons() {

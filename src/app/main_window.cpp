@@ -94,8 +94,9 @@ bool TForm1::Construct(std::vector<std::unique_ptr<TClassDevice>> devices) {
   }
   platform_.SetTrayVisible(true);
   SetTrayState(0);
-  if (!BuildMainScreen()) {
-    platform_.ShowPlainMessage(u"Application Init Fail!!");
+  if (Status built = BuildMainScreen(); !built) {
+    platform_.ShowPlainMessage(Utf8ToUtf16("Application Init Fail!!\n" + built.ErrorText() +
+                                           "\nSkins folder: " + setup_.SkinsFolder));
     host_.terminate();
     return false;
   }

@@ -76,7 +76,7 @@ class TForm1 : public MainWindowServices {
   int Tag = 0;
 
   // --- The screens (main_screen.cpp) ---
-  bool BuildMainScreen();
+  Status BuildMainScreen();
   void MainDispatch(TSkin& skin, TSkinButton& button);
   TSkin* MainSkin() const { return mainSkin_.get(); }
   // The caption and bar a long operation reports to (bound by the operation).

@@ -40,6 +40,13 @@ Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& a
   context->ConfigFolder = configDir.empty() ? std::filesystem::path(ConfigFolder(SystemFolderEnvironment()))
                                             : std::filesystem::path(configDir);
   if (context->ConfigFolder.empty()) return Error{"no configuration folder (set HOME or use --config-dir)"};
+  // A folder that is not there yet is made when something is stored; anything else in its
+  // place would only show the defaults.
+  const std::filesystem::path& folder = context->ConfigFolder;
+  const std::filesystem::path named = folder.has_filename() ? folder : folder.parent_path();  // without the "/"
+  std::error_code ec;
+  if (std::filesystem::exists(named, ec) && !std::filesystem::is_directory(named, ec))
+    return Error{named.string() + " is not a folder (the configuration folder must be one)"};
   context->Texts = std::make_unique<Languages>();
   context->Texts->SetUp();
   context->Texts->Select(ReadLanguageIndex(context->ConfigFolder), SystemDefaultLanguage());

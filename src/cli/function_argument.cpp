@@ -44,11 +44,26 @@ bool SplitSpeedTimes(std::string_view text, std::string_view& head, int& speed, 
   return true;
 }
 
+// Visits the items of the menu that a keyboard is offered; a hidden sub-menu hides its items.
+template <class Visit>
+void ForOfferedItems(const std::vector<AssignmentMenuItem>& items, const Visit& visit) {
+  for (const AssignmentMenuItem& item : items) {
+    if (!MenuItemVisible(item, DeviceCapabilities{})) continue;
+    visit(item);
+    ForOfferedItems(item.Children, visit);
+  }
+}
+
+bool Offered(std::string_view name) {
+  bool offered = false;
+  ForOfferedItems(AssignmentMenu(), [&](const AssignmentMenuItem& item) { offered = offered || item.Name == name; });
+  return offered;
+}
+
 Status AssignMenuItem(KeyAssignmentRecord& record, std::string_view name) {
   const AssignmentMenuItem* item = FindMenuItem(name);
   if (item == nullptr || item->Entry < 0) return Refused("unknown function '" + std::string(name) + "' (see 'r36ctl key --help')");
-  if (!MenuItemVisible(*item, DeviceCapabilities{}))
-    return Refused("'" + std::string(name) + "' is not offered for this keyboard");
+  if (!Offered(name)) return Refused("'" + std::string(name) + "' is not offered for this keyboard");
   if (SetupModeOfItem(name) || item->Entry == CATALOGUE_LAUNCH_PROGRAM || item->Entry == CATALOGUE_SEND_STRING)
     return Refused("'" + std::string(name) + "' needs its details: use launch:, text:, combo:, fire-key: or macro:");
   AssignCatalogueFunction(record, item->Entry);
@@ -159,6 +174,15 @@ Status AssignFunctionArgument(ProfileData& profile, int button, std::string_view
   else return Refused("unknown kind of function '" + std::string(kind) + ":'");
   if (status.Ok()) profile.SetKeyRecord(button, record);
   return status;
+}
+
+std::vector<std::string_view> AssignableFunctionNames() {
+  std::vector<std::string_view> names;
+  ForOfferedItems(AssignmentMenu(), [&names](const AssignmentMenuItem& item) {
+    KeyAssignmentRecord scratch;
+    if (item.Entry >= 0 && AssignMenuItem(scratch, item.Name).Ok()) names.push_back(item.Name);
+  });
+  return names;
 }
 
 }  // namespace r36::cli

@@ -8,6 +8,7 @@
 //   macro:NAME                    a macro of the store, repeated as `repeat` says
 
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "device/profile_data.h"
@@ -27,5 +28,9 @@ struct MacroRepeat {
 // understood or refused.
 Status AssignFunctionArgument(ProfileData& profile, int button, std::string_view argument, const KeyNames& keyNames,
                               const MacroStore& macros, MacroRepeat repeat);
+
+// The NAMEs the argument takes, in menu order: the assignment menu's functions that need
+// no details.
+std::vector<std::string_view> AssignableFunctionNames();
 
 }  // namespace r36::cli

@@ -27,6 +27,7 @@ constexpr std::string_view HELP =
     "\n"
     "Commands:\n"
     "  show                       the label and kind of each key\n"
+    "  functions                  the NAMEs that assign takes, one a line\n"
     "  assign BUTTON FUNCTION     give a key a function; FUNCTION is one of:\n"
     "      NAME                   a function of the assignment menu: MediaCenter, PreviousTrack,\n"
     "                             NextTrack, PlayPause, Stop, Mute, VolInc, VolDec, Calculator,\n"
@@ -164,6 +165,11 @@ int RunKeyCommand(const CliContext& context, std::span<const std::string_view> a
     return Show(context, options.Value());
   }
   if (args[0] == "assign") return Assign(context, options.Value());
+  if (args[0] == "functions") {
+    if (!options.Value().Words.empty()) return UsageError("key functions: unexpected argument '" + std::string(options.Value().Words[0]) + "'");
+    for (const std::string_view name : AssignableFunctionNames()) std::cout << name << "\n";
+    return EXIT_OK;
+  }
   return UsageError("key: unknown command '" + std::string(args[0]) + "' (try 'r36ctl key --help')");
 }
 

@@ -36,7 +36,9 @@ std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
   return resolved;
 }
 
+// Every profile meets the same folder, so a folder that cannot be made is said once.
 void AppendMessage(std::string& all, const std::string& message) {
+  if (("; " + all + "; ").find("; " + message + "; ") != std::string::npos) return;
   if (!all.empty()) all += "; ";
   all += message;
 }

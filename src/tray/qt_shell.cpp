@@ -111,12 +111,30 @@ void QtShell::SetWindow(TForm1* window) {
 }
 
 void QtShell::ShowMainWindow() {
+  main_->setWindowState(main_->windowState() & ~Qt::WindowMinimized);
   main_->show();
   main_->raise();
   main_->activateWindow();
 }
 
-void QtShell::HideMainWindow() { main_->hide(); }
+// Without a tray, a hidden window could only come back by a second start; it goes to the
+// task bar instead.
+void QtShell::HideMainWindow() {
+  if (tray_.Available() || !main_->isVisible()) return main_->hide();
+  main_->showMinimized();
+  TellNoTray();
+}
+
+void QtShell::TellNoTray() {
+  if (noTrayTold_) return;
+  noTrayTold_ = true;
+  const QString text = QStringLiteral("This desktop has no system tray, so R36 Plus cannot hide there. Closing its "
+                                      "window minimises it; starting R36 Plus again brings the window back.");
+  std::cerr << "r36plus: " << text.toStdString() << "\n";
+  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("R36 Plus: no system tray"), text);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
+}
 
 bool QtShell::MainWindowShown() const { return main_->isVisible(); }
 

@@ -78,6 +78,7 @@ class QtShell : public ShellPlatform {
   void OnWatchReadable();
   SkinDialogContext DialogContext();
   void WatchUnavailable(const std::string& reason);
+  void TellNoTray();
 
   QtHost& host_;
   std::string skinsFolder_;
@@ -96,6 +97,7 @@ class QtShell : public ShellPlatform {
   std::optional<WatchId> watchFd_;
   std::optional<TimerId> restoreTimer_;
   std::string watchUnavailable_;
+  bool noTrayTold_ = false;
 };
 
 }  // namespace r36

@@ -1,8 +1,7 @@
 // r36plus: the tray program. Reads its words, keeps to one instance per user, creates the
 // main window with its keyboard object and runs until "Exit" or a close request.
 //
-//   r36plus [Hide] [Demo] [Beta] [Destroy [DestroyDelete]]
-//           [--virtual] [--virtual-state=FILE] [--virtual-control=PIPE]
+// Its words and options: tray/start_arguments.cpp.
 
 #include <QApplication>
 
@@ -24,38 +23,13 @@
 #include "qt/qt_host.h"
 #include "text/system_language.h"
 #include "tray/qt_shell.h"
+#include "tray/start_arguments.h"
 #include "tray/virtual_keyboard_session.h"
 
 namespace r36 {
 namespace {
 
 constexpr const char* VIRTUAL_STATE_FILE = "virtual-keyboard.bin";
-
-struct ProgramWords {
-  std::vector<std::string> Words;  // the words of the single-instance rule
-  bool Virtual = false;
-  std::string VirtualState;
-  std::string VirtualControl;
-};
-
-ProgramWords ReadWords(const QStringList& arguments) {
-  ProgramWords words;
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    const std::string word = arguments[i].toStdString();
-    if (word == "--virtual") {
-      words.Virtual = true;
-    } else if (word.starts_with("--virtual-state=")) {
-      words.Virtual = true;
-      words.VirtualState = word.substr(16);
-    } else if (word.starts_with("--virtual-control=")) {
-      words.Virtual = true;
-      words.VirtualControl = word.substr(18);
-    } else {
-      words.Words.push_back(word);
-    }
-  }
-  return words;
-}
 
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -75,6 +49,20 @@ void ListenForRequests(QtHost& host, SingleInstance& instance, TForm1& window) {
 }
 
 int Run(int argc, char** argv) {
+  const StartArguments words = ReadStartArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (words.What) {
+    case StartArguments::Action::HELP:
+      std::cout << START_USAGE;
+      return 0;
+    case StartArguments::Action::VERSION:
+      std::cout << "r36plus " << GetFileVersionText() << "\n";
+      return 0;
+    case StartArguments::Action::USAGE_ERROR:
+      std::cerr << "r36plus: " << words.Error << "\n" << START_USAGE;
+      return 2;
+    case StartArguments::Action::RUN:
+      break;
+  }
   if (!HasDisplay()) {
     std::cerr << "r36plus: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); r36ctl works without one\n";
     return 1;
@@ -82,7 +70,6 @@ int Run(int argc, char** argv) {
   QApplication application(argc, argv);
   application.setApplicationName(QStringLiteral("R36 Plus"));
   application.setQuitOnLastWindowClosed(false);
-  const ProgramWords words = ReadWords(QApplication::arguments());
   std::vector<std::string_view> views(words.Words.begin(), words.Words.end());
   CommandLineOptions options = ParseCommandLine(views);
 

@@ -2,6 +2,9 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/folders.h"
 
@@ -75,7 +78,16 @@ TEST(Folders, SystemEnvironmentUsesTheExecutableFolder) {
   const auto env = SystemFolderEnvironment();
   EXPECT_FALSE(env.ProgramFolder.empty());
   EXPECT_EQ(env.ProgramFolder.back(), '/');
-  EXPECT_EQ(env.DataFolder.back(), '/');
+  EXPECT_EQ(env.DataFolder, DataFolderOf(env.ProgramFolder));
+}
+
+// The installed data is found from wherever the programs are, with or without the slash.
+TEST(Folders, DataFolderFollowsTheProgramsPrefix) {
+  for (const auto& [program, data] : std::vector<std::pair<std::string, std::string>>{
+           {"/usr/bin/", "/usr/share/r36plus/"},
+           {"/tmp/stage/usr/bin", "/tmp/stage/usr/share/r36plus/"},
+           {"/opt/r36/./bin/", "/opt/r36/share/r36plus/"}})
+    EXPECT_EQ(DataFolderOf(program), data) << program;
 }
 
 }  // namespace

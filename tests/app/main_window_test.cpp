@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "assign/function_catalogue.h"
 #include "base/binary_file.h"
@@ -17,6 +19,7 @@
 #include "device/usb_ids.h"
 #include "drivers/r36/r36_protocol.h"
 #include "main_window_rig.h"
+#include "skin/skin_screen_loader.h"
 #include "text/main_settings.h"
 #include "text/text_ids.h"
 
@@ -51,28 +54,63 @@ TEST(MainWindowStart, KeyboardPresentAtStartShowsTheWindowWithTrayPlugged) {
   EXPECT_EQ(main.FindButton("Page2"), nullptr) << "a one-page device hides and renames the other tabs";
 }
 
-TEST(MainWindowStart, AMainSkinWithoutAControlTheWindowUsesIsRefusedByName) {
-  TempFolder skins;
-  std::filesystem::copy(R36_DEFAULT_SKINS_DIR, skins.Path(), std::filesystem::copy_options::recursive);
-  const std::filesystem::path ini = skins.Path() / "skin_main.ini";
+// A skins folder spoilt in one way; returns the text the start-up message must hold.
+struct BrokenSkinCase {
+  std::string Name;
+  std::function<std::string(const std::filesystem::path& skins)> Spoil;
+};
+
+std::string RemoveLines(const std::filesystem::path& ini, std::initializer_list<std::string_view> controls) {
   const auto bytes = ReadWholeFile(ini, 1 << 20);
-  ASSERT_TRUE(bytes);
   std::string text(bytes.Value().begin(), bytes.Value().end());
-  for (const std::string_view control : {"=Page Pos,", "=Light Sync,"}) {
+  for (const std::string_view control : controls) {
     const std::size_t at = text.find(control);
-    ASSERT_NE(at, std::string::npos) << control;
+    if (at == std::string::npos) return "no " + std::string(control) + " in " + ini.string();
     text.erase(text.rfind('\n', at) + 1, text.find('\n', at) - text.rfind('\n', at));
   }
-  ASSERT_TRUE(WriteFileAtomic(ini, std::string_view(text)));
+  EXPECT_TRUE(WriteFileAtomic(ini, std::string_view(text)));
+  return {};
+}
+
+class BrokenSkinTest : public ::testing::TestWithParam<BrokenSkinCase> {};
+
+// The start is refused with "Application Init Fail!!", what is wrong and where the skins are.
+TEST_P(BrokenSkinTest, StartSaysWhatIsWrongAndWhere) {
+  TempFolder skins;
+  std::filesystem::copy(R36_DEFAULT_SKINS_DIR, skins.Path(), std::filesystem::copy_options::recursive);
+  const std::string reason = GetParam().Spoil(skins.Path());
 
   MainWindowRig rig({}, skins.Path().string() + "/");
   std::vector<std::unique_ptr<TClassDevice>> devices;
   devices.push_back(std::make_unique<TClassDeviceR36>(rig.Host, rig.Controller, *rig.Window, rig.Config.Path()));
   EXPECT_FALSE(rig.Window->Construct(std::move(devices)));
-  ASSERT_FALSE(rig.Shell.PlainMessages.empty());
+  ASSERT_EQ(rig.Shell.PlainMessages.size(), 1u);
   EXPECT_EQ(Utf16ToUtf8(rig.Shell.PlainMessages.front()),
-            ini.generic_string() + ": the skin lacks the controls \"Page Pos\", \"Light Sync\"");
+            "Application Init Fail!!\n" + reason + "\nSkins folder: " + skins.Path().string() + "/");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindowStart, BrokenSkinTest,
+    ::testing::Values(
+        BrokenSkinCase{"AControlTheWindowUsesIsMissing",
+                       [](const std::filesystem::path& skins) {
+                         const std::filesystem::path ini = skins / "skin_main.ini";
+                         const std::string failed = RemoveLines(ini, {"=Page Pos,", "=Light Sync,"});
+                         return failed.empty()
+                                    ? ini.generic_string() + ": the skin lacks the controls \"Page Pos\", \"Light Sync\""
+                                    : failed;
+                       }},
+        BrokenSkinCase{"TheMainScreenIsMissing",
+                       [](const std::filesystem::path& skins) {
+                         std::filesystem::remove(skins / "skin_main.ini");
+                         return LoadSkinScreen(skins / "skin_main.ini").ErrorText();
+                       }},
+        BrokenSkinCase{"ItsPictureIsDamaged",
+                       [](const std::filesystem::path& skins) {
+                         EXPECT_TRUE(WriteFileAtomic(skins / "main_normal.bmp", std::string_view("not a picture")));
+                         return LoadSkinScreen(skins / "skin_main.ini").ErrorText();
+                       }}),
+    [](const auto& param) { return param.param.Name; });
 
 TEST(MainWindowStart, HideKeepsTheWindowHiddenAndNoKeyboardLeavesTheTrayUnplugged) {
   CommandLineOptions hide;

@@ -9,6 +9,15 @@ r36() { "$R36CTL" --config-dir "$cfg" "$@"; }
 snapshot() { (cd "$cfg" && md5sum ./* 2>/dev/null) >"$work/$1"; }
 unchanged() { if cmp -s "$work/$1" <(cd "$cfg" && md5sum ./* 2>/dev/null); then pass; else fail "files changed: $2"; fi; }
 
+# A configuration folder that is a file, or cannot be made, is refused and said once.
+printf x >"$work/plain-file"
+expect 2 "$work/plain-file is not a folder" --config-dir "$work/plain-file" profile list
+out=$(R36PLUS_CONFIG_DIR=$work/plain-file "$R36CTL" profile list 2>&1); rc=$?
+[ "$rc" -eq 2 ] && [[ $out == *"is not a folder"* ]] && pass || fail "R36PLUS_CONFIG_DIR as a file: exit $rc, $out"
+out=$("$R36CTL" --config-dir "$work/plain-file/config" key assign 1 VolInc 2>&1); rc=$?
+[ "$rc" -eq 2 ] && [ "$(grep -o 'cannot create the folder' <<<"$out" | wc -l)" -eq 1 ] && pass ||
+  fail "an impossible configuration folder: exit $rc, $out"
+
 # A fresh folder: defaults, shown without writing anything.
 expect 0 "PROFILE1" profile list
 [ ! -e "$cfg" ] && pass || fail "profile list created $cfg"
@@ -35,6 +44,9 @@ expect 0 '"program":"/usr/bin/xterm"' key show --profile 2 --json
 snapshot before
 expect 2 "unknown function 'Calculater'" key assign 1 Calculater
 expect 2 "not offered for this keyboard" key assign 1 MouseBtnLeft
+# Items of a sub-menu that a keyboard is not shown.
+expect 2 "not offered for this keyboard" key assign 1 DpiCycle
+expect 2 "not offered for this keyboard" key assign 1 ProfileCycle
 expect 2 "needs its details" key assign 1 HotKey
 expect 2 "'5' is not a key 1-4" key assign 5 Calculator
 expect 2 "unknown key name 'Q+'" key assign 1 combo:Ctrl+Q+
@@ -42,6 +54,12 @@ expect 2 "SPEED 1-255" key assign 1 fire-mouse:left:0:5
 expect 2 "no macro named 'Nope'" key assign 1 macro:Nope
 expect 2 "'6' is not a profile number 1-5" key assign 1 Calculator --profile 6
 unchanged before "after refused key assignments"
+
+# Every name that 'key functions' lists is one that 'key assign' takes, and only those.
+functions=$(r36 key functions)
+[[ $'\n'$functions$'\n' == *$'\nVolInc\n'* && $functions != *HotKey* && $functions != *Dpi* ]] && pass ||
+  fail "key functions: $functions"
+for name in $functions; do expect 0 "" key assign 4 "$name" --profile 5; done
 
 # Macros: new, show in the same syntax, list, rename, export, import with a #n suffix.
 expect 0 "" macro new Fire 'A down' '20 ms' 'A up' 'MS-Left click' '16383 ms'

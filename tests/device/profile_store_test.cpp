@@ -78,6 +78,19 @@ TEST(ProfileStore, SavingSealsTheChecksumAndAnUnwritableFileDoesNotStopTheOthers
   EXPECT_EQ(FileText(store.ProfileFileName(4)), AsText(store.Profiles[4]));
 }
 
+// A folder that cannot be made fails every profile alike; the reason is given once.
+TEST(ProfileStore, AFolderThatCannotBeMadeIsReportedOnce) {
+  TempFolder temp;
+  WriteBytes(temp / "file", "x");
+  ProfileStore store(temp / "file/config");
+  for (const Status& status : {store.LoadProfiles(-1), store.SaveProfiles(-1)}) {
+    ASSERT_FALSE(status.Ok());
+    const std::string& text = status.ErrorText();
+    EXPECT_EQ(text.find("cannot create the folder"), text.rfind("cannot create the folder")) << text;
+  }
+  EXPECT_EQ(store.Profiles[1], ProfileData::Default(1));
+}
+
 TEST(ProfileStore, LoadReadsValidFilesAndWritesMissingOnes) {
   TempFolder temp;
   ProfileStore store(temp / "config");

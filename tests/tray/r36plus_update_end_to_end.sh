@@ -26,7 +26,10 @@ step "the virtual keyboard runs firmware 0.10"
 mkdir -p "$work/probe"
 "$r36ctl" --virtual="$state" --virtual-firmware=0010 --config-dir "$work/probe" info >/dev/null \
   || fail "cannot prepare the virtual keyboard"
+# A desktop with a tray, where losing the keyboard hides the window (without a tray it is
+# minimised instead: r36plus_no_tray.sh).
 openbox >/dev/null 2>&1 & pids+=($!)
+trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 >/dev/null 2>&1 & pids+=($!)
 sleep 1
 "$r36plus" --virtual-state="$state" --virtual-control="$pipe" >"$log" 2>&1 &
 app=$!

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <vector>
 
+#include "desktop_icons.h"
 #include "layout_parser.h"
 #include "preview.h"
 #include "screen_files.h"
@@ -123,6 +124,7 @@ bool Generate(const GeneratorRun& run, QString& error) {
     if (!WriteScreen(screens[i], output.Path(), rendered[i], error)) return false;
   if (!WriteSharedPictures(output.Path(), error) || !output.Commit(error)) return false;
   if (!run.IconsFolder.isEmpty() && !WriteAppIcons(run.IconsFolder, error)) return false;
+  if (!run.DesktopIconsFolder.isEmpty() && !WriteDesktopIcons(run.DesktopIconsFolder, error)) return false;
   if (run.PreviewFolder.isEmpty()) return true;
   if (!QDir().mkpath(run.PreviewFolder)) {
     error = QStringLiteral("%1: cannot be created").arg(run.PreviewFolder);

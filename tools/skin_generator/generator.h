@@ -9,6 +9,7 @@ struct GeneratorRun {
   QString LayoutsFolder;
   QString SkinsFolder;
   QString IconsFolder;    // empty: no icons
+  QString DesktopIconsFolder;  // empty: no icons for the desktop
   QString PreviewFolder;  // empty: no previews
 };
 

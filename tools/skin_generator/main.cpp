@@ -1,10 +1,11 @@
 // Draws the default skin of r36plus from its layout files.
 //
-//   r36_skin_generator --layouts DIR --out SKINS_DIR [--icons DIR] [--preview DIR]
+//   r36_skin_generator --layouts DIR --out SKINS_DIR [--icons DIR] [--desktop-icons DIR] [--preview DIR]
 //
 // Every DIR/*.layout file describes one screen; the generator writes each screen's INI file
 // and pictures into SKINS_DIR (replacing an earlier run's folder), the shared pictures
-// beside them, the program's icons into --icons and, for people, PNG previews into --preview.
+// beside them, the program's icons into --icons, its icon theme files into --desktop-icons
+// and, for people, PNG previews into --preview.
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -27,6 +28,7 @@ bool ReadArguments(const QStringList& args, skingen::GeneratorRun& run) {
     if (option == "--layouts") run.LayoutsFolder = value;
     else if (option == "--out") run.SkinsFolder = value;
     else if (option == "--icons") run.IconsFolder = value;
+    else if (option == "--desktop-icons") run.DesktopIconsFolder = value;
     else if (option == "--preview") run.PreviewFolder = value;
     else return false;
   }
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   skingen::GeneratorRun run;
   if (!ReadArguments(app.arguments(), run)) {
-    std::fprintf(stderr, "usage: r36_skin_generator --layouts DIR --out SKINS_DIR [--icons DIR] [--preview DIR]\n");
+    std::fprintf(stderr, "usage: r36_skin_generator --layouts DIR --out SKINS_DIR [--icons DIR] [--desktop-icons DIR] [--preview DIR]\n");
     return 2;
   }
   QString error;

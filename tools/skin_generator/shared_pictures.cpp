@@ -117,10 +117,7 @@ QString ArrowFileName(Direction direction, bool disabled) {
       .arg(QLatin1String(NAMES[static_cast<int>(direction)]), disabled ? QStringLiteral("_dis") : QString());
 }
 
-QImage AppIconImage(int size, bool plugged) {
-  QImage image(size, size, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
+void DrawAppIcon(QPainter& p, qreal size, bool plugged) {
   p.setRenderHint(QPainter::Antialiasing, true);
   const qreal edge = std::max(1.0, size / 16.0);
   const QRectF plate = QRectF(0, 0, size, size).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2);
@@ -129,6 +126,13 @@ QImage AppIconImage(int size, bool plugged) {
   p.drawRoundedRect(plate, size / 5.0, size / 5.0);
   DrawSymbol(p, "keyboard", plate.adjusted(size / 10.0, size / 10.0, -size / 10.0, -size / 10.0),
              plugged ? theme::RED_LIGHT : theme::TEXT_DIM);
+}
+
+QImage AppIconImage(int size, bool plugged) {
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  DrawAppIcon(p, size, plugged);
   return image;
 }
 

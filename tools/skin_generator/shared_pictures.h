@@ -18,7 +18,9 @@ QImage ScrollBarPicture();
 QImage ArrowPicture(Direction direction, bool disabled);
 QString ArrowFileName(Direction direction, bool disabled);
 
-// The program's icon, plugged (red) or unplugged (grey), with a transparent ground.
+// The program's icon, plugged (red) or unplugged (grey), with a transparent ground, drawn
+// into the square (0, 0, size, size) of any paint device.
+void DrawAppIcon(QPainter& p, qreal size, bool plugged);
 QImage AppIconImage(int size, bool plugged);
 
 // Writes ScrollBar.bmp and the arrow pictures into `skinsFolder`.
