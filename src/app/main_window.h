@@ -21,6 +21,7 @@
 #include "app/shell_platform.h"
 #include "app/skin_progress_binding.h"
 #include "app/window_firmware_ui.h"
+#include "app/dialogs/profile_block.h"
 #include "app/dialogs/update_dialog.h"
 #include "base/host.h"
 #include "device/device_table.h"
@@ -35,6 +36,7 @@
 namespace r36 {
 
 class MacroStore;
+class TFormEdit;
 class TFormSetup;
 class TFormUpdate;
 
@@ -86,7 +88,8 @@ class TForm1 : public MainWindowServices {
   void ApplyTexts();
   void ApplyLanguageFont();
   void SetLanguage(int index);
-  void ImportProfile(int profile);
+  // True when a file was imported into the profile.
+  bool ImportProfile(int profile);
   void ExportProfile(int profile);
 
   // --- Devices and pages (device_pages.cpp) ---
@@ -122,6 +125,12 @@ class TForm1 : public MainWindowServices {
   void RefreshProfileMenu();
   void RefreshAutoSwitchControl();
   void SelectDeviceProfile(int profile, int device);
+  // Mode 0: the profile manager dialog on the current device's names and links, placed at
+  // `rect` (centred when empty); taken over after "Ok". Mode 1 or more takes the exchange
+  // block into the device, a negative mode reloads it first. The selected profile, or -1
+  // when the dialog was not confirmed.
+  int ProfileManager(int mode, const SkinRect& rect = {});
+  const ProfileBlock& ProfileExchangeBlock() const { return profileBlock_; }
   // A top-level window of another program appeared; `exePath` is its executable.
   void OnNewTopLevelWindow(std::u16string_view exePath);
   std::vector<PopupItem> ProfileMenuItems();
@@ -136,6 +145,7 @@ class TForm1 : public MainWindowServices {
   // The setup and update dialogs, created with the window when the desktop offers them.
   TFormSetup* SetupDialog() const { return setupDialog_.get(); }
   TFormUpdate* UpdateDialog() const { return updateDialog_.get(); }
+  TFormEdit* EditDialog() const { return editDialog_.get(); }
   // Marks the devices that need a firmware update and shows their number.
   void MarkPendingUpdates();
 
@@ -190,6 +200,8 @@ class TForm1 : public MainWindowServices {
   void DeleteConfiguration();
   std::optional<std::filesystem::path> ChooseProfileFile(bool save, int profile);
   std::string LanguageFontName(const LanguageTable* table) const;
+  bool AnyProfileLinked();
+  void ReportAutoSwitchWanted();
 
   Host& host_;
   HidController& controller_;
@@ -209,6 +221,8 @@ class TForm1 : public MainWindowServices {
   NoUpdateService noUpdateService_;
   std::unique_ptr<TFormSetup> setupDialog_;
   std::unique_ptr<TFormUpdate> updateDialog_;
+  std::unique_ptr<TFormEdit> editDialog_;
+  ProfileBlock profileBlock_;
   SkinPoint pagePos_;
   std::uint64_t applicationHandle_;
 

@@ -2,12 +2,37 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 #include "qt/skin_overlay.h"
 
 namespace r36 {
+
+namespace {
+
+// A text field whose Enter and Esc belong to the dialog; Esc does not close the window.
+class TextField : public QLineEdit {
+ public:
+  TextField(QWidget* parent, std::function<void()> commit, std::function<void()> revert)
+      : QLineEdit(parent), revert_(std::move(revert)) {
+    connect(this, &QLineEdit::returnPressed, this, std::move(commit));
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() != Qt::Key_Escape) return QLineEdit::keyPressEvent(event);
+    event->accept();
+    revert_();
+  }
+
+ private:
+  std::function<void()> revert_;
+};
+
+}  // namespace
 
 DialogWindow::DialogWindow(std::function<SkinDialogContext()> context, std::function<int(const PopupRequest&)> popup)
     : contextSource_(std::move(context)), popup_(std::move(popup)) {}
@@ -31,13 +56,28 @@ SkinEnvironment DialogWindow::DialogEnvironment() {
 }
 
 QLineEdit& DialogWindow::CreateField(const FieldSpec& spec) {
-  auto* field = new QLineEdit(window_.get());
+  const std::string name(spec.Name);
+  QLineEdit* field = nullptr;
+  if (spec.Kind == FieldKind::TEXT) {
+    field = new TextField(
+        window_.get(),
+        [this, name] {
+          if (OnFieldCommitted) OnFieldCommitted(name);
+        },
+        [this, name] {
+          if (OnFieldReverted) OnFieldReverted(name);
+        });
+    watchingMouse_ = true;
+    UpdateApplicationFilter();
+  } else {
+    field = new QLineEdit(window_.get());
+  }
   field->setObjectName(QString::fromUtf8(spec.Name.data(), static_cast<qsizetype>(spec.Name.size())));
   field->setMaxLength(spec.MaxLength);
   field->setFrame(false);
   field->setContextMenuPolicy(Qt::NoContextMenu);
-  field->setReadOnly(spec.Kind != FieldKind::NUMBER);
-  if (spec.Kind != FieldKind::PATH) field->setAlignment(Qt::AlignCenter);
+  field->setReadOnly(spec.Kind != FieldKind::NUMBER && spec.Kind != FieldKind::TEXT);
+  if (spec.Kind == FieldKind::KEY_NAME || spec.Kind == FieldKind::NUMBER) field->setAlignment(Qt::AlignCenter);
   if (spec.Kind == FieldKind::NUMBER) {
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
     connect(field, &QLineEdit::textEdited, this, [this, name = std::string(spec.Name)] {
@@ -52,10 +92,20 @@ std::string DialogWindow::DialogFontFace() const { return context_.FontFace; }
 
 void DialogWindow::PlaceDialog(TSkin& skin) {
   if (!window_) return;
+  ShowScreen(skin);
+  window_->CentreOverMainWindow();
+}
+
+void DialogWindow::PlaceDialogAt(TSkin& skin, const SkinRect& area) {
+  if (!window_) return;
+  ShowScreen(skin);
+  window_->PlaceWindow(QRect(area.Left, area.Top, area.Width(), area.Height()), false, DIALOG_KEY_COLOUR);
+}
+
+void DialogWindow::ShowScreen(TSkin& skin) {
   for (auto& [name, field] : fields_)
     if (field) field->hide();
   window_->ShowScreen(skin);
-  window_->CentreOverMainWindow();
 }
 
 SkinPoint DialogWindow::DialogOrigin() const {
@@ -70,6 +120,8 @@ void DialogWindow::ForgetScreen() {
   window_->FreeScreen();
   fields_.clear();
   window_.reset();
+  watchingMouse_ = false;
+  UpdateApplicationFilter();
 }
 
 void DialogWindow::ShowField(const FieldSpec& field, std::string_view control) {
@@ -93,20 +145,53 @@ bool DialogWindow::FieldFocused(std::string_view field) const {
   return edit != nullptr && edit->isVisible() && edit->hasFocus();
 }
 
+void DialogWindow::FocusField(std::string_view field) {
+  QLineEdit* edit = Field(field);
+  if (edit == nullptr) return;
+  edit->setFocus(Qt::OtherFocusReason);
+  // Showing and activating the window moves the focus in again and drops a selection made
+  // before; the selection is made once the window is up.
+  QTimer::singleShot(0, edit, [edit] {
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+  });
+}
+
 bool DialogWindow::DialogActive() const { return window_ != nullptr && QApplication::activeWindow() == window_.get(); }
 
 bool DialogWindow::ApplicationActive() const { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
 
 void DialogWindow::SetKeyFilter(bool on) {
-  if (on == filtering_ || QCoreApplication::instance() == nullptr) return;
   filtering_ = on;
-  if (on)
+  UpdateApplicationFilter();
+}
+
+void DialogWindow::UpdateApplicationFilter() {
+  const bool wanted = filtering_ || watchingMouse_;
+  if (wanted == filterInstalled_ || QCoreApplication::instance() == nullptr) return;
+  filterInstalled_ = wanted;
+  if (wanted)
     QCoreApplication::instance()->installEventFilter(this);
   else
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
+// A press that a widget leaves to its parents is seen again there; ending an edit twice
+// does no harm.
+void DialogWindow::ReportMousePress(const QObject* watched, const QEvent& event) {
+  if (!OnMousePress) return;
+  std::string_view field;
+  for (const auto& [name, edit] : fields_)
+    if (edit.data() == watched) field = name;
+  OnMousePress(static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton, field);
+}
+
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watchingMouse_ && watched->isWidgetType()) {
+    ReportMousePress(watched, *event);
+    return false;
+  }
+  if (!filtering_) return false;
   const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   // A key reaches the widget with the focus after its window; the widget's delivery counts.
   if (!key || !watched->isWidgetType() || !OnKey) return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The window of a core dialog on the desktop: a skinned dialog that shows the screens the
 // dialog builds, hosts its edit fields over the screens' controls, and while asked to,
-// hands every key event of the application to the dialog first.
+// hands every key event of the application to the dialog first. While it hosts text fields
+// it tells the dialog of every mouse press in the application.
 
 #include <QObject>
 #include <QPointer>
@@ -29,6 +30,12 @@ class DialogWindow : public QObject, public DialogDesktop {
   // Every key press and release of the application while the key filter is on; true
   // swallows the key.
   std::function<bool(const QKeyEvent&)> OnKey;
+  // Enter and Esc in a text field, with the field's name.
+  std::function<void(std::string_view)> OnFieldCommitted;
+  std::function<void(std::string_view)> OnFieldReverted;
+  // A mouse button went down in the application: left or not, and the text field under
+  // the pointer (empty when none).
+  std::function<void(bool left, std::string_view field)> OnMousePress;
 
   // The window while a screen is shown, else null (for tests).
   SkinDialog* Window() const { return window_.get(); }
@@ -39,12 +46,14 @@ class DialogWindow : public QObject, public DialogDesktop {
   SkinEnvironment DialogEnvironment() override;
   std::string DialogFontFace() const override;
   void PlaceDialog(TSkin& skin) override;
+  void PlaceDialogAt(TSkin& skin, const SkinRect& area) override;
   SkinPoint DialogOrigin() const override;
   void ForgetScreen() override;
   void ShowField(const FieldSpec& field, std::string_view control) override;
   void SetFieldText(std::string_view field, const std::u16string& text) override;
   std::u16string FieldText(std::string_view field) const override;
   bool FieldFocused(std::string_view field) const override;
+  void FocusField(std::string_view field) override;
   bool DialogActive() const override;
   bool ApplicationActive() const override;
   void SetKeyFilter(bool on) override;
@@ -57,6 +66,9 @@ class DialogWindow : public QObject, public DialogDesktop {
 
  private:
   QLineEdit& CreateField(const FieldSpec& spec);
+  void ShowScreen(TSkin& skin);
+  void UpdateApplicationFilter();
+  void ReportMousePress(const QObject* watched, const QEvent& event);
 
   std::function<SkinDialogContext()> contextSource_;
   std::function<int(const PopupRequest&)> popup_;
@@ -64,6 +76,8 @@ class DialogWindow : public QObject, public DialogDesktop {
   std::unique_ptr<SkinDialog> window_;
   std::map<std::string, QPointer<QLineEdit>, std::less<>> fields_;
   bool filtering_ = false;
+  bool watchingMouse_ = false;
+  bool filterInstalled_ = false;
 };
 
 }  // namespace r36

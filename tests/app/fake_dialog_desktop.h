@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,13 @@ class FakeDialogDesktop : public DialogDesktop {
   std::string DialogFontFace() const override { return "Arial"; }
   void PlaceDialog(TSkin& skin) override {
     ++Placed;
+    PlacedAt.reset();
     Screen = &skin;
     for (auto& [name, field] : Fields) field.Shown = false;
+  }
+  void PlaceDialogAt(TSkin& skin, const SkinRect& area) override {
+    PlaceDialog(skin);
+    PlacedAt = area;
   }
   SkinPoint DialogOrigin() const override { return {300, 200}; }
   void ForgetScreen() override {
@@ -41,6 +47,7 @@ class FakeDialogDesktop : public DialogDesktop {
     const auto found = Fields.find(std::string(field));
     return found != Fields.end() && found->second.Shown && field == FocusedField;
   }
+  void FocusField(std::string_view field) override { FocusedField = std::string(field); }
   bool Shows(std::string_view field) const {
     const auto found = Fields.find(std::string(field));
     return found != Fields.end() && found->second.Shown;
@@ -72,6 +79,8 @@ class FakeDialogDesktop : public DialogDesktop {
   std::vector<PopupRequest> Menus;
   int MenuAnswer = -1;
   int Placed = 0;
+  // Where PlaceDialogAt put the last screen; empty after a centred placement.
+  std::optional<SkinRect> PlacedAt;
   bool Shown = false;
   bool Active = true;
   bool FilterOn = false;

@@ -45,6 +45,7 @@ class FakeShell : public ShellPlatform {
   const SystemKeyNames* SystemKeyNameSource() const override { return KeyNameSource; }
   DialogDesktop* SetupDialogDesktop() override { return &Setup; }
   DialogDesktop* UpdateDialogDesktop() override { return &Update; }
+  DialogDesktop* EditDialogDesktop() override { return &Edit; }
 
   void SetTrayVisible(bool visible) override { TrayVisible = visible; }
   void SetTrayIcon(bool plugged) override { TrayPlugged = plugged; }
@@ -75,11 +76,16 @@ class FakeShell : public ShellPlatform {
     FirmwareFilters.push_back(caption + u"|" + std::u16string(pattern.begin(), pattern.end()));
     return ChosenFirmware;
   }
+  std::optional<std::filesystem::path> ChooseProgramFile(const std::u16string& current) override {
+    ProgramRequests.push_back(current);
+    return ChosenProgram;
+  }
   std::optional<std::filesystem::path> ChooseFolder() override { return std::nullopt; }
   void ShowPlainMessage(const std::u16string& text) override { PlainMessages.push_back(text); }
   void OpenPath(const std::u16string& path) override { Opened.push_back(path); }
   void TypeText(const std::u16string& text) override { Typed.push_back(text); }
   void SetForegroundWatchActive(bool active) override { WatchActive = active; }
+  void SetAutoSwitchWanted(bool wanted) override { AutoSwitchWanted = wanted; }
   void Quit() override { QuitCalled = true; }
 
   bool Shown = false;
@@ -104,11 +110,15 @@ class FakeShell : public ShellPlatform {
   const SystemKeyNames* KeyNameSource = nullptr;
   FakeDialogDesktop Setup;
   FakeDialogDesktop Update;
+  FakeDialogDesktop Edit;
+  std::vector<std::u16string> ProgramRequests;
+  std::optional<std::filesystem::path> ChosenProgram;
   std::vector<std::u16string> FirmwareFilters;
   std::optional<std::filesystem::path> ChosenFirmware;
   std::vector<std::u16string> Opened;
   std::vector<std::u16string> Typed;
   bool WatchActive = false;
+  bool AutoSwitchWanted = false;
   bool QuitCalled = false;
 };
 

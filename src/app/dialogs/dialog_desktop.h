@@ -16,6 +16,7 @@ enum class FieldKind {
   KEY_NAME,  // shows a captured key's name; not typed into
   NUMBER,    // centred digits
   PATH,      // a read-only path
+  TEXT,      // typed into; Enter and Esc go to the dialog, which commits or restores the text
 };
 
 struct FieldSpec {
@@ -36,6 +37,9 @@ class DialogDesktop {
   // hidden), centred over the main window and shaped by its mask with white as the key
   // colour.
   virtual void PlaceDialog(TSkin& skin) = 0;
+  // The same placed in `area` of the screen (its top-left corner, kept on the screen)
+  // instead of centred.
+  virtual void PlaceDialogAt(TSkin& skin, const SkinRect& area) = 0;
   // The top-left corner of the window's screen in screen coordinates.
   virtual SkinPoint DialogOrigin() const = 0;
   // The screens are about to be destroyed: the window goes, with its fields.
@@ -48,6 +52,8 @@ class DialogDesktop {
   virtual std::u16string FieldText(std::string_view field) const = 0;
   // The field is shown and has the keyboard focus.
   virtual bool FieldFocused(std::string_view field) const = 0;
+  // Gives a shown field the keyboard focus with its whole text selected.
+  virtual void FocusField(std::string_view field) = 0;
   // The dialog's window is the application's active window.
   virtual bool DialogActive() const = 0;
   // The application is the desktop's active one (its windows take the keyboard).
