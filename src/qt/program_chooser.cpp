@@ -32,6 +32,7 @@ std::optional<QString> ChooseProgramFile(QWidget* parent, const QString& current
   // The filter needs the dialog's own file list; the desktop's native one cannot take it.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(QStringLiteral("Programs (*)"));
   dialog.setProxyModel(new ProgramFilter(&dialog));
   if (!current.isEmpty() && QFileInfo::exists(current))
     dialog.selectFile(current);
