@@ -211,8 +211,7 @@ void TForm1::DispatchMenuControl(std::string_view name) {
   } else if (name == "Export" && device != nullptr) {
     ExportProfile(device->CurrentProfile);
   } else if (name == "Light Sync") {
-    // No device of this build takes part in light synchronisation; the control is disabled.
-    SendHeartbeat(-1);
+    LightSyncClicked();
   } else if ((name == "Update Tool" || name == "Update Button") && updateDialog_) {
     OpenUpdateDialog(name == "Update Button");
   }

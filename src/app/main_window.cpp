@@ -69,8 +69,12 @@ TForm1::TForm1(Host& host, HidController& controller, ShellPlatform& platform, L
                              const auto chosen = platform_.ChooseProgramFile(current);
                              if (!chosen) return std::nullopt;
                              return chosen->u16string();
-                           }};
-    editDialog_ = std::make_unique<TFormEdit>(*desktop, std::move(dialog));
+                           },
+                           [this](const LightSyncSettings* settings, int confirmed, int preview, int zone) {
+                             Broadcast(settings, confirmed, preview, zone);
+                           },
+                           [this] { SendHeartbeat(-1); }};
+    editDialog_ = std::make_unique<TFormEdit>(*desktop, host_, std::move(dialog));
   }
 }
 
@@ -88,6 +92,9 @@ bool TForm1::Construct(std::vector<std::unique_ptr<TClassDevice>> devices) {
   platform_.SetTrayEventsEnabled(false);
   std::error_code ignored;
   std::filesystem::create_directory(setup_.ConfigFolder, ignored);
+  // A missing or damaged file is replaced by the defaults here, without a word.
+  lightSaved_ = LoadLightSync(setup_.ConfigFolder).Settings;
+  lightWork_ = lightSaved_;
   languages_.SetUp();
   languages_.Select(ReadLanguageIndex(setup_.ConfigFolder), setup_.SystemLanguage);
   languages_.OnLanguageChanged = [this] {

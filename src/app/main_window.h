@@ -7,7 +7,8 @@
 // The operations live in several files: main_window.cpp (start and end), main_screen.cpp
 // (building and dispatch), device_pages.cpp (selection, pages, device texts),
 // device_events.cpp (arrival, input, messages, heartbeat), tray_profiles.cpp (tray,
-// profile menu, watch), key_assignment.cpp (the assignment menu and its dialogs).
+// profile menu, watch, profile manager), key_assignment.cpp (the assignment menu and its
+// dialogs), light_sync.cpp (light settings and their dialog).
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "base/host.h"
 #include "device/device_table.h"
 #include "device/hid.h"
+#include "device/light_sync_settings.h"
 #include "device/main_window_services.h"
 #include "device/raw_input.h"
 #include "program/command_line.h"
@@ -139,6 +141,18 @@ class TForm1 : public MainWindowServices {
   // The tray icon's "Config" and double-click.
   void ConfigClick();
 
+  // --- Light synchronisation (light_sync.cpp) ---
+  // Gives every available device that takes part in light synchronisation, and whose zones
+  // hold bit `zone` (every such device for a negative zone), the settings when they share a
+  // zone with it, else "stop"; no settings sends every one of them "stop".
+  void Broadcast(const LightSyncSettings* settings, int confirmed, int preview, int zone);
+  // The OR of the zones of the available devices that take part.
+  std::uint32_t LightSyncZones();
+  // "Light Sync": the dialog on a copy of the saved settings; confirmed, the copy is saved
+  // and sent to the devices.
+  void LightSyncClicked();
+  const LightSyncSettings& SavedLightSync() const { return lightSaved_; }
+
   // --- The key-assignment menu (key_assignment.cpp) ---
   bool AssignFunction(std::string_view itemName, int key, int entry);
   std::vector<PopupItem> AssignmentMenuItems();
@@ -223,6 +237,9 @@ class TForm1 : public MainWindowServices {
   std::unique_ptr<TFormUpdate> updateDialog_;
   std::unique_ptr<TFormEdit> editDialog_;
   ProfileBlock profileBlock_;
+  // The light settings as saved, and the copy the dialog edits.
+  LightSyncSettings lightSaved_;
+  LightSyncSettings lightWork_;
   SkinPoint pagePos_;
   std::uint64_t applicationHandle_;
 

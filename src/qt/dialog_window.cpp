@@ -157,6 +157,50 @@ void DialogWindow::FocusField(std::string_view field) {
   });
 }
 
+void DialogWindow::SetFieldEnabled(std::string_view field, bool enabled) {
+  if (QLineEdit* edit = Field(field)) edit->setEnabled(enabled);
+}
+
+bool DialogWindow::ControlKeyHeld() const {
+  return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
+// Each part lies over the text area of its control, which no longer reacts itself.
+QPointer<ColourPanelWidget> DialogWindow::CreatePanelPart(ColourPanelWidget::Part part, std::string_view control) {
+  TSkin* skin = window_->Skin();
+  TSkinButton* button = skin != nullptr ? skin->FindButton(control) : nullptr;
+  if (button == nullptr) return nullptr;
+  skin->SetButtonEnabled(control, false);
+  auto* widget = new ColourPanelWidget(part, window_.get());
+  widget->setObjectName(QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
+  const SkinRect area = button->TextRect;
+  widget->setGeometry(area.Left, area.Top, area.Width(), area.Height());
+  widget->OnPicked = [this, part](const HsvColour& colour) {
+    // The other part shows its colours for the new pick.
+    if (ColourPanelWidget* other = part == ColourPanelWidget::Part::PANEL ? bar_.data() : panel_.data())
+      other->SetColour(colour);
+    if (OnColourPicked) OnColourPicked(colour);
+  };
+  return widget;
+}
+
+void DialogWindow::ShowColourPanel(std::string_view panelControl, std::string_view barControl) {
+  if (!window_) return;
+  delete panel_.data();
+  delete bar_.data();
+  panel_ = CreatePanelPart(ColourPanelWidget::Part::PANEL, panelControl);
+  bar_ = CreatePanelPart(ColourPanelWidget::Part::BAR, barControl);
+}
+
+void DialogWindow::SetColourPanel(const HsvColour& colour, bool visible, bool enabled) {
+  for (ColourPanelWidget* part : {panel_.data(), bar_.data()}) {
+    if (part == nullptr) continue;
+    part->SetColour(colour);
+    part->setEnabled(enabled);
+    part->setVisible(visible);
+  }
+}
+
 bool DialogWindow::DialogActive() const { return window_ != nullptr && QApplication::activeWindow() == window_.get(); }
 
 bool DialogWindow::ApplicationActive() const { return QGuiApplication::applicationState() == Qt::ApplicationActive; }

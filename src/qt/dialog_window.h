@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/dialogs/dialog_desktop.h"
+#include "qt/colour_panel_widget.h"
 #include "qt/skin_dialog.h"
 
 class QKeyEvent;
@@ -36,11 +37,16 @@ class DialogWindow : public QObject, public DialogDesktop {
   // A mouse button went down in the application: left or not, and the text field under
   // the pointer (empty when none).
   std::function<void(bool left, std::string_view field)> OnMousePress;
+  // A colour picked on the full-colour panel or its bar.
+  std::function<void(const HsvColour&)> OnColourPicked;
 
   // The window while a screen is shown, else null (for tests).
   SkinDialog* Window() const { return window_.get(); }
   // A field shown before, else null.
   QLineEdit* Field(std::string_view name) const;
+  // The full-colour panel and its bar while shown, else null.
+  ColourPanelWidget* Panel() const { return panel_.data(); }
+  ColourPanelWidget* PanelBar() const { return bar_.data(); }
 
   // DialogDesktop.
   SkinEnvironment DialogEnvironment() override;
@@ -54,6 +60,10 @@ class DialogWindow : public QObject, public DialogDesktop {
   std::u16string FieldText(std::string_view field) const override;
   bool FieldFocused(std::string_view field) const override;
   void FocusField(std::string_view field) override;
+  void SetFieldEnabled(std::string_view field, bool enabled) override;
+  bool ControlKeyHeld() const override;
+  void ShowColourPanel(std::string_view panelControl, std::string_view barControl) override;
+  void SetColourPanel(const HsvColour& colour, bool visible, bool enabled) override;
   bool DialogActive() const override;
   bool ApplicationActive() const override;
   void SetKeyFilter(bool on) override;
@@ -66,6 +76,7 @@ class DialogWindow : public QObject, public DialogDesktop {
 
  private:
   QLineEdit& CreateField(const FieldSpec& spec);
+  QPointer<ColourPanelWidget> CreatePanelPart(ColourPanelWidget::Part part, std::string_view control);
   void ShowScreen(TSkin& skin);
   void UpdateApplicationFilter();
   void ReportMousePress(const QObject* watched, const QEvent& event);
@@ -75,6 +86,8 @@ class DialogWindow : public QObject, public DialogDesktop {
   SkinDialogContext context_;
   std::unique_ptr<SkinDialog> window_;
   std::map<std::string, QPointer<QLineEdit>, std::less<>> fields_;
+  QPointer<ColourPanelWidget> panel_;
+  QPointer<ColourPanelWidget> bar_;
   bool filtering_ = false;
   bool watchingMouse_ = false;
   bool filterInstalled_ = false;

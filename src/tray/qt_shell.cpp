@@ -100,6 +100,12 @@ void QtShell::SetWindow(TForm1* window) {
   edit_.OnMousePress = [this](bool left, std::string_view field) {
     if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->MousePressed(left, field);
   };
+  edit_.OnFieldEdited = [this](std::string_view field) {
+    if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->FieldEdited(field);
+  };
+  edit_.OnColourPicked = [this](const HsvColour& colour) {
+    if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->ColourPicked(colour);
+  };
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, main_.get(), [this](Qt::ApplicationState state) {
     if (window_ != nullptr && window_->SetupDialog() != nullptr)
       window_->SetupDialog()->ApplicationActivated(state == Qt::ApplicationActive);

@@ -38,6 +38,7 @@ class FakeDialogDesktop : public DialogDesktop {
   }
   void SetFieldText(std::string_view field, const std::u16string& text) override {
     Fields[std::string(field)].Text = text;
+    if (OnSetFieldText) OnSetFieldText(field);
   }
   std::u16string FieldText(std::string_view field) const override {
     const auto found = Fields.find(std::string(field));
@@ -48,6 +49,16 @@ class FakeDialogDesktop : public DialogDesktop {
     return found != Fields.end() && found->second.Shown && field == FocusedField;
   }
   void FocusField(std::string_view field) override { FocusedField = std::string(field); }
+  void SetFieldEnabled(std::string_view field, bool enabled) override { Fields[std::string(field)].Enabled = enabled; }
+  bool ControlKeyHeld() const override { return CtrlHeld; }
+  void ShowColourPanel(std::string_view panelControl, std::string_view barControl) override {
+    Panel.Controls = {std::string(panelControl), std::string(barControl)};
+  }
+  void SetColourPanel(const HsvColour& colour, bool visible, bool enabled) override {
+    Panel.Colour = colour;
+    Panel.Visible = visible;
+    Panel.Enabled = enabled;
+  }
   bool Shows(std::string_view field) const {
     const auto found = Fields.find(std::string(field));
     return found != Fields.end() && found->second.Shown;
@@ -71,11 +82,22 @@ class FakeDialogDesktop : public DialogDesktop {
     std::string Control;
     std::u16string Text;
     bool Shown = false;
+    bool Enabled = true;
   };
+  struct ColourPanel {
+    std::pair<std::string, std::string> Controls;
+    HsvColour Colour;
+    bool Visible = false;
+    bool Enabled = false;
+  };
+  ColourPanel Panel;
+  bool CtrlHeld = false;
   std::map<std::string, Field> Fields;
   TSkin* Screen = nullptr;
   std::string FocusedField = "TntCenterEditKeyboard";
   std::function<void()> Script;
+  // Called after the dialog wrote a field, as a desktop that reports every change would.
+  std::function<void(std::string_view field)> OnSetFieldText;
   std::vector<PopupRequest> Menus;
   int MenuAnswer = -1;
   int Placed = 0;

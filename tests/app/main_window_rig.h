@@ -13,10 +13,13 @@
 #include "app/fake_dialog_desktop.h"
 #include "app/dialogs/setup_dialog.h"
 #include "app/main_window.h"
+#include "drivers/light_test/light_test_device.h"
 #include "drivers/r36/keyboard_r36.h"
+#include "emulator/virtual_light_device.h"
 #include "emulator/virtual_r36.h"
 #include "platform/sim/sim_hid_controller.h"
 #include "platform/sim/sim_hid_device.h"
+#include "platform/sim/sim_light_device.h"
 #include "platform/sim/sim_host.h"
 #include "platform/sim/sim_virtual_r36.h"
 #include "support/temp_folder.h"
@@ -147,12 +150,18 @@ class MainWindowRig {
     SetActiveLanguages(nullptr);
   }
 
-  // Constructs the window with its one keyboard object and runs the after-forms start.
+  // Constructs the window with its keyboard object, one light test object for each light
+  // test device plugged in so far, and runs the after-forms start.
   void Start() {
     std::vector<std::unique_ptr<TClassDevice>> devices;
     auto keyboard = std::make_unique<TClassDeviceR36>(Host, Controller, *Window, Config.Path());
     R36 = keyboard.get();
     devices.push_back(std::move(keyboard));
+    for (std::size_t i = 0; i < Lights.size(); ++i) {
+      auto light = std::make_unique<TClassDeviceLightTest>(Host, Controller, *Window, Config.Path());
+      LightObjects.push_back(light.get());
+      devices.push_back(std::move(light));
+    }
     ASSERT_TRUE(Window->Construct(std::move(devices)));
     Window->AfterFormsStart();
     Settle();
@@ -164,6 +173,12 @@ class MainWindowRig {
     Device = &Virtual->KeyboardDevice();
   }
   void Unplug() { Controller.Unplug(*Device); }
+  // A light test device of the given zone bits; it records what it receives.
+  VirtualLightDevice& PlugLight(std::uint32_t zones) {
+    Lights.push_back(std::make_unique<VirtualLightDevice>(zones));
+    Controller.Plug(VirtualLightDescription(*Lights.back()));
+    return *Lights.back();
+  }
   // Runs the event loop for `ms` of virtual time.
   void Settle(std::uint32_t ms = 50) {
     const std::uint32_t start = Host.tickMs();
@@ -187,6 +202,8 @@ class MainWindowRig {
   VirtualR36 Keyboard;
   SimHidDevice* Device = nullptr;
   std::unique_ptr<SimVirtualR36> Virtual;
+  std::vector<std::unique_ptr<VirtualLightDevice>> Lights;
+  std::vector<TClassDeviceLightTest*> LightObjects;
   r36::Languages Texts;
   FakeShell Shell;
   std::unique_ptr<TForm1> Window;

@@ -45,7 +45,7 @@ class ProfileManagerWindowTest : public test::DialogTest {
   }
 
   DialogWindow window_{[this] { return context_; }, {}};
-  TFormEdit dialog_{window_, EditDialogSetup{R36_DEFAULT_SKINS_DIR "/", {}, {}, {}, {}, {}}};
+  TFormEdit dialog_{window_, host_, EditDialogSetup{R36_DEFAULT_SKINS_DIR "/", {}, {}, {}, {}, {}, {}, {}}};
   ProfileBlock block_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/dialogs/colour_panel.h"
 #include "app/shell_platform.h"
 #include "skin/skin_model.h"
 
@@ -54,6 +55,15 @@ class DialogDesktop {
   virtual bool FieldFocused(std::string_view field) const = 0;
   // Gives a shown field the keyboard focus with its whole text selected.
   virtual void FocusField(std::string_view field) = 0;
+  virtual void SetFieldEnabled(std::string_view field, bool enabled) = 0;
+  // Whether a Ctrl key is held down now.
+  virtual bool ControlKeyHeld() const = 0;
+
+  // The full-colour panel over one control of the shown screen and its track bar over
+  // another; picks with the mouse go to the dialog. Either control may be missing.
+  virtual void ShowColourPanel(std::string_view panelControl, std::string_view barControl) = 0;
+  // The colour the panel and bar point at, and whether they are shown and take picks.
+  virtual void SetColourPanel(const HsvColour& colour, bool visible, bool enabled) = 0;
   // The dialog's window is the application's active window.
   virtual bool DialogActive() const = 0;
   // The application is the desktop's active one (its windows take the keyboard).

@@ -2,11 +2,15 @@
 
 #include <filesystem>
 
+#include "skin/dialog_captions.h"
 #include "skin/skin_screen_loader.h"
 
 namespace r36 {
 
-TFormEdit::TFormEdit(DialogDesktop& desktop, EditDialogSetup setup) : desktop_(desktop), setup_(std::move(setup)) {}
+TFormEdit::TFormEdit(DialogDesktop& desktop, Host& host, EditDialogSetup setup)
+    : desktop_(desktop), setup_(std::move(setup)), chooser_(desktop, host) {
+  chooser_.OnChanged = [this] { ColourChanged(); };
+}
 
 TFormEdit::~TFormEdit() {
   *alive_ = false;
@@ -31,6 +35,7 @@ bool TFormEdit::BuildScreen(std::string_view skinFile) {
 
 void TFormEdit::FreeScreen() {
   if (!screen_) return;
+  chooser_.Attach(nullptr);
   desktop_.ForgetScreen();
   screen_.reset();
   fieldsShown_.clear();
@@ -42,6 +47,24 @@ void TFormEdit::FieldCommitted(std::string_view field) {
 
 void TFormEdit::FieldReverted(std::string_view field) {
   if (open_ && fieldsShown_.contains(field)) RevertField(field);
+}
+
+void TFormEdit::FieldEdited(std::string_view field) {
+  if (open_ && mode_ == Mode::LIGHT_SYNC) chooser_.FieldEdited(field);
+}
+
+void TFormEdit::ColourPicked(const HsvColour& colour) {
+  if (open_ && mode_ == Mode::LIGHT_SYNC) chooser_.PanelPicked(colour);
+}
+
+void TFormEdit::OnButton(TSkinButton& button) {
+  const std::string_view name = button.Name;
+  if (name == "Ok") return desktop_.EndModal(DIALOG_OK);
+  if (name == "Cancel" || name == "Exit") return desktop_.EndModal(DIALOG_CANCEL);
+  if (mode_ == Mode::LIGHT_SYNC)
+    OnLightButton(button);
+  else
+    OnProfileButton(name);
 }
 
 // A press elsewhere than in a field ends its editing: the left button keeps the text, the

@@ -60,6 +60,7 @@ std::u16string WithoutBrokenEnd(std::u16string text) {
 int TFormEdit::ProfileManagerDialog(std::string_view skinFile, ProfileBlock* block, const SkinRect& rect) {
   if (open_) return DIALOG_CANCEL;
   open_ = true;
+  mode_ = Mode::PROFILES;
   if (setup_.ModalNotify) setup_.ModalNotify(true);
   callerBlock_ = block;
   work_ = block != nullptr ? *block : ProfileBlock{};
@@ -152,13 +153,6 @@ void TFormEdit::RevertField(std::string_view field) {
   const int profile = Selected();
   if (field == NAME_FIELD.Name) desktop_.SetFieldText(NAME_FIELD.Name, work_.Name(profile));
   if (field == PROGRAM_FIELD.Name) desktop_.SetFieldText(PROGRAM_FIELD.Name, work_.Path(profile));
-}
-
-void TFormEdit::OnButton(TSkinButton& button) {
-  const std::string_view name = button.Name;
-  if (name == "Ok") return desktop_.EndModal(DIALOG_OK);
-  if (name == "Cancel" || name == "Exit") return desktop_.EndModal(DIALOG_CANCEL);
-  OnProfileButton(name);
 }
 
 void TFormEdit::OnProfileButton(std::string_view name) {
