@@ -2,7 +2,10 @@
 // main window with its keyboard object and runs until "Exit" or a close request.
 //
 //   r36plus [Hide] [Demo] [Beta] [Destroy [DestroyDelete]]
-//           [--virtual] [--virtual-state=FILE] [--virtual-control=PIPE]
+//           [--virtual] [--virtual-state=FILE] [--virtual-control=PIPE] [--virtual-light=FILE]
+//
+// --virtual-light adds a light test device beside the virtual keyboard and writes the frames
+// it receives to FILE, one line each.
 
 #include <QApplication>
 
@@ -18,6 +21,7 @@
 #include "base/system_helpers.h"
 #include "base/utf.h"
 #include "drivers/device_classes.h"
+#include "drivers/light_test/light_test_device.h"
 #include "platform/linux/hidraw_controller.h"
 #include "platform/linux/instance_decision.h"
 #include "platform/linux/single_instance.h"
@@ -36,6 +40,7 @@ struct ProgramWords {
   bool Virtual = false;
   std::string VirtualState;
   std::string VirtualControl;
+  std::string VirtualLight;
 };
 
 ProgramWords ReadWords(const QStringList& arguments) {
@@ -50,6 +55,9 @@ ProgramWords ReadWords(const QStringList& arguments) {
     } else if (word.starts_with("--virtual-control=")) {
       words.Virtual = true;
       words.VirtualControl = word.substr(18);
+    } else if (word.starts_with("--virtual-light=")) {
+      words.Virtual = true;
+      words.VirtualLight = word.substr(16);
     } else {
       words.Words.push_back(word);
     }
@@ -116,6 +124,7 @@ int Run(int argc, char** argv) {
         return 1;
       }
     }
+    if (!words.VirtualLight.empty()) virtualKeyboard->AddLightDevice(words.VirtualLight);
     controller = &virtualKeyboard->Controller();
   } else {
     hidraw = std::make_unique<HidrawController>(host);
@@ -131,7 +140,10 @@ int Run(int argc, char** argv) {
                         SystemDefaultLanguage()};
   auto window = std::make_unique<TForm1>(host, *controller, shell, languages, setup);
   shell.SetWindow(window.get());
-  if (!window->Construct(CreateDevices(host, *controller, *window, configFolder))) return 1;
+  std::vector<std::unique_ptr<TClassDevice>> devices = CreateDevices(host, *controller, *window, configFolder);
+  if (!words.VirtualLight.empty())
+    devices.push_back(std::make_unique<TClassDeviceLightTest>(host, *controller, *window, configFolder));
+  if (!window->Construct(std::move(devices))) return 1;
   if (instance.ListenFd() >= 0) ListenForRequests(host, instance, *window);
   window->AfterFormsStart();
 
