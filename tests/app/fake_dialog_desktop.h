@@ -14,7 +14,7 @@ namespace r36::test {
 
 class FakeDialogDesktop : public DialogDesktop {
  public:
-  SkinEnvironment DialogEnvironment() override { return {}; }
+  SkinEnvironment DialogEnvironment() override { return {nullptr, nullptr, Text, {}}; }
   std::string DialogFontFace() const override { return "Arial"; }
   void PlaceDialog(TSkin& skin) override {
     ++Placed;
@@ -101,6 +101,7 @@ class FakeDialogDesktop : public DialogDesktop {
   std::vector<PopupRequest> Menus;
   int MenuAnswer = -1;
   int Placed = 0;
+  TextRenderer* Text = nullptr;
   // Where PlaceDialogAt put the last screen; empty after a centred placement.
   std::optional<SkinRect> PlacedAt;
   bool Shown = false;

@@ -38,8 +38,8 @@ class FakeShell : public ShellPlatform {
   void MinimiseMainWindow() override {}
   SkinRect MainWindowRect() const override { return {100, 50, 900, 650}; }
   void SetWindowBusy(bool busy) override { Busy = busy; }
-  SkinEnvironment MainSkinEnvironment() override { return {}; }
-  SkinEnvironment PageSkinEnvironment(int, int) override { return {}; }
+  SkinEnvironment MainSkinEnvironment() override { return {nullptr, nullptr, Text, {}}; }
+  SkinEnvironment PageSkinEnvironment(int, int) override { return {nullptr, nullptr, Text, {}}; }
   void AttachPage(TSkin&) override {}
   void PlaceMainWindow(TSkin&) override {}
   void ForgetPages() override {}
@@ -60,10 +60,10 @@ class FakeShell : public ShellPlatform {
     Menus.push_back(request);
     return OnMenu ? OnMenu(request) : -1;
   }
-  int ShowMessageBox(const std::string& skinFile, const std::u16string& message, const std::u16string&,
-                     const std::u16string&) override {
+  int ShowMessageBox(const std::string& skinFile, const std::u16string& message, const std::u16string& title,
+                     const std::u16string& secondMessage) override {
     MessageBoxes.push_back({skinFile, message});
-    return MessageBoxAnswer;
+    return OnMessageBox ? OnMessageBox(skinFile, message, title, secondMessage) : MessageBoxAnswer;
   }
   int EditText(TextEntryRequest& request) override {
     TextRequests.push_back(request);
@@ -104,6 +104,11 @@ class FakeShell : public ShellPlatform {
   std::function<int(const PopupRequest&)> OnMenu;
   std::vector<std::pair<std::string, std::u16string>> MessageBoxes;
   int MessageBoxAnswer = 2;
+  std::function<int(const std::string& skinFile, const std::u16string& message, const std::u16string& title,
+                    const std::u16string& secondMessage)>
+      OnMessageBox;
+  // What the screens measure and draw their captions with; none by default.
+  TextRenderer* Text = nullptr;
   std::vector<TextEntryRequest> TextRequests;
   std::function<int(TextEntryRequest&)> OnEditText;
   std::vector<ProfileFileRequest> FileRequests;
