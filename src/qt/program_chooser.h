@@ -4,7 +4,6 @@
 // linked so far (or the home folder).
 
 #include <QString>
-
 #include <optional>
 
 class QWidget;

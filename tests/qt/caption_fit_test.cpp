@@ -9,9 +9,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QTimer>
-
 #include <set>
-
 #include <string>
 #include <vector>
 
@@ -76,7 +74,8 @@ class CaptionFitTest : public ::testing::Test {
         screen.SetSkinFont(FaceOf(table), table.DefaultCharset, false);
         screen.SetButtonText(button, u"");
         screen.SetButtonText(button, text);
-        if (button.Truncated) misses_.push_back(name + " \"" + button.Name + "\" " + std::string(table.Code) + ": " + Utf16ToUtf8(text));
+        if (button.Truncated)
+          misses_.push_back(name + " \"" + button.Name + "\" " + std::string(table.Code) + ": " + Utf16ToUtf8(text));
         if (id < 0) break;  // not a table's text: it reads the same in every language
       }
       screen.SetSkinFont(FaceOf(english), english.DefaultCharset, false);
@@ -150,8 +149,8 @@ TEST_F(CaptionFitTest, EveryCaptionFitsInEveryLanguage) {
   rig.Window->AssignFunction("AssignLaunch", 0, 63);
   rig.Window->AssignFunction("AssignString", 0, 64);
 
-  rig.Shell.OnMessageBox = [&](const std::string& skinFile, const std::u16string& message,
-                               const std::u16string& title, const std::u16string& second) {
+  rig.Shell.OnMessageBox = [&](const std::string& skinFile, const std::u16string& message, const std::u16string& title,
+                               const std::u16string& second) {
     CheckWhenShown(skinFile, DIALOG_OK);
     return ShowMessageBox(Context(), skinFile, message, title, second);
   };
@@ -166,11 +165,11 @@ TEST_F(CaptionFitTest, EveryCaptionFitsInEveryLanguage) {
   };
   update.ShowUpdateDialog(false, false);
 
-  const std::set<std::string> built = {
-      "skin_main.ini",          "R36/skin_assignment.ini", "skin_shortcut.ini",         "skin_fire_button.ini",
-      "skin_fire_keyboard.ini", "skin_select_macro.ini",   "skin_update_hint.ini",      "skin_update_exe.ini",
-      "skin_profile_manager.ini", "skin_synchronize.ini",  "skin_lanuch_program.ini",   "skin_send_string.ini",
-      "skin_message.ini",       "skin_message_hint.ini"};
+  const std::set<std::string> built = {"skin_main.ini",        "R36/skin_assignment.ini", "skin_shortcut.ini",
+                                       "skin_fire_button.ini", "skin_fire_keyboard.ini",  "skin_select_macro.ini",
+                                       "skin_update_hint.ini", "skin_update_exe.ini",     "skin_profile_manager.ini",
+                                       "skin_synchronize.ini", "skin_lanuch_program.ini", "skin_send_string.ini",
+                                       "skin_message.ini",     "skin_message_hint.ini"};
   EXPECT_EQ(checked_, built) << "every screen the program builds was looked at";
   std::string list;
   for (const std::string& miss : misses_) list += "\n  " + miss;

@@ -6,7 +6,6 @@
 
 #include <QLineEdit>
 #include <QTest>
-
 #include <vector>
 
 #include "app/dialogs/edit_dialog.h"
@@ -31,7 +30,12 @@ class LightSyncWindowTest : public test::DialogTest {
   DialogWindow window_{[this] { return context_; }, {}};
   std::vector<std::uint32_t> previews_;
   TFormEdit dialog_{window_, host_,
-                    EditDialogSetup{R36_DEFAULT_SKINS_DIR "/", {}, {}, {}, {}, {},
+                    EditDialogSetup{R36_DEFAULT_SKINS_DIR "/",
+                                    {},
+                                    {},
+                                    {},
+                                    {},
+                                    {},
                                     [this](const LightSyncSettings* settings, int, int preview, int) {
                                       if (settings != nullptr && preview != 0) previews_.push_back(settings->Color());
                                     },

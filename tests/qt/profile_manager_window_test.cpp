@@ -6,7 +6,6 @@
 
 #include <QLineEdit>
 #include <QTest>
-
 #include <cstdlib>
 
 #include "app/dialogs/edit_dialog.h"
@@ -22,7 +21,8 @@ class ProfileManagerWindowTest : public test::DialogTest {
     window_.OnFieldCommitted = [this](std::string_view field) { dialog_.FieldCommitted(field); };
     window_.OnFieldReverted = [this](std::string_view field) { dialog_.FieldReverted(field); };
     window_.OnMousePress = [this](bool left, std::string_view field) { dialog_.MousePressed(left, field); };
-    for (int j = 0; j < PROFILE_COUNT; ++j) block_.SetName(j, u"PROFILE" + std::u16string(1, static_cast<char16_t>(u'1' + j)));
+    for (int j = 0; j < PROFILE_COUNT; ++j)
+      block_.SetName(j, u"PROFILE" + std::u16string(1, static_cast<char16_t>(u'1' + j)));
     block_.SetPath(1, u"/opt/game/bin/game");
     block_.SetSelected(1);
   }

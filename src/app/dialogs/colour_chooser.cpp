@@ -26,7 +26,9 @@ constexpr const char* PANEL_BAR = "color_select_bar";
 constexpr int MODE_RADIO_GROUP = 2;
 constexpr NumberLimits PART_LIMITS{0, 255};
 
-int Part(std::uint32_t colour, int part) { return static_cast<int>((colour >> (8 * part)) & 0xFF); }
+int Part(std::uint32_t colour, int part) {
+  return static_cast<int>((colour >> (8 * part)) & 0xFF);
+}
 
 std::uint32_t WithPart(std::uint32_t colour, int part, int value) {
   const int shift = 8 * part;
@@ -42,7 +44,8 @@ int IndexOf(const std::array<std::string_view, N>& names, std::string_view name)
 
 std::string GridCellName(int cell) {
   int row = 0;
-  while (cell >= GRID_ROW_LENGTHS[static_cast<std::size_t>(row)]) cell -= GRID_ROW_LENGTHS[static_cast<std::size_t>(row++)];
+  while (cell >= GRID_ROW_LENGTHS[static_cast<std::size_t>(row)])
+    cell -= GRID_ROW_LENGTHS[static_cast<std::size_t>(row++)];
   return "[" + std::to_string(row) + "][" + std::to_string(cell) + "]";
 }
 
@@ -99,7 +102,9 @@ void ColourChooser::Attach(TSkin* screen) {
   desktop_.ShowColourPanel(PANEL, PANEL_BAR);
 }
 
-void ColourChooser::SetEditable(bool editable) { editable_ = editable; }
+void ColourChooser::SetEditable(bool editable) {
+  editable_ = editable;
+}
 
 bool ColourChooser::HandleButton(TSkinButton& button) {
   const std::string_view name = button.Name;
@@ -258,7 +263,8 @@ void ColourChooser::RefreshValues() {
     const auto i = static_cast<std::size_t>(k);
     skin.SetSliderPosition(SLIDERS[i], Part(current_, k));
     skin.SetSpinValue(SPINS[i], Part(current_, k), u"");
-    if (fieldsShown_.contains(EDITS[i].Name)) desktop_.SetFieldText(EDITS[i].Name, Utf8ToUtf16(std::to_string(Part(current_, k))));
+    if (fieldsShown_.contains(EDITS[i].Name))
+      desktop_.SetFieldText(EDITS[i].Name, Utf8ToUtf16(std::to_string(Part(current_, k))));
   }
   updating_ = false;
   skin.SetButtonText(HEX_CAPTION, HexColourText(current_));

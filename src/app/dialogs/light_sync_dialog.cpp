@@ -94,7 +94,8 @@ int TFormEdit::LightSyncDialog(std::string_view skinFile, LightSyncSettings& set
   }
   FreeScreen();
   if (result == DIALOG_OK) {
-    for (int i = 0; i < USER_COLOUR_COUNT; ++i) light_.SetUserColor(i, chooser_.UserColours()[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < USER_COLOUR_COUNT; ++i)
+      light_.SetUserColor(i, chooser_.UserColours()[static_cast<std::size_t>(i)]);
     light_.SetColor(chooser_.Current());
     settings = light_;
   } else if (setup_.Broadcast) {

@@ -17,10 +17,10 @@ namespace {
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 constexpr int PROFILE_RADIO_GROUP = 0;
 constexpr int FIELD_POINTS = 10;
-constexpr std::array<std::string_view, PROFILE_COUNT> PROFILE_BUTTONS = {"Profile1", "Profile2", "Profile3",
-                                                                        "Profile4", "Profile5"};
+constexpr std::array<std::string_view, PROFILE_COUNT> PROFILE_BUTTONS = {"Profile1", "Profile2", "Profile3", "Profile4",
+                                                                         "Profile5"};
 constexpr std::array<std::string_view, PROFILE_COUNT> PROFILE_LABELS = {"Profile1_1", "Profile2_1", "Profile3_1",
-                                                                       "Profile4_1", "Profile5_1"};
+                                                                        "Profile4_1", "Profile5_1"};
 
 struct Caption {
   std::string_view Name;
@@ -46,7 +46,9 @@ int ProfileOf(std::string_view name) {
   return -1;
 }
 
-std::u16string NumberText(int number) { return Utf8ToUtf16(std::to_string(number)); }
+std::u16string NumberText(int number) {
+  return Utf8ToUtf16(std::to_string(number));
+}
 
 // A field's length limit counts UTF-16 units and may leave the first half of a character
 // at its end; that half alone is no text.
@@ -112,8 +114,8 @@ void TFormEdit::SetUpProfileControls() {
     skin.LinkButtons(PROFILE_BUTTONS[k], PROFILE_LABELS[k], false, true, false);
   }
   skin.SetButtonChecked(PROFILE_BUTTONS[static_cast<std::size_t>(Selected())], true);
-  for (const auto& [field, control] : {std::pair{NAME_FIELD, "Profile name"},
-                                       std::pair{PROGRAM_FIELD, "Gaming path to executeable"}}) {
+  for (const auto& [field, control] :
+       {std::pair{NAME_FIELD, "Profile name"}, std::pair{PROGRAM_FIELD, "Gaming path to executeable"}}) {
     if (skin.FindButton(control) == nullptr) continue;
     ButtonStyle style;
     style.Alignment = ALIGN_LEFT;

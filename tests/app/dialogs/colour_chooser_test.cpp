@@ -2,11 +2,12 @@
 // time: its conversions, the controls kept in step, the edit boxes' clamping, the guard
 // against its own changes, swatches, modes, the standard grid and the delayed panel picks.
 
+#include "app/dialogs/colour_chooser.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "app/dialogs/colour_chooser.h"
 #include "app/fake_dialog_desktop.h"
 #include "base/utf.h"
 #include "platform/sim/sim_host.h"
@@ -24,8 +25,8 @@ TEST(ColourConversions, HexTextAndTheHueSaturationValueSpace) {
     std::uint32_t Rgb;
     HsvColour Hsv;
   };
-  const Case cases[] = {{RED, {0, 255, 255}},       {GREEN, {120, 255, 255}}, {BLUE, {240, 255, 255}},
-                        {0x00FFFFFF, {0, 0, 255}},  {0x00808080, {0, 0, 128}}, {0, {0, 0, 0}},
+  const Case cases[] = {{RED, {0, 255, 255}},         {GREEN, {120, 255, 255}},     {BLUE, {240, 255, 255}},
+                        {0x00FFFFFF, {0, 0, 255}},    {0x00808080, {0, 0, 128}},    {0, {0, 0, 0}},
                         {0x0000FFFF, {60, 255, 255}}, {0x00FF00FF, {300, 255, 255}}};
   for (const Case& c : cases) {
     EXPECT_EQ(HsvOf(c.Rgb), c.Hsv) << std::hex << c.Rgb;
@@ -55,7 +56,8 @@ class ColourChooserTest : public ::testing::Test {
     EXPECT_TRUE(files) << files.ErrorText();
     SkinEnvironment environment;
     environment.Handler = [this](TSkin&, TSkinButton& button) { chooser.HandleButton(button); };
-    screen = std::move(TSkin::Create(std::move(files).Value().File, std::move(files).Value().Pictures, environment)).Value();
+    screen =
+        std::move(TSkin::Create(std::move(files).Value().File, std::move(files).Value().Pictures, environment)).Value();
     chooser.OnChanged = [this] { ++notices; };
     std::array<std::uint32_t, USER_COLOUR_COUNT> users;
     users.fill(NO_USER_COLOUR);
@@ -173,7 +175,8 @@ TEST_F(ColourChooserTest, StandardModeOffersTheGridWhoseCellsGiveTheirColour) {
   EXPECT_TRUE(screen->IsButtonEnabled("red"));
   EXPECT_FALSE(screen->IsButtonEnabled("[0][0]"));
   Click("standard color");
-  for (const char* control : {"red", "green", "blue_caption"}) EXPECT_FALSE(screen->IsButtonEnabled(control)) << control;
+  for (const char* control : {"red", "green", "blue_caption"})
+    EXPECT_FALSE(screen->IsButtonEnabled(control)) << control;
   EXPECT_TRUE(screen->IsButtonEnabled("[3][4]"));
   EXPECT_TRUE(screen->IsButtonChecked("[0][0]")) << "the first cell is chosen at the start";
   Click("[1][2]");  // magenta in the default skin

@@ -63,7 +63,7 @@ TEST_F(LightSyncDialogTest, SpeedAndColourFollowTheEffectAndTheColourMode) {
   };
   const Case cases[] = {
       {0, "Led Single Mode", false, true},  // all light: nothing moves
-      {0, "Led RGB Mode", true, false},     {1, "Led Single Mode", true, true},
+      {0, "Led RGB Mode", true, false},    {1, "Led Single Mode", true, true},
       {2, "Led Single Mode", true, false},  // colourful cycle has no colour of its own
       {3, "Led Single Mode", true, true},
   };
@@ -98,12 +98,9 @@ TEST_F(LightSyncDialogTest, BroadcastReachesTheDevicesOfTheZone) {
     std::array<std::string, 3> Expected;
   };
   const Case cases[] = {
-      {ZONE_MOUSE, -1, {FRAME, FRAME, STOP}},
-      {ZONE_MOUSE, 1, {FRAME, FRAME, NONE}},
-      {ZONE_KEYBOARD, 1, {FRAME, STOP, NONE}},
-      {ZONE_MOUSE_PAD, 0, {STOP, NONE, STOP}},
-      {std::nullopt, -1, {STOP, STOP, STOP}},
-      {std::nullopt, 1, {STOP, STOP, NONE}},
+      {ZONE_MOUSE, -1, {FRAME, FRAME, STOP}},  {ZONE_MOUSE, 1, {FRAME, FRAME, NONE}},
+      {ZONE_KEYBOARD, 1, {FRAME, STOP, NONE}}, {ZONE_MOUSE_PAD, 0, {STOP, NONE, STOP}},
+      {std::nullopt, -1, {STOP, STOP, STOP}},  {std::nullopt, 1, {STOP, STOP, NONE}},
   };
   for (const Case& c : cases) {
     ClearFrames();

@@ -83,18 +83,24 @@ TEST_F(ProfileManagerTest, WhatReachesTheDevice) {
     std::u16string DeviceName;
   };
   const Case cases[] = {
-      {"rename, Ok", [](ProfileManagerTest& t) {
+      {"rename, Ok",
+       [](ProfileManagerTest& t) {
          t.Enter(NAME, u"Racing");
          t.Click("Ok");
-       }, u"Racing"},
-      {"rename, Cancel", [](ProfileManagerTest& t) {
+       },
+       u"Racing"},
+      {"rename, Cancel",
+       [](ProfileManagerTest& t) {
          t.Enter(NAME, u"Racing");
          t.Click("Cancel");
-       }, u"PROFILE1"},
-      {"rename, Exit", [](ProfileManagerTest& t) {
+       },
+       u"PROFILE1"},
+      {"rename, Exit",
+       [](ProfileManagerTest& t) {
          t.Enter(NAME, u"Racing");
          t.Click("Exit");
-       }, u"PROFILE1"},
+       },
+       u"PROFILE1"},
       {"rename, Apply, Cancel",
        [](ProfileManagerTest& t) {
          t.Enter(NAME, u"Racing");
