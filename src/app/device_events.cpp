@@ -2,6 +2,8 @@
 // reports, private messages, the heartbeat.
 
 #include "app/main_window.h"
+
+#include "app/dialogs/edit_dialog.h"
 #include "base/fixed_text.h"
 #include "device/profile_data.h"
 #include "skin/skin_event_depth.h"
@@ -61,7 +63,9 @@ void TForm1::HandleDeviceChange() {
     SetTrayState(-1);
     FormClose();
   }
-  if (found || lost) MarkPendingUpdates();
+  if (!found && !lost) return;
+  MarkPendingUpdates();
+  if (editDialog_) editDialog_->SetLightSyncZones(LightSyncZones());
 }
 
 void TForm1::HandleDeviceData(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {

@@ -194,6 +194,8 @@ void TForm1::DispatchMenuControl(std::string_view name) {
     NextDevice();
   } else if (name == "Profile Select") {
     PopupProfileMenu();
+  } else if (name == "Profile Management") {
+    ProfileManager(0);
   } else if (name == "Profile Management Enable") {
     if (device != nullptr)
       device->SetAutoSwitch(device->CurrentProfile, controls_.AutoSwitch->Checked);
@@ -209,12 +211,10 @@ void TForm1::DispatchMenuControl(std::string_view name) {
   } else if (name == "Export" && device != nullptr) {
     ExportProfile(device->CurrentProfile);
   } else if (name == "Light Sync") {
-    // No device of this build takes part in light synchronisation; the control is disabled.
-    SendHeartbeat(-1);
+    LightSyncClicked();
   } else if ((name == "Update Tool" || name == "Update Button") && updateDialog_) {
     OpenUpdateDialog(name == "Update Button");
   }
-  // "Profile Management" opens a dialog of its own.
 }
 
 // The button updates the current device at once; the tool lists every pending update, or
@@ -379,10 +379,10 @@ void TForm1::ExportProfile(int profile) {
     devices_.CurrentDeviceObject()->ImportExportProfile(false, profile, *path);
 }
 
-void TForm1::ImportProfile(int profile) {
+bool TForm1::ImportProfile(int profile) {
   const auto path = ChooseProfileFile(false, profile);
   TClassDevice* device = devices_.CurrentDeviceObject();
-  if (!path || !device->ImportExportProfile(true, profile, *path)) return;
+  if (!path || !device->ImportExportProfile(true, profile, *path)) return false;
   MacroStore store;
   for (int key = 0;; ++key) {
     std::optional<KeyAssignmentRecord> record = device->KeyRecord(key, profile);
@@ -393,6 +393,7 @@ void TForm1::ImportProfile(int profile) {
   }
   device->SelectProfile(device->CurrentProfile);
   RefreshProfileMenu();
+  return true;
 }
 
 }  // namespace r36

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/dialogs/edit_dialog.h"
 #include "app/dialogs/setup_dialog.h"
 #include "app/dialogs/update_dialog.h"
 #include "firmware/pending_updates.h"
@@ -65,12 +66,29 @@ TForm1::TForm1(Host& host, HidController& controller, ShellPlatform& platform, L
     updateDialog_ = std::make_unique<TFormUpdate>(*desktop, host_, devices_, *updater_, *firmwareUi_,
                                                   noUpdateService_, std::move(dialog));
   }
+  if (DialogDesktop* desktop = platform_.EditDialogDesktop()) {
+    EditDialogSetup dialog{setup_.SkinsFolder, [this](bool open) { ModalDialogOpen(open); },
+                           [this](int mode) { return ProfileManager(mode); },
+                           [this](int profile) { return ImportProfile(profile); },
+                           [this](int profile) { ExportProfile(profile); },
+                           [this](const std::u16string& current) -> std::optional<std::u16string> {
+                             const auto chosen = platform_.ChooseProgramFile(current);
+                             if (!chosen) return std::nullopt;
+                             return chosen->u16string();
+                           },
+                           [this](const LightSyncSettings* settings, int confirmed, int preview, int zone) {
+                             Broadcast(settings, confirmed, preview, zone);
+                           },
+                           [this] { SendHeartbeat(-1); }};
+    editDialog_ = std::make_unique<TFormEdit>(*desktop, host_, std::move(dialog));
+  }
 }
 
 TForm1::~TForm1() {
   *alive_ = false;
   setupDialog_.reset();
   updateDialog_.reset();
+  editDialog_.reset();
   FormDestroy();
   controller_.OnDeviceChange = nullptr;
   controller_.OnDeviceData = nullptr;
@@ -80,6 +98,9 @@ bool TForm1::Construct(std::vector<std::unique_ptr<TClassDevice>> devices) {
   platform_.SetTrayEventsEnabled(false);
   std::error_code ignored;
   std::filesystem::create_directory(setup_.ConfigFolder, ignored);
+  // A missing or damaged file is replaced by the defaults here, without a word.
+  lightSaved_ = LoadLightSync(setup_.ConfigFolder).Settings;
+  lightWork_ = lightSaved_;
   languages_.SetUp();
   languages_.Select(ReadLanguageIndex(setup_.ConfigFolder), setup_.SystemLanguage);
   languages_.OnLanguageChanged = [this] {

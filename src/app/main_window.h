@@ -7,7 +7,8 @@
 // The operations live in several files: main_window.cpp (start and end), main_screen.cpp
 // (building and dispatch), device_pages.cpp (selection, pages, device texts),
 // device_events.cpp (arrival, input, messages, heartbeat), tray_profiles.cpp (tray,
-// profile menu, watch), key_assignment.cpp (the assignment menu and its dialogs).
+// profile menu, watch, profile manager), key_assignment.cpp (the assignment menu and its
+// dialogs), light_sync.cpp (light settings and their dialog).
 
 #include <cstdint>
 #include <filesystem>
@@ -21,10 +22,12 @@
 #include "app/shell_platform.h"
 #include "app/skin_progress_binding.h"
 #include "app/window_firmware_ui.h"
+#include "app/dialogs/profile_block.h"
 #include "app/dialogs/update_dialog.h"
 #include "base/host.h"
 #include "device/device_table.h"
 #include "device/hid.h"
+#include "device/light_sync_settings.h"
 #include "device/main_window_services.h"
 #include "device/raw_input.h"
 #include "program/command_line.h"
@@ -35,6 +38,7 @@
 namespace r36 {
 
 class MacroStore;
+class TFormEdit;
 class TFormSetup;
 class TFormUpdate;
 
@@ -86,7 +90,8 @@ class TForm1 : public MainWindowServices {
   void ApplyTexts();
   void ApplyLanguageFont();
   void SetLanguage(int index);
-  void ImportProfile(int profile);
+  // True when a file was imported into the profile.
+  bool ImportProfile(int profile);
   void ExportProfile(int profile);
 
   // --- Devices and pages (device_pages.cpp) ---
@@ -122,6 +127,12 @@ class TForm1 : public MainWindowServices {
   void RefreshProfileMenu();
   void RefreshAutoSwitchControl();
   void SelectDeviceProfile(int profile, int device);
+  // Mode 0: the profile manager dialog on the current device's names and links, placed at
+  // `rect` (centred when empty); taken over after "Ok". Mode 1 or more takes the exchange
+  // block into the device, a negative mode reloads it first. The selected profile, or -1
+  // when the dialog was not confirmed.
+  int ProfileManager(int mode, const SkinRect& rect = {});
+  const ProfileBlock& ProfileExchangeBlock() const { return profileBlock_; }
   // A top-level window of another program appeared; `exePath` is its executable.
   void OnNewTopLevelWindow(std::u16string_view exePath);
   std::vector<PopupItem> ProfileMenuItems();
@@ -130,12 +141,25 @@ class TForm1 : public MainWindowServices {
   // The tray icon's "Config" and double-click.
   void ConfigClick();
 
+  // --- Light synchronisation (light_sync.cpp) ---
+  // Gives every available device that takes part in light synchronisation, and whose zones
+  // hold bit `zone` (every such device for a negative zone), the settings when they share a
+  // zone with it, else "stop"; no settings sends every one of them "stop".
+  void Broadcast(const LightSyncSettings* settings, int confirmed, int preview, int zone);
+  // The OR of the zones of the available devices that take part.
+  std::uint32_t LightSyncZones();
+  // "Light Sync": the dialog on a copy of the saved settings; confirmed, the copy is saved
+  // and sent to the devices.
+  void LightSyncClicked();
+  const LightSyncSettings& SavedLightSync() const { return lightSaved_; }
+
   // --- The key-assignment menu (key_assignment.cpp) ---
   bool AssignFunction(std::string_view itemName, int key, int entry);
   std::vector<PopupItem> AssignmentMenuItems();
   // The setup and update dialogs, created with the window when the desktop offers them.
   TFormSetup* SetupDialog() const { return setupDialog_.get(); }
   TFormUpdate* UpdateDialog() const { return updateDialog_.get(); }
+  TFormEdit* EditDialog() const { return editDialog_.get(); }
   // Marks the devices that need a firmware update and shows their number.
   void MarkPendingUpdates();
 
@@ -190,6 +214,8 @@ class TForm1 : public MainWindowServices {
   void DeleteConfiguration();
   std::optional<std::filesystem::path> ChooseProfileFile(bool save, int profile);
   std::string LanguageFontName(const LanguageTable* table) const;
+  bool AnyProfileLinked();
+  void ReportAutoSwitchWanted();
 
   Host& host_;
   HidController& controller_;
@@ -209,6 +235,11 @@ class TForm1 : public MainWindowServices {
   NoUpdateService noUpdateService_;
   std::unique_ptr<TFormSetup> setupDialog_;
   std::unique_ptr<TFormUpdate> updateDialog_;
+  std::unique_ptr<TFormEdit> editDialog_;
+  ProfileBlock profileBlock_;
+  // The light settings as saved, and the copy the dialog edits.
+  LightSyncSettings lightSaved_;
+  LightSyncSettings lightWork_;
   SkinPoint pagePos_;
   std::uint64_t applicationHandle_;
 

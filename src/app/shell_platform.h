@@ -87,6 +87,8 @@ class ShellPlatform {
   // Where the setup and update dialogs show themselves; null: the desktop has none.
   virtual DialogDesktop* SetupDialogDesktop() { return nullptr; }
   virtual DialogDesktop* UpdateDialogDesktop() { return nullptr; }
+  // Where the profile manager shows itself; null: the desktop has none.
+  virtual DialogDesktop* EditDialogDesktop() { return nullptr; }
 
   // --- Tray ---
   virtual void SetTrayVisible(bool visible) = 0;
@@ -108,6 +110,9 @@ class ShellPlatform {
   // (without extension; ".hex" files of any case).
   virtual std::optional<std::filesystem::path> ChooseFirmwareFile(const std::u16string& caption,
                                                                   const std::string& pattern) = 0;
+  // An existing program file to link a profile to, offered from `current` on; nothing when
+  // the user cancels.
+  virtual std::optional<std::filesystem::path> ChooseProgramFile(const std::u16string& current) = 0;
   // An existing folder to download into.
   virtual std::optional<std::filesystem::path> ChooseFolder() = 0;
   // Shows a plain message (start-up failures, device messages).
@@ -120,6 +125,9 @@ class ShellPlatform {
   virtual void TypeText(const std::u16string& text) = 0;
   // Switches the report of newly created top-level windows on or off.
   virtual void SetForegroundWatchActive(bool active) = 0;
+  // Whether some profile is linked to a program with switching on while the watch is wanted:
+  // only then does a desktop that cannot watch for new windows say so.
+  virtual void SetAutoSwitchWanted(bool wanted) = 0;
 
   // Ends the event loop; the program then runs its shut-down.
   virtual void Quit() = 0;

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/dialogs/light_sync_settings.h"
+#include "device/light_sync_settings.h"
 #include "base/binary_file.h"
 #include "base/ini_file.h"
 #include "device/profile_store.h"

@@ -2,9 +2,12 @@
 // program opens its first window.
 
 #include "app/main_window.h"
+
+#include "app/dialogs/edit_dialog.h"
 #include "base/text_helpers.h"
 #include "base/utf.h"
 #include "device/profile_data.h"
+#include "skin/dialog_captions.h"
 #include "text/text_ids.h"
 
 namespace r36 {
@@ -34,7 +37,21 @@ void TForm1::SetWatch(bool on, bool remember) {
   if (active == watchActive_) return;
   watchActive_ = active;
   platform_.SetForegroundWatchActive(active);
+  ReportAutoSwitchWanted();
 }
+
+// The devices whose profiles the watch follows.
+bool TForm1::AnyProfileLinked() {
+  for (int i = 0; i < devices_.DeviceCount(); ++i) {
+    TClassDevice* device = devices_.DeviceAt(i);
+    if (!device->IsAlive() || !device->IsAvailable(true) || !device->Usable) continue;
+    for (int j = 0; j < PROFILE_COUNT; ++j)
+      if (device->AutoSwitchEnabled(j)) return true;
+  }
+  return false;
+}
+
+void TForm1::ReportAutoSwitchWanted() { platform_.SetAutoSwitchWanted(watchWanted_ && AnyProfileLinked()); }
 
 std::u16string TForm1::ProfileName(int index) {
   TClassDevice* device = devices_.CurrentDeviceObject();
@@ -64,6 +81,7 @@ void TForm1::RefreshProfileMenu() {
 }
 
 void TForm1::RefreshAutoSwitchControl() {
+  ReportAutoSwitchWanted();
   if (!mainSkin_) return;
   TClassDevice* device = devices_.CurrentDeviceObject();
   const int profile = device != nullptr ? device->CurrentProfile : 0;
@@ -77,6 +95,25 @@ void TForm1::SelectDeviceProfile(int profile, int device) {
   if (target == nullptr) return;
   target->SelectProfile(profile < 0 ? target->CurrentProfile : profile);
   RefreshProfileMenu();
+}
+
+int TForm1::ProfileManager(int mode, const SkinRect& rect) {
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (device == nullptr) return -1;
+  if (mode <= 0) {
+    profileBlock_ = {};
+    profileBlock_.SetSelected(device->CurrentProfile);
+    for (int j = 0; j < PROFILE_COUNT; ++j)
+      if (const ProfileData* record = device->ProfileRecord(j)) profileBlock_.TakeFrom(j, *record);
+  }
+  if (mode == 0 && (!editDialog_ || editDialog_->ProfileManagerDialog(PROFILE_MANAGER_SKIN, &profileBlock_, rect) != DIALOG_OK))
+    return -1;
+  for (int j = 0; j < PROFILE_COUNT; ++j)
+    if (ProfileData* record = device->ProfileRecord(j)) profileBlock_.GiveTo(j, *record);
+  RefreshProfileMenu();
+  const int selected = profileBlock_.Selected();
+  SelectDeviceProfile(selected, devices_.CurrentDevice);
+  return selected;
 }
 
 void TForm1::OnNewTopLevelWindow(std::u16string_view exePath) {

@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
+#include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -14,28 +15,29 @@ namespace r36 {
 
 namespace {
 
-// A text field tells the dialog about Enter and Esc; an in-place editor also about the
-// focus leaving it (a commit).
+// A text field whose Enter and Esc belong to the dialog; Esc does not close the window. An
+// in-place editor also commits when the focus leaves it.
 class TextField : public QLineEdit {
  public:
-  TextField(QWidget* parent, std::function<void(bool cancel)> commit, bool commitOnLeave)
-      : QLineEdit(parent), commit_(std::move(commit)), commitOnLeave_(commitOnLeave) {}
+  TextField(QWidget* parent, std::function<void()> commit, std::function<void()> revert, bool commitOnLeave)
+      : QLineEdit(parent), commit_(std::move(commit)), revert_(std::move(revert)), commitOnLeave_(commitOnLeave) {
+    connect(this, &QLineEdit::returnPressed, this, [this] { commit_(); });
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-      commit_(event->key() == Qt::Key_Escape);
-      return;
-    }
-    QLineEdit::keyPressEvent(event);
+    if (event->key() != Qt::Key_Escape) return QLineEdit::keyPressEvent(event);
+    event->accept();
+    revert_();
   }
   void focusOutEvent(QFocusEvent* event) override {
     QLineEdit::focusOutEvent(event);
-    if (commitOnLeave_ && isVisible()) commit_(false);
+    if (commitOnLeave_ && isVisible()) commit_();
   }
 
  private:
-  std::function<void(bool)> commit_;
+  std::function<void()> commit_;
+  std::function<void()> revert_;
   bool commitOnLeave_;
 };
 
@@ -74,15 +76,20 @@ SkinEnvironment DialogWindow::DialogEnvironment() {
 }
 
 QLineEdit& DialogWindow::CreateField(const FieldSpec& spec, bool inPlace) {
+  const std::string name(spec.Name);
   QLineEdit* field = nullptr;
   if (spec.Kind == FieldKind::TEXT) {
-    const std::string name(spec.Name);
     field = new TextField(
         window_.get(),
-        [this, name](bool cancel) {
-          if (OnFieldCommitted) OnFieldCommitted(name, cancel);
+        [this, name] {
+          if (OnFieldCommitted) OnFieldCommitted(name);
+        },
+        [this, name] {
+          if (OnFieldReverted) OnFieldReverted(name);
         },
         inPlace);
+    watchingMouse_ = true;
+    UpdateApplicationFilter();
   } else {
     field = new QLineEdit(window_.get());
   }
@@ -90,7 +97,7 @@ QLineEdit& DialogWindow::CreateField(const FieldSpec& spec, bool inPlace) {
   field->setMaxLength(spec.MaxLength);
   field->setFrame(false);
   field->setContextMenuPolicy(Qt::NoContextMenu);
-  field->setReadOnly(spec.Kind == FieldKind::KEY_NAME || spec.Kind == FieldKind::PATH);
+  field->setReadOnly(spec.Kind != FieldKind::NUMBER && spec.Kind != FieldKind::TEXT);
   if (spec.Kind == FieldKind::KEY_NAME || spec.Kind == FieldKind::NUMBER) field->setAlignment(Qt::AlignCenter);
   if (spec.Kind == FieldKind::NUMBER)
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
@@ -107,10 +114,20 @@ std::string DialogWindow::DialogFontFace() const { return context_.FontFace; }
 
 void DialogWindow::PlaceDialog(TSkin& skin) {
   if (!window_) return;
+  ShowScreen(skin);
+  window_->CentreOverMainWindow();
+}
+
+void DialogWindow::PlaceDialogAt(TSkin& skin, const SkinRect& area) {
+  if (!window_) return;
+  ShowScreen(skin);
+  window_->PlaceWindow(QRect(area.Left, area.Top, area.Width(), area.Height()), false, DIALOG_KEY_COLOUR);
+}
+
+void DialogWindow::ShowScreen(TSkin& skin) {
   for (auto& [name, field] : fields_)
     if (field) field->hide();
   window_->ShowScreen(skin);
-  window_->CentreOverMainWindow();
 }
 
 SkinPoint DialogWindow::DialogOrigin() const {
@@ -126,14 +143,41 @@ void DialogWindow::ForgetScreen() {
   fields_.clear();
   lists_.clear();
   window_.reset();
+  watchingMouse_ = false;
+  UpdateApplicationFilter();
 }
 
 void DialogWindow::ShowField(const FieldSpec& field, std::string_view control) {
   if (!window_) return;
   QLineEdit* edit = Field(field.Name);
   if (edit == nullptr) edit = &CreateField(field);
-  const bool focus = field.Kind == FieldKind::KEY_NAME || field.Kind == FieldKind::TEXT;
-  PlaceOverlay(window_->Skin(), control, *edit, focus, context_.FontFace);
+  PlaceOverlay(window_->Skin(), control, *edit, field.Kind == FieldKind::KEY_NAME, context_.FontFace);
+}
+
+void DialogWindow::SetFieldText(std::string_view field, const std::u16string& text) {
+  if (QLineEdit* edit = Field(field)) edit->setText(QString::fromStdU16String(text));
+}
+
+std::u16string DialogWindow::FieldText(std::string_view field) const {
+  const QLineEdit* edit = Field(field);
+  return edit != nullptr ? edit->text().toStdU16String() : std::u16string();
+}
+
+bool DialogWindow::FieldFocused(std::string_view field) const {
+  const QLineEdit* edit = Field(field);
+  return edit != nullptr && edit->isVisible() && edit->hasFocus();
+}
+
+void DialogWindow::FocusField(std::string_view field) {
+  QLineEdit* edit = Field(field);
+  if (edit == nullptr) return;
+  edit->setFocus(Qt::OtherFocusReason);
+  // Showing and activating the window moves the focus in again and drops a selection made
+  // before; the selection is made once the window is up.
+  QTimer::singleShot(0, edit, [edit] {
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+  });
 }
 
 void DialogWindow::SetFieldEnabled(std::string_view field, bool enabled) {
@@ -215,18 +259,44 @@ SkinRect DialogWindow::ListRowRect(std::string_view name, int row) const {
   return {topLeft.x(), topLeft.y(), topLeft.x() + rect.width(), topLeft.y() + rect.height()};
 }
 
-void DialogWindow::SetFieldText(std::string_view field, const std::u16string& text) {
-  if (QLineEdit* edit = Field(field)) edit->setText(QString::fromStdU16String(text));
+bool DialogWindow::ControlKeyHeld() const {
+  return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
 }
 
-std::u16string DialogWindow::FieldText(std::string_view field) const {
-  const QLineEdit* edit = Field(field);
-  return edit != nullptr ? edit->text().toStdU16String() : std::u16string();
+// Each part lies over the text area of its control, which no longer reacts itself.
+QPointer<ColourPanelWidget> DialogWindow::CreatePanelPart(ColourPanelWidget::Part part, std::string_view control) {
+  TSkin* skin = window_->Skin();
+  TSkinButton* button = skin != nullptr ? skin->FindButton(control) : nullptr;
+  if (button == nullptr) return nullptr;
+  skin->SetButtonEnabled(control, false);
+  auto* widget = new ColourPanelWidget(part, window_.get());
+  widget->setObjectName(QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
+  const SkinRect area = button->TextRect;
+  widget->setGeometry(area.Left, area.Top, area.Width(), area.Height());
+  widget->OnPicked = [this, part](const HsvColour& colour) {
+    // The other part shows its colours for the new pick.
+    if (ColourPanelWidget* other = part == ColourPanelWidget::Part::PANEL ? bar_.data() : panel_.data())
+      other->SetColour(colour);
+    if (OnColourPicked) OnColourPicked(colour);
+  };
+  return widget;
 }
 
-bool DialogWindow::FieldFocused(std::string_view field) const {
-  const QLineEdit* edit = Field(field);
-  return edit != nullptr && edit->isVisible() && edit->hasFocus();
+void DialogWindow::ShowColourPanel(std::string_view panelControl, std::string_view barControl) {
+  if (!window_) return;
+  delete panel_.data();
+  delete bar_.data();
+  panel_ = CreatePanelPart(ColourPanelWidget::Part::PANEL, panelControl);
+  bar_ = CreatePanelPart(ColourPanelWidget::Part::BAR, barControl);
+}
+
+void DialogWindow::SetColourPanel(const HsvColour& colour, bool visible, bool enabled) {
+  for (ColourPanelWidget* part : {panel_.data(), bar_.data()}) {
+    if (part == nullptr) continue;
+    part->SetColour(colour);
+    part->setEnabled(enabled);
+    part->setVisible(visible);
+  }
 }
 
 bool DialogWindow::DialogActive() const { return window_ != nullptr && QApplication::activeWindow() == window_.get(); }
@@ -234,19 +304,39 @@ bool DialogWindow::DialogActive() const { return window_ != nullptr && QApplicat
 bool DialogWindow::ApplicationActive() const { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
 
 void DialogWindow::SetInputFilter(bool on) {
-  if (on == filtering_ || QCoreApplication::instance() == nullptr) return;
   filtering_ = on;
-  if (on)
+  UpdateApplicationFilter();
+}
+
+void DialogWindow::UpdateApplicationFilter() {
+  const bool wanted = filtering_ || watchingMouse_;
+  if (wanted == filterInstalled_ || QCoreApplication::instance() == nullptr) return;
+  filterInstalled_ = wanted;
+  if (wanted)
     QCoreApplication::instance()->installEventFilter(this);
   else
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
+// A press that a widget leaves to its parents is seen again there; ending an edit twice
+// does no harm.
+void DialogWindow::ReportMousePress(const QObject* watched, const QEvent& event) {
+  if (!OnMousePress) return;
+  std::string_view field;
+  for (const auto& [name, edit] : fields_)
+    if (edit.data() == watched) field = name;
+  OnMousePress(static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton, field);
+}
+
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+  const bool press = event->type() == QEvent::MouseButtonPress;
+  if (filtering_ && (press || event->type() == QEvent::MouseButtonRelease))
     PassMouseButton(watched, static_cast<const QMouseEvent&>(*event));
+  if (press && watchingMouse_ && watched->isWidgetType()) {
+    ReportMousePress(watched, *event);
     return false;
   }
+  if (!filtering_) return false;
   const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   // A key reaches the widget with the focus after its window; the widget's delivery counts.
   if (!key || !watched->isWidgetType() || !OnKey) return false;

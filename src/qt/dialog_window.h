@@ -1,11 +1,13 @@
 #pragma once
 // The window of a core dialog on the desktop: a skinned dialog that shows the screens the
 // dialog builds, hosts its edit fields over the screens' controls, and while asked to,
-// hands every key event of the application to the dialog first.
+// hands every key event of the application to the dialog first. While it hosts text fields
+// it tells the dialog of every mouse press in the application.
 
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "app/dialogs/dialog_desktop.h"
+#include "qt/colour_panel_widget.h"
 #include "qt/skin_dialog.h"
 #include "qt/skin_list.h"
 #include "qt/skin_scroll_style.h"
@@ -30,33 +33,44 @@ class DialogWindow : public QObject, public DialogDesktop {
 
   // Told when the user changed a number or text field, with the field's name.
   std::function<void(std::string_view)> OnFieldEdited;
-  // Enter (false) or Esc (true) in a text field, or focus leaving an in-place editor.
-  std::function<void(std::string_view field, bool cancel)> OnFieldCommitted;
-  std::function<void(std::string_view list, const std::vector<int>& selected, int current)> OnListSelection;
-  std::function<void(std::string_view list, int row)> OnListActivated;
-  std::function<void(std::string_view list, int row, SkinPoint at)> OnListMenu;
-  // A mouse button (MOUSE_LEFT ... MOUSE_FORWARD) went down or up in the application;
-  // `overDialog` when over the dialog's window.
-  std::function<void(std::uint8_t mask, bool down, std::uint32_t timeMs, bool overDialog)> OnMouseButton;
   // Every key press and release of the application while the key filter is on; true
   // swallows the key.
   std::function<bool(const QKeyEvent&)> OnKey;
+  // Enter and Esc in a text field, with the field's name.
+  std::function<void(std::string_view)> OnFieldCommitted;
+  std::function<void(std::string_view)> OnFieldReverted;
+  // A mouse button went down in the application: left or not, and the text field under
+  // the pointer (empty when none).
+  std::function<void(bool left, std::string_view field)> OnMousePress;
+  // A colour picked on the full-colour panel or its bar.
+  std::function<void(const HsvColour&)> OnColourPicked;
+  std::function<void(std::string_view list, const std::vector<int>& selected, int current)> OnListSelection;
+  std::function<void(std::string_view list, int row)> OnListActivated;
+  std::function<void(std::string_view list, int row, SkinPoint at)> OnListMenu;
+  // While the input filter is on: a mouse button (MOUSE_LEFT ... MOUSE_FORWARD) went down
+  // or up in the application; `overDialog` when over the dialog's window.
+  std::function<void(std::uint8_t mask, bool down, std::uint32_t timeMs, bool overDialog)> OnMouseButton;
 
   // The window while a screen is shown, else null (for tests).
   SkinDialog* Window() const { return window_.get(); }
   // A field shown before, else null.
   QLineEdit* Field(std::string_view name) const;
+  // The full-colour panel and its bar while shown, else null.
+  ColourPanelWidget* Panel() const { return panel_.data(); }
+  ColourPanelWidget* PanelBar() const { return bar_.data(); }
 
   // DialogDesktop.
   SkinEnvironment DialogEnvironment() override;
   std::string DialogFontFace() const override;
   void PlaceDialog(TSkin& skin) override;
+  void PlaceDialogAt(TSkin& skin, const SkinRect& area) override;
   SkinPoint DialogOrigin() const override;
   void ForgetScreen() override;
   void ShowField(const FieldSpec& field, std::string_view control) override;
   void SetFieldText(std::string_view field, const std::u16string& text) override;
   std::u16string FieldText(std::string_view field) const override;
   bool FieldFocused(std::string_view field) const override;
+  void FocusField(std::string_view field) override;
   void SetFieldEnabled(std::string_view field, bool enabled) override;
   void SetFieldWarning(std::string_view field, bool warning) override;
   void PlaceField(const FieldSpec& field, const SkinRect& area) override;
@@ -64,6 +78,9 @@ class DialogWindow : public QObject, public DialogDesktop {
   void SetListRows(std::string_view list, const std::vector<ListRow>& rows, int current) override;
   void SetListEnabled(std::string_view list, bool enabled) override;
   SkinRect ListRowRect(std::string_view list, int row) const override;
+  bool ControlKeyHeld() const override;
+  void ShowColourPanel(std::string_view panelControl, std::string_view barControl) override;
+  void SetColourPanel(const HsvColour& colour, bool visible, bool enabled) override;
   bool DialogActive() const override;
   bool ApplicationActive() const override;
   void SetInputFilter(bool on) override;
@@ -79,6 +96,10 @@ class DialogWindow : public QObject, public DialogDesktop {
   QLineEdit& CreateField(const FieldSpec& spec, bool inPlace = false);
   SkinList* List(std::string_view name) const;
   void PassMouseButton(QObject* watched, const QMouseEvent& event);
+  QPointer<ColourPanelWidget> CreatePanelPart(ColourPanelWidget::Part part, std::string_view control);
+  void ShowScreen(TSkin& skin);
+  void UpdateApplicationFilter();
+  void ReportMousePress(const QObject* watched, const QEvent& event);
 
   std::function<SkinDialogContext()> contextSource_;
   std::function<int(const PopupRequest&)> popup_;
@@ -88,7 +109,11 @@ class DialogWindow : public QObject, public DialogDesktop {
   std::map<std::string, QPointer<SkinList>, std::less<>> lists_;
   std::unique_ptr<SkinScrollStyle> scrollStyle_;
   bool scrollStyleTried_ = false;
+  QPointer<ColourPanelWidget> panel_;
+  QPointer<ColourPanelWidget> bar_;
   bool filtering_ = false;
+  bool watchingMouse_ = false;
+  bool filterInstalled_ = false;
 };
 
 }  // namespace r36

@@ -9,6 +9,7 @@
 
 #include <iostream>
 
+#include "app/dialogs/edit_dialog.h"
 #include "app/dialogs/setup_dialog.h"
 #include "app/main_window.h"
 #include "base/utf.h"
@@ -18,6 +19,7 @@
 #include "platform/x11/x11_window_watch.h"
 #include "qt/message_box.h"
 #include "qt/popup_menu.h"
+#include "qt/program_chooser.h"
 #include "qt/text_entry_dialog.h"
 #include "tray/setup_dialog_keys.h"
 
@@ -55,7 +57,8 @@ QtShell::QtShell(QtHost& host, std::string skinsFolder, const std::filesystem::p
       main_(std::make_unique<MainWindowWidget>()),
       tray_(iconFolder),
       setup_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); }),
-      update_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); }) {
+      update_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); }),
+      edit_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); }) {
   main_->setWindowTitle(QStringLiteral("R36 Plus"));
   if (!tray_.NormalIcon().isNull()) main_->setWindowIcon(tray_.NormalIcon());
   if (QGuiApplication::platformName() == QStringLiteral("xcb")) keyNames_ = std::make_unique<X11SystemKeyNames>();
@@ -86,8 +89,11 @@ void QtShell::SetWindow(TForm1* window) {
     if (window_ != nullptr && window_->SetupDialog() != nullptr) window_->SetupDialog()->FieldEdited(field);
   };
   const auto dialog = [this] { return window_ != nullptr ? window_->SetupDialog() : nullptr; };
-  setup_.OnFieldCommitted = [dialog](std::string_view field, bool cancel) {
-    if (TFormSetup* setup = dialog()) setup->FieldCommitted(field, cancel);
+  setup_.OnFieldCommitted = [dialog](std::string_view field) {
+    if (TFormSetup* setup = dialog()) setup->FieldCommitted(field, false);
+  };
+  setup_.OnFieldReverted = [dialog](std::string_view field) {
+    if (TFormSetup* setup = dialog()) setup->FieldCommitted(field, true);
   };
   setup_.OnListSelection = [dialog](std::string_view list, const std::vector<int>& selected, int current) {
     if (TFormSetup* setup = dialog()) setup->ListSelection(list, selected, current);
@@ -103,6 +109,21 @@ void QtShell::SetWindow(TForm1* window) {
   };
   setup_.OnKey = [this](const QKeyEvent& event) {
     return window_ != nullptr && window_->SetupDialog() != nullptr && PassKeyToSetupDialog(*window_->SetupDialog(), event);
+  };
+  edit_.OnFieldCommitted = [this](std::string_view field) {
+    if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->FieldCommitted(field);
+  };
+  edit_.OnFieldReverted = [this](std::string_view field) {
+    if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->FieldReverted(field);
+  };
+  edit_.OnMousePress = [this](bool left, std::string_view field) {
+    if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->MousePressed(left, field);
+  };
+  edit_.OnFieldEdited = [this](std::string_view field) {
+    if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->FieldEdited(field);
+  };
+  edit_.OnColourPicked = [this](const HsvColour& colour) {
+    if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->ColourPicked(colour);
   };
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, main_.get(), [this](Qt::ApplicationState state) {
     if (window_ != nullptr && window_->SetupDialog() != nullptr)
@@ -262,6 +283,12 @@ std::optional<std::filesystem::path> QtShell::ChooseFirmwareFile(const std::u16s
   return std::filesystem::path(chosen.toStdString());
 }
 
+std::optional<std::filesystem::path> QtShell::ChooseProgramFile(const std::u16string& current) {
+  const auto chosen = r36::ChooseProgramFile(edit_.Window(), ToQString(current));
+  if (!chosen) return std::nullopt;
+  return std::filesystem::path(chosen->toStdString());
+}
+
 std::optional<std::filesystem::path> QtShell::ChooseFolder() {
   const QString chosen = QFileDialog::getExistingDirectory(update_.Window());
   if (chosen.isEmpty()) return std::nullopt;
@@ -309,13 +336,23 @@ void QtShell::SetForegroundWatchActive(bool active) {
   OnWatchReadable();
 }
 
-// Said once, in the tray's balloon, so that a user who linked a profile knows why it does
-// not switch.
 void QtShell::WatchUnavailable(const std::string& reason) {
-  if (watchUnavailable_ == reason) return;
   watchUnavailable_ = reason;
-  std::cerr << "r36plus: " << reason << "\n";
-  tray_.Icon().showMessage(QStringLiteral("R36 Plus"), QString::fromStdString(reason));
+  TellWatchUnavailable();
+}
+
+void QtShell::SetAutoSwitchWanted(bool wanted) {
+  autoSwitchWanted_ = wanted;
+  TellWatchUnavailable();
+}
+
+// Said once, in the tray's balloon, and only to a user who linked a profile with switching
+// on, so that they know why it does not switch.
+void QtShell::TellWatchUnavailable() {
+  if (!autoSwitchWanted_ || watchUnavailable_.empty() || watchUnavailableTold_ == watchUnavailable_) return;
+  watchUnavailableTold_ = watchUnavailable_;
+  std::cerr << "r36plus: " << watchUnavailable_ << "\n";
+  tray_.Icon().showMessage(QStringLiteral("R36 Plus"), QString::fromStdString(watchUnavailable_));
 }
 
 void QtShell::OnWatchReadable() {

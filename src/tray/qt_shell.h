@@ -55,6 +55,7 @@ class QtShell : public ShellPlatform {
   const SystemKeyNames* SystemKeyNameSource() const override;
   DialogDesktop* SetupDialogDesktop() override { return &setup_; }
   DialogDesktop* UpdateDialogDesktop() override { return &update_; }
+  DialogDesktop* EditDialogDesktop() override { return &edit_; }
   void SetTrayVisible(bool visible) override { tray_.SetVisible(visible); }
   void SetTrayIcon(bool plugged) override { tray_.SetPlugged(plugged); }
   void SetTrayConfigEnabled(bool enabled) override { tray_.SetConfigEnabled(enabled); }
@@ -67,11 +68,13 @@ class QtShell : public ShellPlatform {
   std::optional<std::filesystem::path> ChooseProfileFile(const ProfileFileRequest& request) override;
   std::optional<std::filesystem::path> ChooseFirmwareFile(const std::u16string& caption,
                                                           const std::string& pattern) override;
+  std::optional<std::filesystem::path> ChooseProgramFile(const std::u16string& current) override;
   std::optional<std::filesystem::path> ChooseFolder() override;
   void ShowPlainMessage(const std::u16string& text) override;
   void OpenPath(const std::u16string& path) override;
   void TypeText(const std::u16string& text) override;
   void SetForegroundWatchActive(bool active) override;
+  void SetAutoSwitchWanted(bool wanted) override;
   void Quit() override;
 
  private:
@@ -79,6 +82,7 @@ class QtShell : public ShellPlatform {
   SkinDialogContext DialogContext();
   void WatchUnavailable(const std::string& reason);
   void TellNoTray();
+  void TellWatchUnavailable();
 
   QtHost& host_;
   std::string skinsFolder_;
@@ -90,6 +94,7 @@ class QtShell : public ShellPlatform {
   TForm1* window_ = nullptr;
   DialogWindow setup_;
   DialogWindow update_;
+  DialogWindow edit_;
   std::string fontFace_;
   std::unique_ptr<X11SystemKeyNames> keyNames_;
   std::unique_ptr<X11TextTyper> typer_;
@@ -98,6 +103,9 @@ class QtShell : public ShellPlatform {
   std::optional<TimerId> restoreTimer_;
   std::string watchUnavailable_;
   bool noTrayTold_ = false;
+  // The reason last told to the user, so that it is told once.
+  std::string watchUnavailableTold_;
+  bool autoSwitchWanted_ = false;
 };
 
 }  // namespace r36

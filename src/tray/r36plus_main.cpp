@@ -17,6 +17,7 @@
 #include "base/system_helpers.h"
 #include "base/utf.h"
 #include "drivers/device_classes.h"
+#include "drivers/light_test/light_test_device.h"
 #include "platform/linux/hidraw_controller.h"
 #include "platform/linux/instance_decision.h"
 #include "platform/linux/single_instance.h"
@@ -103,6 +104,7 @@ int Run(int argc, char** argv) {
         return 1;
       }
     }
+    if (!words.VirtualLight.empty()) virtualKeyboard->AddLightDevice(words.VirtualLight);
     controller = &virtualKeyboard->Controller();
   } else {
     hidraw = std::make_unique<HidrawController>(host);
@@ -118,7 +120,10 @@ int Run(int argc, char** argv) {
                         SystemDefaultLanguage()};
   auto window = std::make_unique<TForm1>(host, *controller, shell, languages, setup);
   shell.SetWindow(window.get());
-  if (!window->Construct(CreateDevices(host, *controller, *window, configFolder))) return 1;
+  std::vector<std::unique_ptr<TClassDevice>> devices = CreateDevices(host, *controller, *window, configFolder);
+  if (!words.VirtualLight.empty())
+    devices.push_back(std::make_unique<TClassDeviceLightTest>(host, *controller, *window, configFolder));
+  if (!window->Construct(std::move(devices))) return 1;
   if (instance.ListenFd() >= 0) ListenForRequests(host, instance, *window);
   window->AfterFormsStart();
 

@@ -4,7 +4,7 @@ namespace r36 {
 
 const std::string_view START_USAGE =
     "Usage: r36plus [Hide] [Demo] [Beta] [Destroy [DestroyDelete]] [--virtual[=FILE]]\n"
-    "               [--virtual-control=PIPE]\n"
+    "               [--virtual-control=PIPE] [--virtual-light=FILE]\n"
     "\n"
     "Configures the R36 Plus keyboard from the tray. A second start shows the running\n"
     "program's window.\n"
@@ -23,6 +23,8 @@ const std::string_view START_USAGE =
     "  --virtual-state=FILE  the same as --virtual=FILE\n"
     "  --virtual-control=PIPE\n"
     "                        with the virtual keyboard: read commands from the named pipe\n"
+    "  --virtual-light=FILE  with the virtual keyboard: add a light test device that writes\n"
+    "                        the frames it receives to FILE, one line each\n"
     "  --version             print the version\n"
     "  --help                print this help\n";
 
@@ -61,7 +63,9 @@ StartArguments ReadStartArguments(const std::vector<std::string>& args) {
     const char* state = OptionValue(arg, "--virtual");
     if (state == nullptr) state = OptionValue(arg, "--virtual-state");
     const char* control = OptionValue(arg, "--virtual-control");
-    if ((state != nullptr && *state == '\0') || (control != nullptr && *control == '\0'))
+    const char* light = OptionValue(arg, "--virtual-light");
+    if ((state != nullptr && *state == '\0') || (control != nullptr && *control == '\0') ||
+        (light != nullptr && *light == '\0'))
       return Refused(arg + " needs a file");
     if (arg == "--virtual") {
       start.Virtual = true;
@@ -71,6 +75,9 @@ StartArguments ReadStartArguments(const std::vector<std::string>& args) {
     } else if (control != nullptr) {
       start.Virtual = true;
       start.VirtualControl = control;
+    } else if (light != nullptr) {
+      start.Virtual = true;
+      start.VirtualLight = light;
     } else {
       return Refused("unknown option '" + arg + "'");
     }

@@ -16,6 +16,7 @@ struct StartArguments {
   bool Virtual = false;
   std::string VirtualState;    // empty: the default file in the configuration folder
   std::string VirtualControl;  // empty: no control pipe
+  std::string VirtualLight;    // non-empty: a light test device writes its frames there
 };
 
 // args are the arguments after the program name.

@@ -9,8 +9,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
+#include "device/light_sync_settings.h"
+#include "platform/sim/sim_light_device.h"
 #include "platform/sim/virtual_keyboard_input.h"
 
 namespace r36 {
@@ -48,6 +51,15 @@ VirtualKeyboardSession::~VirtualKeyboardSession() {
 }
 
 Status VirtualKeyboardSession::Save() const { return keyboard_.SaveState(stateFile_); }
+
+void VirtualKeyboardSession::AddLightDevice(std::filesystem::path record) {
+  lightRecord_ = std::move(record);
+  light_ = std::make_unique<VirtualLightDevice>(ZONE_KEYBOARD | ZONE_MOUSE);
+  light_->OnFrame = [this](const LightFrame& frame) {
+    std::ofstream(lightRecord_, std::ios::app) << DescribeLightFrame(frame) << "\n";
+  };
+  controller_.Plug(VirtualLightDescription(*light_));
+}
 
 Status VirtualKeyboardSession::ListenOn(const std::filesystem::path& pipe) {
   if (::mkfifo(pipe.c_str(), 0600) != 0 && errno != EEXIST)

@@ -2,7 +2,8 @@
 // The virtual keyboard of `r36plus --virtual`: its memory kept in a state file between runs,
 // plugged into a simulated HID controller on the program's event loop, and optionally
 // driven from a control pipe whose lines make it act by itself ("key 129", "unplug",
-// "plug", "gmode on", ...) or write its state file ("save").
+// "plug", "gmode on", ...) or write its state file ("save"). On request a light test
+// device joins it, for trying light synchronisation without lighting hardware.
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "base/host.h"
 #include "base/result.h"
+#include "emulator/virtual_light_device.h"
 #include "emulator/virtual_r36.h"
 #include "platform/sim/sim_hid_controller.h"
 #include "platform/sim/sim_virtual_r36.h"
@@ -28,6 +30,9 @@ class VirtualKeyboardSession {
   // Creates the pipe when it does not exist and reads lines from it on the event loop.
   Status ListenOn(const std::filesystem::path& pipe);
   Status Save() const;
+  // Plugs in a light test device of the keyboard's and the mouse's zones; every frame it
+  // receives is added as a line to `record`.
+  void AddLightDevice(std::filesystem::path record);
 
  private:
   VirtualKeyboardSession(Host& host, std::filesystem::path stateFile);
@@ -39,6 +44,8 @@ class VirtualKeyboardSession {
   VirtualR36 keyboard_;
   SimHidController controller_;
   std::unique_ptr<SimVirtualR36> plugged_;
+  std::unique_ptr<VirtualLightDevice> light_;
+  std::filesystem::path lightRecord_;
   int pipeFd_ = -1;
   std::optional<WatchId> watch_;
   std::string pending_;

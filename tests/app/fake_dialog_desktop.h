@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,17 @@ namespace r36::test {
 
 class FakeDialogDesktop : public DialogDesktop {
  public:
-  SkinEnvironment DialogEnvironment() override { return {}; }
+  SkinEnvironment DialogEnvironment() override { return {nullptr, nullptr, Text, {}}; }
   std::string DialogFontFace() const override { return "Arial"; }
   void PlaceDialog(TSkin& skin) override {
     ++Placed;
+    PlacedAt.reset();
     Screen = &skin;
     for (auto& [name, field] : Fields) field.Shown = false;
+  }
+  void PlaceDialogAt(TSkin& skin, const SkinRect& area) override {
+    PlaceDialog(skin);
+    PlacedAt = area;
   }
   SkinPoint DialogOrigin() const override { return {300, 200}; }
   void ForgetScreen() override {
@@ -33,6 +39,7 @@ class FakeDialogDesktop : public DialogDesktop {
   }
   void SetFieldText(std::string_view field, const std::u16string& text) override {
     Fields[std::string(field)].Text = text;
+    if (OnSetFieldText) OnSetFieldText(field);
   }
   std::u16string FieldText(std::string_view field) const override {
     const auto found = Fields.find(std::string(field));
@@ -64,6 +71,16 @@ class FakeDialogDesktop : public DialogDesktop {
   // Rows 16 pixels high from y 100 in view.
   SkinRect ListRowRect(std::string_view, int row) const override {
     return row < 0 ? SkinRect{} : SkinRect{10, 100 + 16 * row, 210, 116 + 16 * row};
+  }
+  void FocusField(std::string_view field) override { FocusedField = std::string(field); }
+  bool ControlKeyHeld() const override { return CtrlHeld; }
+  void ShowColourPanel(std::string_view panelControl, std::string_view barControl) override {
+    Panel.Controls = {std::string(panelControl), std::string(barControl)};
+  }
+  void SetColourPanel(const HsvColour& colour, bool visible, bool enabled) override {
+    Panel.Colour = colour;
+    Panel.Visible = visible;
+    Panel.Enabled = enabled;
   }
   bool Shows(std::string_view field) const {
     const auto found = Fields.find(std::string(field));
@@ -99,14 +116,27 @@ class FakeDialogDesktop : public DialogDesktop {
     int Current = -1;
     bool Enabled = true;
   };
+  struct ColourPanel {
+    std::pair<std::string, std::string> Controls;
+    HsvColour Colour;
+    bool Visible = false;
+    bool Enabled = false;
+  };
+  ColourPanel Panel;
+  bool CtrlHeld = false;
   std::map<std::string, Field> Fields;
   std::map<std::string, List> Lists;
   TSkin* Screen = nullptr;
   std::string FocusedField = "TntCenterEditKeyboard";
   std::function<void()> Script;
+  // Called after the dialog wrote a field, as a desktop that reports every change would.
+  std::function<void(std::string_view field)> OnSetFieldText;
   std::vector<PopupRequest> Menus;
   int MenuAnswer = -1;
   int Placed = 0;
+  TextRenderer* Text = nullptr;
+  // Where PlaceDialogAt put the last screen; empty after a centred placement.
+  std::optional<SkinRect> PlacedAt;
   bool Shown = false;
   bool Active = true;
   bool FilterOn = false;

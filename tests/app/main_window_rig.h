@@ -13,10 +13,13 @@
 #include "app/fake_dialog_desktop.h"
 #include "app/dialogs/setup_dialog.h"
 #include "app/main_window.h"
+#include "drivers/light_test/light_test_device.h"
 #include "drivers/r36/keyboard_r36.h"
+#include "emulator/virtual_light_device.h"
 #include "emulator/virtual_r36.h"
 #include "platform/sim/sim_hid_controller.h"
 #include "platform/sim/sim_hid_device.h"
+#include "platform/sim/sim_light_device.h"
 #include "platform/sim/sim_host.h"
 #include "platform/sim/sim_virtual_r36.h"
 #include "support/temp_folder.h"
@@ -35,8 +38,8 @@ class FakeShell : public ShellPlatform {
   void MinimiseMainWindow() override {}
   SkinRect MainWindowRect() const override { return {100, 50, 900, 650}; }
   void SetWindowBusy(bool busy) override { Busy = busy; }
-  SkinEnvironment MainSkinEnvironment() override { return {}; }
-  SkinEnvironment PageSkinEnvironment(int, int) override { return {}; }
+  SkinEnvironment MainSkinEnvironment() override { return {nullptr, nullptr, Text, {}}; }
+  SkinEnvironment PageSkinEnvironment(int, int) override { return {nullptr, nullptr, Text, {}}; }
   void AttachPage(TSkin&) override {}
   void PlaceMainWindow(TSkin&) override {}
   void ForgetPages() override {}
@@ -45,6 +48,7 @@ class FakeShell : public ShellPlatform {
   const SystemKeyNames* SystemKeyNameSource() const override { return KeyNameSource; }
   DialogDesktop* SetupDialogDesktop() override { return &Setup; }
   DialogDesktop* UpdateDialogDesktop() override { return &Update; }
+  DialogDesktop* EditDialogDesktop() override { return &Edit; }
 
   void SetTrayVisible(bool visible) override { TrayVisible = visible; }
   void SetTrayIcon(bool plugged) override { TrayPlugged = plugged; }
@@ -56,10 +60,10 @@ class FakeShell : public ShellPlatform {
     Menus.push_back(request);
     return OnMenu ? OnMenu(request) : -1;
   }
-  int ShowMessageBox(const std::string& skinFile, const std::u16string& message, const std::u16string&,
-                     const std::u16string&) override {
+  int ShowMessageBox(const std::string& skinFile, const std::u16string& message, const std::u16string& title,
+                     const std::u16string& secondMessage) override {
     MessageBoxes.push_back({skinFile, message});
-    return MessageBoxAnswer;
+    return OnMessageBox ? OnMessageBox(skinFile, message, title, secondMessage) : MessageBoxAnswer;
   }
   int EditText(TextEntryRequest& request) override {
     TextRequests.push_back(request);
@@ -75,11 +79,16 @@ class FakeShell : public ShellPlatform {
     FirmwareFilters.push_back(caption + u"|" + std::u16string(pattern.begin(), pattern.end()));
     return ChosenFirmware;
   }
+  std::optional<std::filesystem::path> ChooseProgramFile(const std::u16string& current) override {
+    ProgramRequests.push_back(current);
+    return ChosenProgram;
+  }
   std::optional<std::filesystem::path> ChooseFolder() override { return std::nullopt; }
   void ShowPlainMessage(const std::u16string& text) override { PlainMessages.push_back(text); }
   void OpenPath(const std::u16string& path) override { Opened.push_back(path); }
   void TypeText(const std::u16string& text) override { Typed.push_back(text); }
   void SetForegroundWatchActive(bool active) override { WatchActive = active; }
+  void SetAutoSwitchWanted(bool wanted) override { AutoSwitchWanted = wanted; }
   void Quit() override { QuitCalled = true; }
 
   bool Shown = false;
@@ -95,6 +104,11 @@ class FakeShell : public ShellPlatform {
   std::function<int(const PopupRequest&)> OnMenu;
   std::vector<std::pair<std::string, std::u16string>> MessageBoxes;
   int MessageBoxAnswer = 2;
+  std::function<int(const std::string& skinFile, const std::u16string& message, const std::u16string& title,
+                    const std::u16string& secondMessage)>
+      OnMessageBox;
+  // What the screens measure and draw their captions with; none by default.
+  TextRenderer* Text = nullptr;
   std::vector<TextEntryRequest> TextRequests;
   std::function<int(TextEntryRequest&)> OnEditText;
   std::vector<ProfileFileRequest> FileRequests;
@@ -104,11 +118,15 @@ class FakeShell : public ShellPlatform {
   const SystemKeyNames* KeyNameSource = nullptr;
   FakeDialogDesktop Setup;
   FakeDialogDesktop Update;
+  FakeDialogDesktop Edit;
+  std::vector<std::u16string> ProgramRequests;
+  std::optional<std::filesystem::path> ChosenProgram;
   std::vector<std::u16string> FirmwareFilters;
   std::optional<std::filesystem::path> ChosenFirmware;
   std::vector<std::u16string> Opened;
   std::vector<std::u16string> Typed;
   bool WatchActive = false;
+  bool AutoSwitchWanted = false;
   bool QuitCalled = false;
 };
 
@@ -137,12 +155,18 @@ class MainWindowRig {
     SetActiveLanguages(nullptr);
   }
 
-  // Constructs the window with its one keyboard object and runs the after-forms start.
+  // Constructs the window with its keyboard object, one light test object for each light
+  // test device plugged in so far, and runs the after-forms start.
   void Start() {
     std::vector<std::unique_ptr<TClassDevice>> devices;
     auto keyboard = std::make_unique<TClassDeviceR36>(Host, Controller, *Window, Config.Path());
     R36 = keyboard.get();
     devices.push_back(std::move(keyboard));
+    for (std::size_t i = 0; i < Lights.size(); ++i) {
+      auto light = std::make_unique<TClassDeviceLightTest>(Host, Controller, *Window, Config.Path());
+      LightObjects.push_back(light.get());
+      devices.push_back(std::move(light));
+    }
     ASSERT_TRUE(Window->Construct(std::move(devices)));
     Window->AfterFormsStart();
     Settle();
@@ -154,6 +178,12 @@ class MainWindowRig {
     Device = &Virtual->KeyboardDevice();
   }
   void Unplug() { Controller.Unplug(*Device); }
+  // A light test device of the given zone bits; it records what it receives.
+  VirtualLightDevice& PlugLight(std::uint32_t zones) {
+    Lights.push_back(std::make_unique<VirtualLightDevice>(zones));
+    Controller.Plug(VirtualLightDescription(*Lights.back()));
+    return *Lights.back();
+  }
   // Runs the event loop for `ms` of virtual time.
   void Settle(std::uint32_t ms = 50) {
     const std::uint32_t start = Host.tickMs();
@@ -177,6 +207,8 @@ class MainWindowRig {
   VirtualR36 Keyboard;
   SimHidDevice* Device = nullptr;
   std::unique_ptr<SimVirtualR36> Virtual;
+  std::vector<std::unique_ptr<VirtualLightDevice>> Lights;
+  std::vector<TClassDeviceLightTest*> LightObjects;
   r36::Languages Texts;
   FakeShell Shell;
   std::unique_ptr<TForm1> Window;

@@ -136,7 +136,7 @@ TEST_F(DialogWindowTest, MacroChoiceShowsTheStoresMacroInItsMenu) {
 
 TEST_F(DialogWindowTest, MacroManagerShowsTheMacrosAndTheEventsOfTheKeysMacro) {
   window_.OnListActivated = [this](std::string_view list, int row) { dialog_.ListActivated(list, row); };
-  window_.OnFieldCommitted = [this](std::string_view field, bool cancel) { dialog_.FieldCommitted(field, cancel); };
+  window_.OnFieldCommitted = [this](std::string_view field) { dialog_.FieldCommitted(field, false); };
   RunMode(
       SETUP_MACRO_MANAGER,
       [&](SkinDialog& dialog) {
@@ -150,7 +150,7 @@ TEST_F(DialogWindowTest, MacroManagerShowsTheMacrosAndTheEventsOfTheKeysMacro) {
         EXPECT_EQ(events->item(1)->text(), QStringLiteral("30 ms"));
         EXPECT_TRUE(ControlRect(dialog, "BUTTON_List_key_sequence_ex").contains(events->geometry()));
         EXPECT_TRUE(events->verticalScrollBar()->isVisible()) << "60 rows do not fit";
-        EXPECT_EQ(Field(NAME_FIELD).text(), QStringLiteral("Rapid reload"));
+        EXPECT_EQ(Field(MACRO_NAME_FIELD).text(), QStringLiteral("Rapid reload"));
 
         // Double-clicking a pause opens its editor over the row.
         dialog_.ListActivated(EVENT_LIST, 1);

@@ -10,6 +10,7 @@
 #include <vector>
 #include <string_view>
 
+#include "app/dialogs/colour_panel.h"
 #include "app/shell_platform.h"
 #include "skin/skin_model.h"
 
@@ -19,7 +20,7 @@ enum class FieldKind {
   KEY_NAME,  // shows a captured key's name; not typed into
   NUMBER,    // centred digits
   PATH,      // a read-only path
-  TEXT,      // typed into; Enter commits it and Esc cancels it (the dialog is told)
+  TEXT,      // typed into; Enter and Esc go to the dialog, which commits or restores the text
 };
 
 struct FieldSpec {
@@ -62,6 +63,9 @@ class DialogDesktop {
   // hidden), centred over the main window and shaped by its mask with white as the key
   // colour.
   virtual void PlaceDialog(TSkin& skin) = 0;
+  // The same placed in `area` of the screen (its top-left corner, kept on the screen)
+  // instead of centred.
+  virtual void PlaceDialogAt(TSkin& skin, const SkinRect& area) = 0;
   // The top-left corner of the window's screen in screen coordinates.
   virtual SkinPoint DialogOrigin() const = 0;
   // The screens are about to be destroyed: the window goes, with its fields.
@@ -87,6 +91,16 @@ class DialogDesktop {
   virtual void SetListEnabled(std::string_view list, bool enabled) = 0;
   // The rectangle of a row on the screen, empty when it is not in view.
   virtual SkinRect ListRowRect(std::string_view list, int row) const = 0;
+  // Gives a shown field the keyboard focus with its whole text selected.
+  virtual void FocusField(std::string_view field) = 0;
+  // Whether a Ctrl key is held down now.
+  virtual bool ControlKeyHeld() const = 0;
+
+  // The full-colour panel over one control of the shown screen and its track bar over
+  // another; picks with the mouse go to the dialog. Either control may be missing.
+  virtual void ShowColourPanel(std::string_view panelControl, std::string_view barControl) = 0;
+  // The colour the panel and bar point at, and whether they are shown and take picks.
+  virtual void SetColourPanel(const HsvColour& colour, bool visible, bool enabled) = 0;
   // The dialog's window is the application's active window.
   virtual bool DialogActive() const = 0;
   // The application is the desktop's active one (its windows take the keyboard).

@@ -132,7 +132,10 @@ void MacroManager::SetUp() {
   for (std::string_view marker : COLUMN_MARKERS) screen_.SetButtonEnabled(marker, false);
 
   if (screen_.FindButton("Edit_Fixed_Delay")) desktop_.ShowField(FIXED_DELAY_FIELD, "Edit_Fixed_Delay");
-  if (screen_.FindButton("Edit_Macro_Name")) desktop_.ShowField(NAME_FIELD, "Edit_Macro_Name");
+  if (screen_.FindButton("Edit_Macro_Name")) {
+    desktop_.ShowField(MACRO_NAME_FIELD, "Edit_Macro_Name");
+    desktop_.FocusField(MACRO_NAME_FIELD.Name);
+  }
 
   ListSpec macros{MACRO_LIST, false, DEFAULT_ROW_HEIGHT, {}};
   if (const TSkinButton* height = screen_.FindButton("BUTTON_List_MacroName ItemHeight"))
@@ -182,8 +185,8 @@ void MacroManager::ShowEvents() {
 
 void MacroManager::ShowName() {
   const std::u16string name = session_.EditRecord().Name();
-  desktop_.SetFieldText(NAME_FIELD.Name, name);
-  desktop_.SetFieldWarning(NAME_FIELD.Name, false);
+  desktop_.SetFieldText(MACRO_NAME_FIELD.Name, name);
+  desktop_.SetFieldWarning(MACRO_NAME_FIELD.Name, false);
   screen_.SetButtonText("Macro_Select", name);
 }
 
@@ -248,7 +251,7 @@ void MacroManager::UpdateButtons() {
     screen_.SetButtonEnabled(group, e.Options);
   desktop_.SetFieldEnabled(REPEAT_FIELD.Name, e.Options);
   desktop_.SetFieldEnabled(FIXED_DELAY_FIELD.Name, e.Options);
-  desktop_.SetFieldEnabled(NAME_FIELD.Name, e.NameField);
+  desktop_.SetFieldEnabled(MACRO_NAME_FIELD.Name, e.NameField);
   desktop_.SetListEnabled(MACRO_LIST, e.Lists);
   desktop_.SetListEnabled(EVENT_LIST, e.Lists && pauseRow_ < 0);
   const bool recording = Recording();
@@ -318,16 +321,16 @@ void MacroManager::SetDelayMode(int mode) {
 void MacroManager::FixedDelayEdited(int value) { session_.EditRecord().SetFixedDelayMs(value); }
 
 void MacroManager::NameEdited() {
-  const std::u16string name = desktop_.FieldText(NAME_FIELD.Name);
+  const std::u16string name = desktop_.FieldText(MACRO_NAME_FIELD.Name);
   const int owner = session_.Store().FindByName(name);
-  desktop_.SetFieldWarning(NAME_FIELD.Name, !name.empty() && owner >= 0 && owner != session_.SelectedMacro());
+  desktop_.SetFieldWarning(MACRO_NAME_FIELD.Name, !name.empty() && owner >= 0 && owner != session_.SelectedMacro());
 }
 
 void MacroManager::NewClicked() {
-  if (session_.NewMacroFromField(desktop_.FieldText(NAME_FIELD.Name)) < 0) return;
+  if (session_.NewMacroFromField(desktop_.FieldText(MACRO_NAME_FIELD.Name)) < 0) return;
   selectionBeforeRename_ = session_.SelectedMacro();
   Refresh();
-  desktop_.ShowField(NAME_FIELD, "Edit_Macro_Name");
+  desktop_.FocusField(MACRO_NAME_FIELD.Name);
 }
 
 void MacroManager::DeleteClicked() {
@@ -341,7 +344,7 @@ void MacroManager::CopyClicked() {
   if (session_.Copy() < 0) return;
   selectionBeforeRename_ = session_.SelectedMacro();
   Refresh();
-  desktop_.ShowField(NAME_FIELD, "Edit_Macro_Name");
+  desktop_.FocusField(MACRO_NAME_FIELD.Name);
 }
 
 void MacroManager::ExportClicked() {
@@ -467,7 +470,7 @@ void MacroManager::ListSelection(std::string_view list, const std::vector<int>& 
 void MacroManager::ListActivated(std::string_view list, int row) {
   if (list == MACRO_LIST && session_.Store().IsValidIndex(row)) {
     SelectMacro(row);
-    desktop_.ShowField(NAME_FIELD, "Edit_Macro_Name");
+    desktop_.FocusField(MACRO_NAME_FIELD.Name);
   } else if (list == EVENT_LIST && session_.Events().IsValidIndex(row) &&
              session_.Events().Item(row).Kind() == EventKind::PAUSE) {
     session_.Events().SelectOnly(row);
@@ -568,8 +571,8 @@ void MacroManager::ClosePauseEditor(bool cancel) {
 
 void MacroManager::FieldCommitted(std::string_view field, bool cancel) {
   if (field == PAUSE_FIELD.Name && pauseRow_ >= 0) return ClosePauseEditor(cancel);
-  if (field != NAME_FIELD.Name || Recording()) return;
-  const std::u16string name = desktop_.FieldText(NAME_FIELD.Name);
+  if (field != MACRO_NAME_FIELD.Name || Recording()) return;
+  const std::u16string name = desktop_.FieldText(MACRO_NAME_FIELD.Name);
   if (session_.SelectedMacro() < 0 && name.empty()) return;
   if (cancel)
     session_.CancelRename(selectionBeforeRename_);

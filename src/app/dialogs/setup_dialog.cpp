@@ -396,7 +396,7 @@ void TFormSetup::ListMenu(std::string_view list, int row, SkinPoint at) {
 // A cleared field stays empty while the user types its new value (it counts as the
 // minimum when read); otherwise the next digit would follow the minimum put in its place.
 void TFormSetup::FieldEdited(std::string_view field) {
-  if (field == NAME_FIELD.Name) {
+  if (field == MACRO_NAME_FIELD.Name) {
     if (manager_) manager_->NameEdited();
     return;
   }

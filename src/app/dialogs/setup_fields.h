@@ -12,7 +12,7 @@ inline constexpr FieldSpec KEY_FIELD{"TntCenterEditKeyboard", FieldKind::KEY_NAM
 inline constexpr FieldSpec SPEED_FIELD{"CenterEditSpeed", FieldKind::NUMBER, 3};
 inline constexpr FieldSpec REPEAT_FIELD{"CenterEditRepeat", FieldKind::NUMBER, 3};
 inline constexpr FieldSpec FIXED_DELAY_FIELD{"CenterEditFixedDelay", FieldKind::NUMBER, 4};
-inline constexpr FieldSpec NAME_FIELD{"TntEditMacroName", FieldKind::TEXT, 15};
+inline constexpr FieldSpec MACRO_NAME_FIELD{"TntEditMacroName", FieldKind::TEXT, 15};
 inline constexpr FieldSpec PAUSE_FIELD{"TntEditDelayTime", FieldKind::TEXT, 12};
 inline constexpr std::string_view MACRO_LIST = "TntListBoxMacro";
 inline constexpr std::string_view EVENT_LIST = "TntListBoxMacroData";

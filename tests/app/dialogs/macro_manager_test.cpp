@@ -108,7 +108,7 @@ TEST_F(MacroManagerTest, OpensOnTheKeysMacroAndSaveGivesTheKeyTheEditedMacro) {
     EXPECT_EQ(Rows(MACRO_LIST), (std::vector<std::u16string>{u"Hello", u"Empty"}));
     EXPECT_EQ(Desktop.Lists[std::string(MACRO_LIST)].Current, 0);
     EXPECT_EQ(Rows(EVENT_LIST).size(), 3u);
-    EXPECT_EQ(Desktop.FieldText(NAME_FIELD.Name), u"Hello");
+    EXPECT_EQ(Desktop.FieldText(MACRO_NAME_FIELD.Name), u"Hello");
     EXPECT_EQ(Desktop.Lists[std::string(EVENT_LIST)].Spec.RowHeight, 20) << "from the key column's marker";
     // Row 2 (the pause) alone selected, then one row down.
     Dialog.ListSelection(EVENT_LIST, {1}, 1);
@@ -158,7 +158,7 @@ TEST_F(MacroManagerTest, NewMacroTakesTheTypedNameAndRecordsKeysAndClicksWithThe
     Click("BUTTON_Start_Record");
     ASSERT_EQ(Boxes.size(), 1u) << "no macro is selected yet";
     EXPECT_EQ(Boxes[0].second, GetText(TEXT_BEFORE_YOU_START_RECORDING_PLEASE));
-    Desktop.SetFieldText(NAME_FIELD.Name, u"Reload");
+    Desktop.SetFieldText(MACRO_NAME_FIELD.Name, u"Reload");
     Click("BUTTON_New");
     EXPECT_EQ(Rows(MACRO_LIST), (std::vector<std::u16string>{u"Hello", u"Empty", u"Reload"}));
 
@@ -235,16 +235,16 @@ TEST_F(MacroManagerTest, ANameAnotherMacroHasShowsInTheWarningColour) {
   KeyAssignmentRecord record = KeyRecord(u"Hello");
   Desktop.Script = [&] {
     const auto type = [&](std::u16string text) {
-      Desktop.SetFieldText(NAME_FIELD.Name, text);
-      Dialog.FieldEdited(NAME_FIELD.Name);
-      return Desktop.Fields[std::string(NAME_FIELD.Name)].Warning;
+      Desktop.SetFieldText(MACRO_NAME_FIELD.Name, text);
+      Dialog.FieldEdited(MACRO_NAME_FIELD.Name);
+      return Desktop.Fields[std::string(MACRO_NAME_FIELD.Name)].Warning;
     };
     EXPECT_TRUE(type(u"Empty"));
     EXPECT_FALSE(type(u"Empt"));
     EXPECT_FALSE(type(u"Hello")) << "its own name";
     EXPECT_TRUE(type(u"Empty"));
-    Dialog.FieldCommitted(NAME_FIELD.Name, false);  // Enter on another's name selects that macro
-    EXPECT_FALSE(Desktop.Fields[std::string(NAME_FIELD.Name)].Warning);
+    Dialog.FieldCommitted(MACRO_NAME_FIELD.Name, false);  // Enter on another's name selects that macro
+    EXPECT_FALSE(Desktop.Fields[std::string(MACRO_NAME_FIELD.Name)].Warning);
     Click("Cancel");
   };
   Run(record);

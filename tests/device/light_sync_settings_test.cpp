@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/dialogs/light_sync_settings.h"
+#include "device/light_sync_settings.h"
 #include "support/temp_folder.h"
 
 namespace r36 {

@@ -1,4 +1,4 @@
-#include "app/dialogs/light_sync_settings.h"
+#include "device/light_sync_settings.h"
 
 #include "base/binary_file.h"
 #include "base/checksum.h"

@@ -1,0 +1,46 @@
+// Light synchronisation from the main window: the settings sent to the devices and the
+// dialog that edits them.
+
+#include "app/dialogs/edit_dialog.h"
+#include "app/main_window.h"
+#include "skin/dialog_captions.h"
+
+namespace r36 {
+
+void TForm1::Broadcast(const LightSyncSettings* settings, int confirmed, int preview, int zone) {
+  for (int i = 0; i < devices_.DeviceCount(); ++i) {
+    TClassDevice* device = devices_.DeviceAt(i);
+    if (!device->IsAvailable(false) || !device->SupportsLightSync()) continue;
+    const std::uint32_t zones = device->LightSyncZones();
+    if (zone >= 0 && (zones & (1u << zone)) == 0) continue;
+    if (settings == nullptr || (settings->Zones() & zones) != 0)
+      device->ApplyLightSyncFrame(settings, confirmed, preview);
+    else
+      device->ApplyLightSyncFrame(nullptr, 0, 0);
+  }
+}
+
+std::uint32_t TForm1::LightSyncZones() {
+  std::uint32_t zones = 0;
+  for (int i = 0; i < devices_.DeviceCount(); ++i) {
+    TClassDevice* device = devices_.DeviceAt(i);
+    if (device->IsAvailable(false) && device->SupportsLightSync()) zones |= device->LightSyncZones();
+  }
+  return zones;
+}
+
+void TForm1::LightSyncClicked() {
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (editDialog_ && device != nullptr && device->SupportsLightSync()) {
+    lightWork_ = lightSaved_;
+    if (editDialog_->LightSyncDialog(LIGHT_SYNC_SKIN, lightWork_) == DIALOG_OK) {
+      lightSaved_ = lightWork_;
+      lightSaved_.SealChecksum();
+      SaveLightSync(setup_.ConfigFolder, lightSaved_);
+      Broadcast(&lightSaved_, 1, 0, -1);
+    }
+  }
+  SendHeartbeat(-1);
+}
+
+}  // namespace r36

@@ -1,0 +1,78 @@
+// The light-synchronisation dialog on its desktop window: the panel and bar over their
+// controls, a click on the panel that becomes the previewed colour a moment later, the
+// colour edit boxes, and a picture of the screen.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <vector>
+
+#include "app/dialogs/edit_dialog.h"
+#include "qt/dialog_test_rig.h"
+#include "qt/dialog_window.h"
+
+namespace r36 {
+namespace {
+
+class LightSyncWindowTest : public test::DialogTest {
+ protected:
+  LightSyncWindowTest() {
+    window_.OnFieldEdited = [this](std::string_view field) { dialog_.FieldEdited(field); };
+    window_.OnColourPicked = [this](const HsvColour& colour) { dialog_.ColourPicked(colour); };
+    dialog_.SetLightSyncZones(ZONE_KEYBOARD | ZONE_MOUSE);
+  }
+  static QRect ControlRect(SkinDialog& dialog, std::string_view control) {
+    const SkinRect area = dialog.Skin()->FindButton(control)->MainArea.Rect();
+    return {area.Left, area.Top, area.Width(), area.Height()};
+  }
+
+  DialogWindow window_{[this] { return context_; }, {}};
+  std::vector<std::uint32_t> previews_;
+  TFormEdit dialog_{window_, host_,
+                    EditDialogSetup{R36_DEFAULT_SKINS_DIR "/",
+                                    {},
+                                    {},
+                                    {},
+                                    {},
+                                    {},
+                                    [this](const LightSyncSettings* settings, int, int preview, int) {
+                                      if (settings != nullptr && preview != 0) previews_.push_back(settings->Color());
+                                    },
+                                    {}}};
+};
+
+TEST_F(LightSyncWindowTest, AClickOnThePanelIsPreviewedAndSaved) {
+  LightSyncSettings settings = DefaultLightSyncSettings();
+  settings.SetZones(ZONE_KEYBOARD);
+  WhenShown([&](SkinDialog& dialog) {
+    ColourPanelWidget* panel = window_.Panel();
+    ColourPanelWidget* bar = window_.PanelBar();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(ControlRect(dialog, "color_select").contains(panel->geometry()));
+    EXPECT_TRUE(ControlRect(dialog, "color_select_bar").contains(bar->geometry()));
+    EXPECT_TRUE(panel->isVisible() && panel->isEnabled());
+    QLineEdit* blue = window_.Field(BLUE_FIELD.Name);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->text(), QStringLiteral("255"));
+    EXPECT_EQ(blue->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    EXPECT_TRUE(dialog.Skin()->IsButtonChecked("Device Icon Keyboard"));
+
+    // The top right corner: the brightest red.
+    const QRect area = panel->ColourArea();
+    QTest::mouseClick(panel, Qt::LeftButton, {}, area.topLeft() + QPoint(area.width() - 1, 0));
+    EXPECT_EQ(window_.Field(RED_FIELD.Name)->text(), QStringLiteral("255")) << "the boxes follow at once";
+    EXPECT_EQ(bar->Colour(), panel->Colour()) << "the bar shows the picked hue";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !previews_.empty() && previews_.back() == 0x000000FFu; }))
+        << "previewed a moment later";
+    SaveScreenshot(dialog, QStringLiteral("light_sync"));
+    Click(dialog, "Ok");
+  });
+  EXPECT_EQ(dialog_.LightSyncDialog(LIGHT_SYNC_SKIN, settings), DIALOG_OK);
+  EXPECT_EQ(settings.Color(), 0x000000FFu);
+  EXPECT_EQ(window_.Panel(), nullptr) << "the panel goes with the window";
+}
+
+}  // namespace
+}  // namespace r36
