@@ -1,5 +1,5 @@
 // "lightSyncData.bin".
-#include "app/dialogs/light_sync_settings.h"
+#include "device/light_sync_settings.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
