@@ -75,10 +75,10 @@ SkinEnvironment DialogWindow::DialogEnvironment() {
   return {context_.TimerHost, window_.get(), context_.Text, {}};
 }
 
-QLineEdit& DialogWindow::CreateField(const FieldSpec& spec, bool inPlace) {
-  const std::string name(spec.Name);
+QLineEdit& DialogWindow::CreateField(const FieldSpec& kind, bool inPlace) {
+  const std::string name(kind.Name);
   QLineEdit* field = nullptr;
-  if (spec.Kind == FieldKind::TEXT) {
+  if (kind.Kind == FieldKind::TEXT) {
     field = new TextField(
         window_.get(),
         [this, name] {
@@ -93,20 +93,20 @@ QLineEdit& DialogWindow::CreateField(const FieldSpec& spec, bool inPlace) {
   } else {
     field = new QLineEdit(window_.get());
   }
-  field->setObjectName(QString::fromUtf8(spec.Name.data(), static_cast<qsizetype>(spec.Name.size())));
-  field->setMaxLength(spec.MaxLength);
+  field->setObjectName(QString::fromUtf8(kind.Name.data(), static_cast<qsizetype>(kind.Name.size())));
+  field->setMaxLength(kind.MaxLength);
   field->setFrame(false);
   field->setContextMenuPolicy(Qt::NoContextMenu);
-  field->setReadOnly(spec.Kind != FieldKind::NUMBER && spec.Kind != FieldKind::TEXT);
-  if (spec.Kind == FieldKind::KEY_NAME || spec.Kind == FieldKind::NUMBER) field->setAlignment(Qt::AlignCenter);
-  if (spec.Kind == FieldKind::NUMBER)
+  field->setReadOnly(kind.Kind != FieldKind::NUMBER && kind.Kind != FieldKind::TEXT);
+  if (kind.Kind == FieldKind::KEY_NAME || kind.Kind == FieldKind::NUMBER) field->setAlignment(Qt::AlignCenter);
+  if (kind.Kind == FieldKind::NUMBER)
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
-  if (spec.Kind == FieldKind::NUMBER || spec.Kind == FieldKind::TEXT) {
-    connect(field, &QLineEdit::textEdited, this, [this, name = std::string(spec.Name)] {
+  if (kind.Kind == FieldKind::NUMBER || kind.Kind == FieldKind::TEXT) {
+    connect(field, &QLineEdit::textEdited, this, [this, name = std::string(kind.Name)] {
       if (OnFieldEdited) OnFieldEdited(name);
     });
   }
-  fields_[std::string(spec.Name)] = field;
+  fields_[std::string(kind.Name)] = field;
   return *field;
 }
 
@@ -216,7 +216,7 @@ SkinList* DialogWindow::List(std::string_view name) const {
   return found == lists_.end() ? nullptr : found->second.data();
 }
 
-void DialogWindow::ShowList(const ListSpec& spec, std::string_view control) {
+void DialogWindow::ShowList(const ListSpec& layout, std::string_view control) {
   if (!window_ || window_->Skin() == nullptr) return;
   const TSkinButton* button = window_->Skin()->FindButton(control);
   if (button == nullptr) return;
@@ -224,11 +224,11 @@ void DialogWindow::ShowList(const ListSpec& spec, std::string_view control) {
     scrollStyleTried_ = true;
     scrollStyle_ = SkinScrollStyle::FromPicture(std::filesystem::path(context_.SkinsFolder) / "ScrollBar.bmp");
   }
-  auto* list = new SkinList(spec, scrollStyle_.get(), window_.get());
+  auto* list = new SkinList(layout, scrollStyle_.get(), window_.get());
   const SkinRect r = button->MainArea.Rect();
   list->setGeometry(r.Left, r.Top, r.Width(), r.Height());
   list->setFont(QFont(QString::fromStdString(context_.FontFace), 9));
-  const std::string name(spec.Name);
+  const std::string name(layout.Name);
   list->OnSelection = [this, name](const std::vector<int>& selected, int current) {
     if (OnListSelection) OnListSelection(name, selected, current);
   };

@@ -93,7 +93,7 @@ class DialogWindow : public QObject, public DialogDesktop {
 
  private:
   // An in-place text field also commits when the focus leaves it.
-  QLineEdit& CreateField(const FieldSpec& spec, bool inPlace = false);
+  QLineEdit& CreateField(const FieldSpec& kind, bool inPlace = false);
   SkinList* List(std::string_view name) const;
   void PassMouseButton(QObject* watched, const QMouseEvent& event);
   QPointer<ColourPanelWidget> CreatePanelPart(ColourPanelWidget::Part part, std::string_view control);

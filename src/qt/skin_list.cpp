@@ -55,10 +55,10 @@ void DrawAction(QPainter& painter, QRect cell, RowAction action) {
 
 class RowDelegate : public QStyledItemDelegate {
  public:
-  RowDelegate(const ListSpec& spec, QObject* parent) : QStyledItemDelegate(parent), spec_(spec) {}
+  RowDelegate(const ListSpec& layout, QObject* parent) : QStyledItemDelegate(parent), layout_(layout) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return {option.rect.width(), spec_.RowHeight};
+    return {option.rect.width(), layout_.RowHeight};
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -68,9 +68,9 @@ class RowDelegate : public QStyledItemDelegate {
     painter->setFont(option.font);
     painter->setPen(INK);
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (spec_.Events) {
+    if (layout_.Events) {
       const auto column = [&](int i) {
-        return QRect(row.left() + spec_.Columns[i].first, row.top(), spec_.Columns[i].second, row.height());
+        return QRect(row.left() + layout_.Columns[i].first, row.top(), layout_.Columns[i].second, row.height());
       };
       painter->drawText(column(0), Qt::AlignCenter, QString::number(index.row() + 1));
       DrawDevice(*painter, column(1), static_cast<RowDevice>(index.data(DEVICE_ROLE).toInt()));
@@ -94,17 +94,17 @@ class RowDelegate : public QStyledItemDelegate {
   }
 
  private:
-  ListSpec spec_;
+  ListSpec layout_;
 };
 
 }  // namespace
 
-SkinList::SkinList(const ListSpec& spec, QStyle* scrollStyle, QWidget* parent) : QListWidget(parent), name_(spec.Name) {
+SkinList::SkinList(const ListSpec& layout, QStyle* scrollStyle, QWidget* parent) : QListWidget(parent), name_(layout.Name) {
   setObjectName(QString::fromStdString(name_));
   setFrameShape(QFrame::NoFrame);
-  setSelectionMode(spec.Events ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  setSelectionMode(layout.Events ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
-  setItemDelegate(new RowDelegate(spec, this));
+  setItemDelegate(new RowDelegate(layout, this));
   setContextMenuPolicy(Qt::CustomContextMenu);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The rows lie on the skin's picture of the list.

@@ -60,7 +60,7 @@ class FakeDialogDesktop : public DialogDesktop {
   void ShowList(const ListSpec& list, std::string_view control) override {
     List& shown = Lists[std::string(list.Name)];
     shown.Control = std::string(control);
-    shown.Spec = list;
+    shown.Layout = list;
   }
   void SetListRows(std::string_view list, const std::vector<ListRow>& rows, int current) override {
     List& shown = Lists[std::string(list)];
@@ -111,7 +111,7 @@ class FakeDialogDesktop : public DialogDesktop {
   };
   struct List {
     std::string Control;
-    ListSpec Spec;
+    ListSpec Layout;
     std::vector<ListRow> Rows;
     int Current = -1;
     bool Enabled = true;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/dialogs/dialog_screen.h"
 #include "skin/dialog_captions.h"
 #include "skin/skin_screen_loader.h"
 
@@ -20,17 +21,11 @@ TFormEdit::~TFormEdit() {
 bool TFormEdit::BuildScreen(std::string_view skinFile) {
   FreeScreen();
   fieldsShown_.clear();
-  auto files = LoadSkinScreen(std::filesystem::path(setup_.SkinsFolder + std::string(skinFile)));
-  if (!files) return false;
-  SkinEnvironment environment = desktop_.DialogEnvironment();
-  environment.Handler = [this, alive = std::weak_ptr<bool>(alive_)](TSkin&, TSkinButton& button) {
-    if (!alive.expired()) OnButton(button);
-  };
-  auto skin = TSkin::Create(std::move(files).Value().File, std::move(files).Value().Pictures, environment);
-  if (!skin) return false;
-  screen_ = std::move(skin).Value();
-  screen_->SetSkinFont(desktop_.DialogFontFace(), 1, false);
-  return true;
+  screen_ = BuildDialogScreen(desktop_, setup_.SkinsFolder, skinFile,
+                              [this, alive = std::weak_ptr<bool>(alive_)](TSkin&, TSkinButton& button) {
+                                if (!alive.expired()) OnButton(button);
+                              });
+  return screen_ != nullptr;
 }
 
 void TFormEdit::FreeScreen() {

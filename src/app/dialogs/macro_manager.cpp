@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "app/dialogs/dialog_menu.h"
 #include "assign/function_catalogue.h"
 #include "base/utf.h"
 #include "device/event_word.h"
@@ -377,10 +378,7 @@ void MacroManager::DeleteAllClicked() {
 void MacroManager::ChooseMacro(TSkinButton& button) {
   std::vector<PopupItem> items;
   for (int i = 0; i < session_.Store().Count(); ++i) items.push_back({session_.Store().Name(i), i, true, false, false, {}, {}});
-  SkinRect anchor = button.MainArea.Rect();
-  const SkinPoint origin = desktop_.DialogOrigin();
-  anchor = {anchor.Left + origin.X, anchor.Top + origin.Y, anchor.Right + origin.X, anchor.Bottom + origin.Y};
-  const int chosen = desktop_.PopupMenu({std::move(items), anchor, false, anchor.Width()});
+  const int chosen = desktop_.PopupMenu(MenuUnder(button, desktop_.DialogOrigin(), std::move(items)));
   if (session_.Store().IsValidIndex(chosen)) SelectMacro(chosen);
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "app/dialogs/dialog_menu.h"
+#include "app/dialogs/dialog_screen.h"
 #include "base/utf.h"
 #include "macro/macro_encodings.h"
 #include "macro/macro_files.h"
@@ -106,16 +108,11 @@ int TFormSetup::Execute(std::string_view skinFile, int mode, KeyAssignmentRecord
 
 bool TFormSetup::BuildScreen(std::string_view skinFile) {
   FreeScreen();
-  auto files = LoadSkinScreen(std::filesystem::path(setup_.SkinsFolder + std::string(skinFile)));
-  if (!files) return false;
-  SkinEnvironment environment = desktop_.DialogEnvironment();
-  environment.Handler = [this, alive = std::weak_ptr<bool>(alive_)](TSkin&, TSkinButton& button) {
-    if (!alive.expired()) OnButton(button);
-  };
-  auto skin = TSkin::Create(std::move(files).Value().File, std::move(files).Value().Pictures, environment);
-  if (!skin) return false;
-  screen_ = std::move(skin).Value();
-  screen_->SetSkinFont(desktop_.DialogFontFace(), 1, false);
+  screen_ = BuildDialogScreen(desktop_, setup_.SkinsFolder, skinFile,
+                              [this, alive = std::weak_ptr<bool>(alive_)](TSkin&, TSkinButton& button) {
+                                if (!alive.expired()) OnButton(button);
+                              });
+  if (!screen_) return false;
   desktop_.PlaceDialog(*screen_);
   return true;
 }
@@ -297,19 +294,6 @@ void TFormSetup::OnButton(TSkinButton& button) {
       if (name == REPEAT_BUTTONS[i]) record.SelectRepeatMode(static_cast<int>(i));
   }
 }
-
-namespace {
-
-PopupRequest MenuUnder(const TSkinButton& button, SkinPoint origin, std::vector<PopupItem> items) {
-  SkinRect anchor = button.AutoSize ? button.BaseRect : button.MainArea.Rect();
-  anchor.Left += origin.X;
-  anchor.Right += origin.X;
-  anchor.Top += origin.Y;
-  anchor.Bottom += origin.Y;
-  return PopupRequest{std::move(items), anchor, false, anchor.Width()};
-}
-
-}  // namespace
 
 void TFormSetup::ChooseMouseButton(TSkinButton& button) {
   std::vector<PopupItem> items;

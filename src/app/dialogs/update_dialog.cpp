@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/dialogs/dialog_screen.h"
 #include "firmware/pending_updates.h"
 #include "skin/dialog_captions.h"
 #include "skin/skin_screen_loader.h"
@@ -108,16 +109,11 @@ std::u16string TFormUpdate::UpdateDescription() {
 }
 
 std::unique_ptr<TSkin> TFormUpdate::BuildScreen(const std::string& file, bool list) {
-  auto files = LoadSkinScreen(std::filesystem::path(setup_.SkinsFolder + file));
-  if (!files) return nullptr;
-  SkinEnvironment environment = desktop_.DialogEnvironment();
-  environment.Handler = [this, alive = std::weak_ptr<bool>(alive_)](TSkin&, TSkinButton& button) {
-    if (!alive.expired()) OnButton(button);
-  };
-  auto skin = TSkin::Create(std::move(files).Value().File, std::move(files).Value().Pictures, environment);
-  if (!skin) return nullptr;
-  std::unique_ptr<TSkin> screen = std::move(skin).Value();
-  screen->SetSkinFont(desktop_.DialogFontFace(), 1, false);
+  std::unique_ptr<TSkin> screen =
+      BuildDialogScreen(desktop_, setup_.SkinsFolder, file, [this, alive = std::weak_ptr<bool>(alive_)](TSkin&, TSkinButton& button) {
+        if (!alive.expired()) OnButton(button);
+      });
+  if (!screen) return nullptr;
   if (list)
     StyleList(*screen);
   else

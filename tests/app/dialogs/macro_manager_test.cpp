@@ -109,7 +109,7 @@ TEST_F(MacroManagerTest, OpensOnTheKeysMacroAndSaveGivesTheKeyTheEditedMacro) {
     EXPECT_EQ(Desktop.Lists[std::string(MACRO_LIST)].Current, 0);
     EXPECT_EQ(Rows(EVENT_LIST).size(), 3u);
     EXPECT_EQ(Desktop.FieldText(MACRO_NAME_FIELD.Name), u"Hello");
-    EXPECT_EQ(Desktop.Lists[std::string(EVENT_LIST)].Spec.RowHeight, 20) << "from the key column's marker";
+    EXPECT_EQ(Desktop.Lists[std::string(EVENT_LIST)].Layout.RowHeight, 20) << "from the key column's marker";
     // Row 2 (the pause) alone selected, then one row down.
     Dialog.ListSelection(EVENT_LIST, {1}, 1);
     EXPECT_TRUE(Enabled("Macro_Item_Up"));
