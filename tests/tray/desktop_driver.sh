@@ -102,3 +102,12 @@ click_skin() {
   [ -n "${x:-}" ] || fail "no control $3 in $2"
   click_at "$1" "$x" "$y"
 }
+# start_r36plus [OPTION...]: starts r36plus on the virtual keyboard (its state and control
+# pipe in the private folder) and waits for its window; $app is its process.
+start_r36plus() {
+  "$r36plus" --virtual-state="$state" --virtual-control="$pipe" "$@" >"$log" 2>&1 &
+  app=$!
+  pids+=("$app")
+  until_true 150 window_shown || fail "the main window did not appear"
+  sleep 1
+}

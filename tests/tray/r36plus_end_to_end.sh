@@ -30,11 +30,7 @@ trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 >/d
 sleep 1
 
 step "first start shows the window"
-"$r36plus" --virtual-state="$state" --virtual-control="$pipe" >"$log" 2>&1 &
-app=$!
-pids+=("$app")
-until_true 150 window_shown || fail "the main window did not appear"
-sleep 1
+start_r36plus
 "$grab" "$shots/r36plus-main-en.png" "$(main_window)" || fail "screenshot"
 
 step "dragging the window by its face moves it"

@@ -43,11 +43,7 @@ choose_effect() {
 
 openbox >/dev/null 2>&1 & pids+=($!)
 sleep 1
-"$r36plus" --virtual-state="$state" --virtual-control="$pipe" --virtual-light="$frames" >"$log" 2>&1 &
-app=$!
-pids+=("$app")
-until_true 150 window_shown || fail "the main window did not appear"
-sleep 1
+start_r36plus --virtual-light="$frames"
 
 step "the light test device chosen, Light Sync opens and previews the saved settings"
 click_main "Next Device Page"

@@ -26,11 +26,7 @@ linked=$work/racing_game
 cp "$program" "$linked" || fail "cannot copy the test program"
 openbox >/dev/null 2>&1 & pids+=($!)
 sleep 1
-"$r36plus" --virtual-state="$state" --virtual-control="$pipe" >"$log" 2>&1 &
-app=$!
-pids+=("$app")
-until_true 150 window_shown || fail "the main window did not appear"
-sleep 1
+start_r36plus
 
 step "Profile Management opens the profile manager"
 click_main "Profile Management"

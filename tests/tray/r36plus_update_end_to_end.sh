@@ -31,11 +31,7 @@ mkdir -p "$work/probe"
 openbox >/dev/null 2>&1 & pids+=($!)
 trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 >/dev/null 2>&1 & pids+=($!)
 sleep 1
-"$r36plus" --virtual-state="$state" --virtual-control="$pipe" >"$log" 2>&1 &
-app=$!
-pids+=("$app")
-until_true 150 window_shown || fail "the main window did not appear"
-sleep 1
+start_r36plus
 
 step "Update Tool lists the keyboard; ticked, Update starts flashing; unplugged, the flash fails"
 open_update_dialog
