@@ -75,12 +75,12 @@ SkinEnvironment DialogWindow::DialogEnvironment() {
   return {context_.TimerHost, window_.get(), context_.Text, {}};
 }
 
-QLineEdit& DialogWindow::CreateField(const FieldSpec& kind, bool inPlace) {
+QLineEdit& DialogWindow::CreateField(const FieldSpec& kind, QWidget& parent, bool inPlace) {
   const std::string name(kind.Name);
   QLineEdit* field = nullptr;
   if (kind.Kind == FieldKind::TEXT) {
     field = new TextField(
-        window_.get(),
+        &parent,
         [this, name] {
           if (OnFieldCommitted) OnFieldCommitted(name);
         },
@@ -91,7 +91,7 @@ QLineEdit& DialogWindow::CreateField(const FieldSpec& kind, bool inPlace) {
     watchingMouse_ = true;
     UpdateApplicationFilter();
   } else {
-    field = new QLineEdit(window_.get());
+    field = new QLineEdit(&parent);
   }
   field->setObjectName(QString::fromUtf8(kind.Name.data(), static_cast<qsizetype>(kind.Name.size())));
   field->setMaxLength(kind.MaxLength);
@@ -142,6 +142,7 @@ void DialogWindow::ForgetScreen() {
   window_->FreeScreen();
   fields_.clear();
   lists_.clear();
+  pages_.clear();
   window_.reset();
   watchingMouse_ = false;
   UpdateApplicationFilter();
@@ -150,8 +151,54 @@ void DialogWindow::ForgetScreen() {
 void DialogWindow::ShowField(const FieldSpec& field, std::string_view control) {
   if (!window_) return;
   QLineEdit* edit = Field(field.Name);
-  if (edit == nullptr) edit = &CreateField(field);
+  if (edit == nullptr) edit = &CreateField(field, *window_);
   PlaceOverlay(window_->Skin(), control, *edit, field.Kind == FieldKind::KEY_NAME, context_.FontFace);
+}
+
+SkinWidget* DialogWindow::Page(std::string_view name) const {
+  const auto found = pages_.find(name);
+  return found == pages_.end() ? nullptr : found->second.data();
+}
+
+// A page is a child of the window: it moves with it and its controls count as the dialog's.
+SkinEnvironment DialogWindow::PageEnvironment(std::string_view name) {
+  SkinEnvironment environment = DialogEnvironment();
+  SkinWidget* page = Page(name);
+  if (page == nullptr) {
+    page = new SkinWidget(window_.get());
+    page->hide();
+    pages_[std::string(name)] = page;
+  }
+  environment.Owner = page;
+  return environment;
+}
+
+void DialogWindow::ShowPage(std::string_view name, TSkin* skin, const SkinRect& area) {
+  SkinWidget* page = Page(name);
+  if (page == nullptr) return;
+  page->AttachSkin(skin);
+  if (skin == nullptr) {
+    page->hide();
+    return;
+  }
+  page->move(area.Left, area.Top);
+  page->show();
+  page->raise();
+}
+
+// The field is a child of the page, so it hides and shows with it.
+void DialogWindow::ShowPageField(const FieldSpec& field, std::string_view pageName, std::string_view control) {
+  SkinWidget* page = Page(pageName);
+  TSkin* skin = page != nullptr ? page->AttachedSkin() : nullptr;
+  if (skin == nullptr) return;
+  QLineEdit* edit = Field(field.Name);
+  if (edit == nullptr) edit = &CreateField(field, *page);
+  PlaceOverlay(skin, control, *edit, false, context_.FontFace);
+  edit->raise();
+}
+
+void DialogWindow::SetFieldVisible(std::string_view field, bool visible) {
+  if (QLineEdit* edit = Field(field)) edit->setVisible(visible);
 }
 
 void DialogWindow::SetFieldText(std::string_view field, const std::u16string& text) {
@@ -199,7 +246,7 @@ void DialogWindow::SetFieldWarning(std::string_view field, bool warning) {
 void DialogWindow::PlaceField(const FieldSpec& field, const SkinRect& area) {
   if (!window_) return;
   QLineEdit* edit = Field(field.Name);
-  if (edit == nullptr) edit = &CreateField(field, true);
+  if (edit == nullptr) edit = &CreateField(field, *window_, true);
   if (area.Empty()) {
     edit->hide();
     return;

@@ -53,6 +53,8 @@ class DialogWindow : public QObject, public DialogDesktop {
 
   // The window while a screen is shown, else null (for tests).
   SkinDialog* Window() const { return window_.get(); }
+  // A page made before, else null.
+  SkinWidget* Page(std::string_view name) const;
   // A field shown before, else null.
   QLineEdit* Field(std::string_view name) const;
   // The full-colour panel and its bar while shown, else null.
@@ -66,7 +68,11 @@ class DialogWindow : public QObject, public DialogDesktop {
   void PlaceDialogAt(TSkin& skin, const SkinRect& area) override;
   SkinPoint DialogOrigin() const override;
   void ForgetScreen() override;
+  SkinEnvironment PageEnvironment(std::string_view page) override;
+  void ShowPage(std::string_view page, TSkin* skin, const SkinRect& area) override;
   void ShowField(const FieldSpec& field, std::string_view control) override;
+  void ShowPageField(const FieldSpec& field, std::string_view page, std::string_view control) override;
+  void SetFieldVisible(std::string_view field, bool visible) override;
   void SetFieldText(std::string_view field, const std::u16string& text) override;
   std::u16string FieldText(std::string_view field) const override;
   bool FieldFocused(std::string_view field) const override;
@@ -93,7 +99,7 @@ class DialogWindow : public QObject, public DialogDesktop {
 
  private:
   // An in-place text field also commits when the focus leaves it.
-  QLineEdit& CreateField(const FieldSpec& kind, bool inPlace = false);
+  QLineEdit& CreateField(const FieldSpec& kind, QWidget& parent, bool inPlace = false);
   SkinList* List(std::string_view name) const;
   void PassMouseButton(QObject* watched, const QMouseEvent& event);
   QPointer<ColourPanelWidget> CreatePanelPart(ColourPanelWidget::Part part, std::string_view control);
@@ -107,6 +113,7 @@ class DialogWindow : public QObject, public DialogDesktop {
   std::unique_ptr<SkinDialog> window_;
   std::map<std::string, QPointer<QLineEdit>, std::less<>> fields_;
   std::map<std::string, QPointer<SkinList>, std::less<>> lists_;
+  std::map<std::string, QPointer<SkinWidget>, std::less<>> pages_;
   std::unique_ptr<SkinScrollStyle> scrollStyle_;
   bool scrollStyleTried_ = false;
   QPointer<ColourPanelWidget> panel_;

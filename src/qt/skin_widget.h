@@ -27,6 +27,7 @@ class SkinWidget : public QWidget, public SkinOwner {
   // The screen that receives this window's mouse input, shown at once; it is not owned
   // and must be detached (null) before it is destroyed.
   void AttachSkin(TSkin* skin);
+  TSkin* AttachedSkin() const { return skin_; }
   // Called from the event loop after the user dragged the window.
   void SetMovedHandler(std::function<void()> handler) { movedHandler_ = std::move(handler); }
 

@@ -27,8 +27,20 @@ class FakeDialogDesktop : public DialogDesktop {
     PlacedAt = area;
   }
   SkinPoint DialogOrigin() const override { return {300, 200}; }
+  SkinEnvironment PageEnvironment(std::string_view) override { return {nullptr, nullptr, Text, {}}; }
+  void ShowPage(std::string_view page, TSkin* skin, const SkinRect& area) override {
+    if (skin == nullptr) {
+      Pages.erase(std::string(page));
+      for (auto& [name, field] : Fields)
+        if (field.Page == page) field.Shown = false;
+      return;
+    }
+    Pages[std::string(page)] = {skin, area};
+  }
+
   void ForgetScreen() override {
     Fields.clear();
+    Pages.clear();
     Lists.clear();
     Screen = nullptr;
   }
@@ -37,6 +49,11 @@ class FakeDialogDesktop : public DialogDesktop {
     shown.Control = std::string(control);
     shown.Shown = true;
   }
+  void ShowPageField(const FieldSpec& field, std::string_view page, std::string_view control) override {
+    ShowField(field, control);
+    Fields[std::string(field.Name)].Page = std::string(page);
+  }
+  void SetFieldVisible(std::string_view field, bool visible) override { Fields[std::string(field)].Shown = visible; }
   void SetFieldText(std::string_view field, const std::u16string& text) override {
     Fields[std::string(field)].Text = text;
     if (OnSetFieldText) OnSetFieldText(field);
@@ -103,12 +120,18 @@ class FakeDialogDesktop : public DialogDesktop {
 
   struct Field {
     std::string Control;
+    std::string Page;  // the page it lies over, empty for the screen
     std::u16string Text;
     bool Shown = false;
     bool Enabled = true;
     bool Warning = false;
     SkinRect Area;
   };
+  struct Page {
+    TSkin* Screen = nullptr;
+    SkinRect Area;
+  };
+  std::map<std::string, Page, std::less<>> Pages;
   struct List {
     std::string Control;
     ListSpec Layout;

@@ -55,19 +55,23 @@ class DialogTest : public testing::Test {
 
   // A click on the named control of the dialog's screen, at its centre.
   static void Click(SkinDialog& dialog, std::string_view name) {
-    const TSkinButton* button = dialog.Skin()->FindButton(name);
+    if (!Click(*dialog.Skin(), name)) dialog.Finish(DIALOG_CANCEL);
+  }
+  // The same on any screen; false when it has no such control.
+  static bool Click(TSkin& screen, std::string_view name) {
+    const TSkinButton* button = screen.FindButton(name);
     if (button == nullptr) {
       ADD_FAILURE() << "the screen has no control " << name;
-      dialog.Finish(DIALOG_CANCEL);
-      return;
+      return false;
     }
     const SkinRect area = button->MainArea.Rect();
     const int x = area.Left + area.Width() / 2;
     const int y = area.Top + area.Height() / 2;
     // The pointer arrives before the press, as a real one does.
-    dialog.Skin()->HandleMouse(x, y, false, true);
-    dialog.Skin()->HandleMouse(x, y, true, true);
-    dialog.Skin()->HandleMouse(x, y, false, true);
+    screen.HandleMouse(x, y, false, true);
+    screen.HandleMouse(x, y, true, true);
+    screen.HandleMouse(x, y, false, true);
+    return true;
   }
 
   static std::u16string CaptionOf(const SkinDialog& dialog, std::string_view name) {

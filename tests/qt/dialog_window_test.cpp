@@ -71,10 +71,11 @@ class DialogWindowTest : public test::DialogTest {
 
   test::TempFolder config_;
   std::vector<PopupRequest> menus_;
+  int menuAnswer_ = 1;
   DialogWindow window_{[this] { return context_; },
                             [this](const PopupRequest& request) {
                               menus_.push_back(request);
-                              return 1;
+                              return menuAnswer_;
                             }};
   KeyNames names_;
   TFormSetup dialog_{window_, names_, SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", config_.Path(), {}, {}, {}, {}}};
@@ -162,6 +163,45 @@ TEST_F(DialogWindowTest, MacroManagerShowsTheMacrosAndTheEventsOfTheKeysMacro) {
         QTest::keyClick(&pause, Qt::Key_Return);
         EXPECT_FALSE(pause.isVisible());
         EXPECT_EQ(events->item(1)->text(), QStringLiteral("250 ms"));
+      },
+      u"Rapid reload");
+}
+
+TEST_F(DialogWindowTest, InsertPageLiesOverTheOptionsAndTheDelayPageInsideIt) {
+  RunMode(
+      SETUP_MACRO_MANAGER,
+      [&](SkinDialog& dialog) {
+        dialog_.ListSelection(EVENT_LIST, {1}, 1);
+        Click(dialog, "Macro_Item_Insert");
+        SkinWidget* page = window_.Page("InsertPage");
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(page->pos(), ControlRect(dialog, "Page Insert Option").topLeft());
+        EXPECT_FALSE(Shown(REPEAT_FIELD)) << "the page covers the options";
+        QLineEdit& fixed = Field(INSERT_FIXED_DELAY_FIELD);
+        EXPECT_TRUE(fixed.isVisible());
+        EXPECT_EQ(fixed.parentWidget(), page);
+        SaveScreenshot(dialog, QStringLiteral("macro_manager_insert_page"));
+
+        menuAnswer_ = INSERT_DELAY_AFTER;
+        ASSERT_TRUE(Click(*page->AttachedSkin(), "Insert Mode Select"));
+        SkinWidget* delay = window_.Page("InsertDelayPage");
+        ASSERT_NE(delay, nullptr);
+        EXPECT_TRUE(delay->isVisible());
+        EXPECT_FALSE(fixed.isVisible());
+        QLineEdit& length = Field(INSERT_DELAY_FIELD);
+        EXPECT_TRUE(length.isVisible());
+        EXPECT_EQ(length.text(), QStringLiteral("20"));
+        SaveScreenshot(dialog, QStringLiteral("macro_manager_delay_page"));
+        length.selectAll();
+        QTest::keyClicks(&length, QStringLiteral("250"));
+        ASSERT_TRUE(Click(*page->AttachedSkin(), "Ok"));
+        EXPECT_FALSE(page->isVisible());
+        EXPECT_TRUE(Shown(REPEAT_FIELD));
+        auto* events = dialog.findChild<SkinList*>(QString::fromLatin1(EVENT_LIST.data()));
+        ASSERT_NE(events, nullptr);
+        EXPECT_EQ(events->count(), 61);
+        EXPECT_EQ(events->item(2)->text(), QStringLiteral("250 ms"));
       },
       u"Rapid reload");
 }

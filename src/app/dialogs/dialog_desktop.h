@@ -66,6 +66,12 @@ class DialogDesktop {
   // The same placed in `area` of the screen (its top-left corner, kept on the screen)
   // instead of centred.
   virtual void PlaceDialogAt(TSkin& skin, const SkinRect& area) = 0;
+  // Pages: further screens shown over part of the shown screen, each in its own area of
+  // the window and taking the mouse there. A page's screen is built on its environment.
+  virtual SkinEnvironment PageEnvironment(std::string_view page) = 0;
+  // Shows `skin` as the page at `area` (window coordinates); null hides the page, with the
+  // fields over it, and forgets its screen.
+  virtual void ShowPage(std::string_view page, TSkin* skin, const SkinRect& area) = 0;
   // The top-left corner of the window's screen in screen coordinates.
   virtual SkinPoint DialogOrigin() const = 0;
   // The screens are about to be destroyed: the window goes, with its fields.
@@ -74,6 +80,10 @@ class DialogDesktop {
   // Places a field over a control of the shown screen and shows it; a key-name field
   // takes the keyboard focus.
   virtual void ShowField(const FieldSpec& field, std::string_view control) = 0;
+  // The same over a control of a shown page.
+  virtual void ShowPageField(const FieldSpec& field, std::string_view page, std::string_view control) = 0;
+  // Hides a shown field, or shows it again where it was.
+  virtual void SetFieldVisible(std::string_view field, bool visible) = 0;
   virtual void SetFieldText(std::string_view field, const std::u16string& text) = 0;
   virtual std::u16string FieldText(std::string_view field) const = 0;
   // The field is shown and has the keyboard focus.

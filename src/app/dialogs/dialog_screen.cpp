@@ -6,17 +6,33 @@
 
 namespace r36 {
 
-std::unique_ptr<TSkin> BuildDialogScreen(DialogDesktop& desktop, const std::string& skinsFolder,
-                                         std::string_view skinFile, SkinEventHandler handler) {
+namespace {
+
+std::unique_ptr<TSkin> BuildScreenOn(SkinEnvironment environment, const std::string& fontFace,
+                                     const std::string& skinsFolder, std::string_view skinFile,
+                                     SkinEventHandler handler) {
   auto files = LoadSkinScreen(std::filesystem::path(skinsFolder + std::string(skinFile)));
   if (!files) return nullptr;
-  SkinEnvironment environment = desktop.DialogEnvironment();
   environment.Handler = std::move(handler);
   auto skin = TSkin::Create(std::move(files).Value().File, std::move(files).Value().Pictures, environment);
   if (!skin) return nullptr;
   std::unique_ptr<TSkin> screen = std::move(skin).Value();
-  screen->SetSkinFont(desktop.DialogFontFace(), 1, false);
+  screen->SetSkinFont(fontFace, 1, false);
   return screen;
+}
+
+}  // namespace
+
+std::unique_ptr<TSkin> BuildDialogScreen(DialogDesktop& desktop, const std::string& skinsFolder,
+                                         std::string_view skinFile, SkinEventHandler handler) {
+  return BuildScreenOn(desktop.DialogEnvironment(), desktop.DialogFontFace(), skinsFolder, skinFile,
+                       std::move(handler));
+}
+
+std::unique_ptr<TSkin> BuildPageScreen(DialogDesktop& desktop, std::string_view page, const std::string& skinsFolder,
+                                       std::string_view skinFile, SkinEventHandler handler) {
+  return BuildScreenOn(desktop.PageEnvironment(page), desktop.DialogFontFace(), skinsFolder, skinFile,
+                       std::move(handler));
 }
 
 }  // namespace r36

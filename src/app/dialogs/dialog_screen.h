@@ -14,5 +14,8 @@ namespace r36 {
 // Null when the file or one of its pictures cannot be read.
 std::unique_ptr<TSkin> BuildDialogScreen(DialogDesktop& desktop, const std::string& skinsFolder,
                                          std::string_view skinFile, SkinEventHandler handler);
+// The same for a page of the dialog's window.
+std::unique_ptr<TSkin> BuildPageScreen(DialogDesktop& desktop, std::string_view page, const std::string& skinsFolder,
+                                       std::string_view skinFile, SkinEventHandler handler);
 
 }  // namespace r36

@@ -154,7 +154,20 @@ void MacroManager::SetUp() {
   }
   keyColumn_ = events.Columns[3].first;
   desktop_.ShowList(events, "BUTTON_List_key_sequence_ex");
+  CreateInsertPage();
   screen_.RedrawButtons({}, false);
+}
+
+void MacroManager::CreateInsertPage() {
+  if (host_.InsertSettings == nullptr) return;
+  InsertPageHost host;
+  host.StartStop = [this](bool on, int position) { StartStop(on, position); };
+  host.Recording = [this] { return Recording(); };
+  host.Refresh = [this] { Refresh(); };
+  host.RepeatValue = host_.RepeatValue;
+  host.OpenChanged = [this](bool open) { InsertPageOpened(open); };
+  insert_ = std::make_unique<MacroInsertPage>(desktop_, host_.SkinsFolder, session_, *host_.InsertSettings,
+                                              std::move(host));
 }
 
 void MacroManager::Refresh() {
@@ -219,6 +232,9 @@ MacroManagerEnabling MacroManager::Enabling() const {
   s.MacroCount = session_.Store().Count();
   s.UnnamedMacro = session_.Store().FindByName(u"") >= 0;
   s.Recording = Recording();
+  s.InsertPagesAvailable = insert_ && insert_->Available();
+  s.InsertPageOpen = insert_ && insert_->IsOpen();
+  s.InsertRecording = s.InsertPageOpen && insert_->InsertRecording();
   s.Items = events.Count();
   s.Selected = events.SelectedCount();
   s.Current = events.Current();
@@ -241,7 +257,7 @@ void MacroManager::UpdateButtons() {
       {"Macro_Item_Delete", e.ItemDelete},
       {"Macro_Item_Up", e.ItemUp},
       {"Macro_Item_Down", e.ItemDown},
-      {"Macro_Item_Insert", false},  // the insert page is not built yet
+      {"Macro_Item_Insert", e.ItemInsert},
       {"Macro_Item_Delete_All", e.DeleteAll},
       {"BUTTON_Delay_ON_OFF", e.Options},
       {"Ok", e.Ok},
@@ -255,13 +271,45 @@ void MacroManager::UpdateButtons() {
   desktop_.SetFieldEnabled(MACRO_NAME_FIELD.Name, e.NameField);
   desktop_.SetListEnabled(MACRO_LIST, e.Lists);
   desktop_.SetListEnabled(EVENT_LIST, e.Lists && pauseRow_ < 0);
-  const bool recording = Recording();
+  // The insert page has record buttons of its own.
+  const bool pageOpen = insert_ && insert_->IsOpen();
+  const bool recording = Recording() && !pageOpen;
+  screen_.SetButtonChecked("Macro_Item_Insert", pageOpen);
   screen_.SetButtonChecked("BUTTON_Start_Record", recording);
   screen_.SetButtonText("BUTTON_Start_Record", GetText(recording ? TEXT_STOP_195 : TEXT_START));
+  screen_.SetButtonEnabled("BUTTON_Start_Record", !pageOpen);
   screen_.SetButtonChecked("BUTTON_Record_Start", recording);
-  screen_.SetButtonEnabled("BUTTON_Record_Start", !recording);
+  screen_.SetButtonEnabled("BUTTON_Record_Start", !recording && !pageOpen);
   screen_.SetButtonEnabled("BUTTON_Record_Stop", recording);
-  screen_.SetDraggable(!recording);
+  screen_.SetDraggable(!Recording());
+  if (insert_) insert_->UpdateControls();
+}
+
+void MacroManager::InsertPageClicked(bool checked) {
+  const TSkinButton* place = screen_.FindButton("Page Insert Option");
+  if (checked && insert_ && insert_->Available() && place != nullptr)
+    insert_->Open(place->MainArea.Rect());
+  else if (insert_)
+    insert_->Close();
+}
+
+// The page lies over the options: their fields step aside while it is open.
+void MacroManager::InsertPageOpened(bool open) {
+  desktop_.SetFieldVisible(REPEAT_FIELD.Name, !open);
+  desktop_.SetFieldVisible(FIXED_DELAY_FIELD.Name, !open);
+  SetDialogLabel(screen_, "Caption Insert Option", GetText(open ? TEXT_INSERT : TEXT_PLAYBACK_OPTION), ALIGN_LEFT,
+                 CAPTION_POINTS);
+  ShowEvents();
+  ShowOptions();
+  UpdateButtons();
+}
+
+bool MacroManager::ControlActive() const {
+  return screen_.IsAnyButtonActive() || (insert_ && insert_->ControlActive());
+}
+
+void MacroManager::InsertFixedDelayEdited(int value) {
+  if (insert_) insert_->FixedDelayEdited(value);
 }
 
 bool MacroManager::OnButton(TSkinButton& button) {
@@ -300,6 +348,8 @@ bool MacroManager::OnButton(TSkinButton& button) {
     ItemMenuChosen(MENU_DELETE);
   } else if (name == "Macro_Item_Delete_All") {
     DeleteAllClicked();
+  } else if (name == "Macro_Item_Insert") {
+    InsertPageClicked(button.Checked);
   } else if (name == "Macro_Item_Up" || name == "Macro_Item_Down") {
     session_.Events().MoveSelected(name == "Macro_Item_Up" ? -1 : 1);
     Rebuild();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/dialogs/dialog_desktop.h"
+#include "app/dialogs/macro_insert_page.h"
 #include "app/dialogs/macro_manager_rules.h"
 #include "app/dialogs/setup_fields.h"
 #include "macro/key_capture.h"
@@ -38,6 +39,10 @@ struct MacroManagerHost {
   std::function<std::optional<std::filesystem::path>(bool save, const std::u16string& name)> ChooseFile;
   // Tells the user what went wrong with a macro file.
   std::function<void(const std::u16string& text)> ShowError;
+  // Where the insert page's skins are, and what it keeps between openings (no insert page
+  // without them).
+  std::string SkinsFolder;
+  InsertPageSettings* InsertSettings = nullptr;
 };
 
 class MacroManager {
@@ -61,6 +66,8 @@ class MacroManager {
   void ListMenu(std::string_view list, int row, SkinPoint at);
   void FieldCommitted(std::string_view field, bool cancel);
   void FixedDelayEdited(int value);
+  // The insert page's fixed pause field changed.
+  void InsertFixedDelayEdited(int value);
   // The name field's text changed: a name another macro has shows in the warning colour.
   void NameEdited();
 
@@ -70,6 +77,9 @@ class MacroManager {
   void RecordKey(const CapturedKey& key);
   void RecordButton(const CapturedButton& button);
   void StopRecording();
+  // A control of the screen or of the insert page is under the pointer or held.
+  bool ControlActive() const;
+  MacroInsertPage* InsertPage() const { return insert_.get(); }
 
   MacroManagerEnabling Enabling() const;
 
@@ -96,6 +106,9 @@ class MacroManager {
   void ClosePauseEditor(bool cancel);
   void Rebuild();
   void SetDelayMode(int mode);
+  void CreateInsertPage();
+  void InsertPageClicked(bool checked);
+  void InsertPageOpened(bool open);
 
   TSkin& screen_;
   DialogDesktop& desktop_;
@@ -104,6 +117,7 @@ class MacroManager {
   KeyCapture& capture_;
   MacroManagerHost host_;
   std::unique_ptr<MacroRecording> recording_;
+  std::unique_ptr<MacroInsertPage> insert_;
   int pauseRow_ = -1;
   int keyColumn_ = 0;  // where the event list's text column starts
   int selectionBeforeRename_ = -1;

@@ -1,7 +1,6 @@
 #include "app/dialogs/setup_dialog.h"
 
 #include <array>
-#include <charconv>
 
 #include "app/dialogs/dialog_menu.h"
 #include "app/dialogs/dialog_screen.h"
@@ -58,14 +57,6 @@ void Label(TSkin& skin, std::string_view name, int textId, int points = CAPTION_
 std::string_view SetupSkinFile(int mode) {
   return mode >= 0 && mode < static_cast<int>(SKIN_FILES.size()) ? SKIN_FILES[static_cast<std::size_t>(mode)]
                                                                   : std::string_view();
-}
-
-int ClampedFieldValue(std::u16string_view text, NumberLimits limits) {
-  const std::string digits = Utf16ToUtf8(text);
-  int value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) value = limits.Min - 1;
-  return std::clamp(value, limits.Min, limits.Max);
 }
 
 TFormSetup::TFormSetup(DialogDesktop& desktop, const KeyNames& keyNames, SetupDialogSetup setup)
@@ -151,6 +142,8 @@ void TFormSetup::SetUpMacroManager(TSkin& skin) {
   host.RepeatValue = [this] { return NumberFieldValue(REPEAT_FIELD); };
   host.ChooseFile = setup_.ChooseMacroFile;
   host.ShowError = setup_.ShowError;
+  host.SkinsFolder = setup_.SkinsFolder;
+  host.InsertSettings = &insertSettings_;
   ShowField(REPEAT_FIELD, "Edit_Times");
   manager_ = std::make_unique<MacroManager>(skin, desktop_, session_, keyNames_, capture_, std::move(host));
   manager_->SetUp();
@@ -356,7 +349,7 @@ bool TFormSetup::KeyboardEvent(int virtualKey, int scanCode, int hookFlags, std:
 void TFormSetup::MouseButtonEvent(std::uint8_t mask, bool down, std::uint32_t timeMs, bool overDialog) {
   if (!keyFilterOn_) return;
   const std::optional<CapturedButton> button = capture_.TakeButton(mask, down, timeMs);
-  const bool onControl = screen_ && screen_->IsAnyButtonActive();
+  const bool onControl = manager_ ? manager_->ControlActive() : screen_ && screen_->IsAnyButtonActive();
   if (button && manager_ && manager_->Recording() && overDialog && desktop_.DialogActive() && !onControl)
     manager_->RecordButton(*button);
 }
@@ -388,7 +381,10 @@ void TFormSetup::FieldEdited(std::string_view field) {
   if (field == KEY_FIELD.Name || text.empty()) return;
   const std::u16string clamped = Utf8ToUtf16(std::to_string(ClampedFieldValue(text, LimitsOf(field))));
   if (clamped != text) desktop_.SetFieldText(field, clamped);
-  if (field == FIXED_DELAY_FIELD.Name && manager_) manager_->FixedDelayEdited(ClampedFieldValue(text, LimitsOf(field)));
+  if (!manager_) return;
+  const int value = ClampedFieldValue(text, LimitsOf(field));
+  if (field == FIXED_DELAY_FIELD.Name) manager_->FixedDelayEdited(value);
+  if (field == INSERT_FIXED_DELAY_FIELD.Name) manager_->InsertFixedDelayEdited(value);
 }
 
 void TFormSetup::ApplicationActivated(bool active) {
@@ -429,7 +425,8 @@ int TFormSetup::NumberFieldValue(const FieldSpec& field) const {
 
 NumberLimits TFormSetup::LimitsOf(std::string_view field) const {
   if (field == SPEED_FIELD.Name) return SPEED_LIMITS;
-  if (field == FIXED_DELAY_FIELD.Name) return FIXED_DELAY_LIMITS;
+  if (field == FIXED_DELAY_FIELD.Name || field == INSERT_FIXED_DELAY_FIELD.Name || field == INSERT_DELAY_FIELD.Name)
+    return FIXED_DELAY_LIMITS;
   return IsMacroMode(mode_) ? MACRO_REPEAT_LIMITS : FIRE_TIMES_LIMITS;
 }
 

@@ -116,6 +116,7 @@ class TFormSetup {
   KeyCapture capture_;
   std::unique_ptr<TSkin> screen_;
   std::unique_ptr<MacroManager> manager_;
+  InsertPageSettings insertSettings_ = DefaultInsertPageSettings();
   int mode_ = SETUP_COMBINATION;
   bool open_ = false;
   int menuTag_ = 0;

@@ -2,6 +2,7 @@
 // The fields and lists the setup dialog hosts over its screens, and the number fields'
 // limits.
 
+#include <optional>
 #include <string_view>
 
 #include "app/dialogs/dialog_desktop.h"
@@ -14,6 +15,9 @@ inline constexpr FieldSpec REPEAT_FIELD{"CenterEditRepeat", FieldKind::NUMBER, 3
 inline constexpr FieldSpec FIXED_DELAY_FIELD{"CenterEditFixedDelay", FieldKind::NUMBER, 4};
 inline constexpr FieldSpec MACRO_NAME_FIELD{"TntEditMacroName", FieldKind::TEXT, 15};
 inline constexpr FieldSpec PAUSE_FIELD{"TntEditDelayTime", FieldKind::TEXT, 12};
+// The insert page's fixed pause and the delay page's pause length.
+inline constexpr FieldSpec INSERT_FIXED_DELAY_FIELD{"CenterEditFixedDelay1", FieldKind::NUMBER, 4};
+inline constexpr FieldSpec INSERT_DELAY_FIELD{"CenterEditInsertDelay", FieldKind::NUMBER, 4};
 inline constexpr std::string_view MACRO_LIST = "TntListBoxMacro";
 inline constexpr std::string_view EVENT_LIST = "TntListBoxMacroData";
 
@@ -23,6 +27,8 @@ struct NumberLimits {
   int Max = 0;
 };
 int ClampedFieldValue(std::u16string_view text, NumberLimits limits);
+// The number a field's whole text is, if it is one.
+std::optional<int> FieldNumber(std::u16string_view text);
 
 inline constexpr NumberLimits FIXED_DELAY_LIMITS{1, 1000};
 

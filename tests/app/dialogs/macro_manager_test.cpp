@@ -33,6 +33,11 @@ class MacroManagerTest : public ::testing::Test {
     Texts.SetUp();
     Texts.Select(0, {});
     SetActiveLanguages(&Texts);
+    WriteStore();
+  }
+  ~MacroManagerTest() override { SetActiveLanguages(nullptr); }
+
+  void WriteStore() {
     // Two stored macros: "Hello" (A pressed, 100 ms, A released) and "Empty".
     MacroStore store;
     KeyAssignmentRecord hello = DefaultMacroRecord();
@@ -48,7 +53,6 @@ class MacroManagerTest : public ::testing::Test {
     store.Append(empty);
     EXPECT_TRUE(SaveStore(Config.Path(), store));
   }
-  ~MacroManagerTest() override { SetActiveLanguages(nullptr); }
 
   // The key's record for the manager, playing the stored macro `name` (none when empty).
   static KeyAssignmentRecord KeyRecord(std::u16string_view name) {
@@ -58,17 +62,22 @@ class MacroManagerTest : public ::testing::Test {
   }
   int Run(KeyAssignmentRecord& record) { return Dialog.Execute(SetupSkinFile(SETUP_MACRO_MANAGER), 3, record); }
 
-  void Click(std::string_view name) {
-    TSkinButton* button = Dialog.Screen()->FindButton(name);
+  static void ClickOn(TSkin* screen, std::string_view name) {
+    ASSERT_NE(screen, nullptr);
+    TSkinButton* button = screen->FindButton(name);
     ASSERT_NE(button, nullptr) << name;
     const SkinRect r = button->MainArea.Rect();
     const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
-    Dialog.Screen()->HandleMouse(x, y, false, true);
-    Dialog.Screen()->HandleMouse(x, y, true, true);
-    Dialog.Screen()->HandleMouse(x, y, false, true);
-    Dialog.Screen()->HandleMouse(1, 1, false, true);  // the pointer leaves the control
+    screen->HandleMouse(x, y, false, true);
+    screen->HandleMouse(x, y, true, true);
+    screen->HandleMouse(x, y, false, true);
+    screen->HandleMouse(1, 1, false, true);  // the pointer leaves the control
   }
+  void Click(std::string_view name) { ClickOn(Dialog.Screen(), name); }
   bool Enabled(std::string_view name) { return Dialog.Screen()->IsButtonEnabled(name); }
+  MacroInsertPage& Page() { return *Dialog.Manager()->InsertPage(); }
+  void ClickPage(std::string_view name) { ClickOn(Page().Screen(), name); }
+  bool PageEnabled(std::string_view name) { return Page().Screen()->IsButtonEnabled(name); }
   std::vector<std::u16string> Rows(std::string_view list) {
     std::vector<std::u16string> texts;
     for (const ListRow& row : Desktop.Lists[std::string(list)].Rows) texts.push_back(row.Text);
@@ -269,6 +278,108 @@ TEST_F(MacroManagerTest, ExportThenImportGivesTheSameMacroUnderAFreeName) {
   EXPECT_EQ(Chooser[0], (std::pair<bool, std::u16string>{true, u"Hello"})) << "the name is proposed";
   ASSERT_EQ(Errors.size(), 1u) << "a damaged file is named, not ignored";
   EXPECT_NE(Errors[0].find(u"hello.macro"), std::u16string::npos);
+}
+
+// Row 2 of "Hello" (the pause) is current when the page opens; the page records after it
+// with its own pause option ("Without delay"), which the macro's own options do not take.
+TEST_F(MacroManagerTest, InsertPageRecordsAfterTheRowAndOkKeepsWhileCancelRestores) {
+  struct Case {
+    std::string_view PageButton;
+    std::vector<std::uint16_t> Events;
+  };
+  const Case cases[] = {
+      {"Ok", {A_DOWN, PauseEvent(100), 0x2004, 0x6004, A_UP}},
+      {"Cancel", {A_DOWN, PauseEvent(100), A_UP}},
+  };
+  for (const Case& c : cases) {
+    WriteStore();
+    KeyAssignmentRecord record = KeyRecord(u"Hello");
+    Desktop.Script = [&] {
+      Dialog.ListSelection(EVENT_LIST, {1}, 1);
+      ASSERT_TRUE(Enabled("Macro_Item_Insert"));
+      Click("Macro_Item_Insert");
+      ASSERT_TRUE(Page().IsOpen());
+      EXPECT_TRUE(Desktop.Pages.contains("InsertPage"));
+      EXPECT_EQ(Dialog.Screen()->FindButton("Caption Insert Option")->Caption, u"INSERT");
+      EXPECT_FALSE(Desktop.Shows(REPEAT_FIELD.Name)) << "the page lies over the options";
+      EXPECT_TRUE(Desktop.Shows(INSERT_FIXED_DELAY_FIELD.Name));
+      EXPECT_EQ(Page().Screen()->FindButton("Insert Mode Select")->Caption, u"Start Record after");
+      EXPECT_FALSE(PageEnabled("Ok")) << "nothing recorded yet";
+      EXPECT_FALSE(Enabled("Ok"));
+      EXPECT_FALSE(Enabled("BUTTON_Start_Record"));
+
+      ClickPage("BUTTON_Delay_OFF");
+      ClickPage("BUTTON_Start_Record");
+      ASSERT_TRUE(Dialog.Manager()->Recording());
+      EXPECT_EQ(Page().Screen()->FindButton("BUTTON_Start_Record")->Caption, u"STOP");
+      EXPECT_TRUE(PageEnabled("Ok"));
+      // A click on the page's own controls is not recorded.
+      const SkinRect cancel = Page().Screen()->FindButton("Cancel")->MainArea.Rect();
+      Page().Screen()->HandleMouse(cancel.Left + 2, cancel.Top + 2, false, true);
+      Dialog.MouseButtonEvent(MOUSE_LEFT, true, 5, true);
+      Dialog.MouseButtonEvent(MOUSE_LEFT, false, 8, true);
+      Page().Screen()->HandleMouse(1, 1, false, true);
+      Dialog.MouseButtonEvent(MOUSE_MIDDLE, true, 10, true);
+      Dialog.MouseButtonEvent(MOUSE_MIDDLE, false, 60, true);
+      ClickPage("BUTTON_Start_Record");
+      EXPECT_FALSE(Dialog.Manager()->Recording());
+      EXPECT_TRUE(PageEnabled("Ok")) << "the macro changed";
+
+      ClickPage(c.PageButton);
+      EXPECT_FALSE(Page().IsOpen());
+      EXPECT_FALSE(Desktop.Pages.contains("InsertPage"));
+      EXPECT_TRUE(Desktop.Shows(REPEAT_FIELD.Name));
+      EXPECT_EQ(Dialog.Screen()->FindButton("Caption Insert Option")->Caption, u"PLAYBACK-OPTION");
+      EXPECT_EQ(Events(), c.Events) << c.PageButton;
+      EXPECT_EQ(Dialog.Store().Slot(0).Function().Event(2), c.Events[2]) << "the store follows";
+      Click("Ok");
+    };
+    ASSERT_EQ(Run(record), 1) << c.PageButton;
+    EXPECT_EQ(record.RecordFlags() & (RECORD_DELAY_ON | RECORD_FIXED_DELAY), RECORD_DELAY_ON)
+        << "the macro keeps its own pause option";
+    EXPECT_EQ(std::as_const(record).Function().EventCount(), static_cast<int>(c.Events.size())) << c.PageButton;
+  }
+}
+
+// The delay page: a pause of the typed length (20 ms when nothing is typed) before or
+// after the current row.
+TEST_F(MacroManagerTest, DelayPageInsertsThePauseItsFieldNames) {
+  struct Case {
+    int MenuTag;
+    std::u16string Typed;
+    std::vector<std::uint16_t> Events;
+    int Selected;
+  };
+  const Case cases[] = {
+      {INSERT_DELAY_AFTER, u"250", {A_DOWN, PauseEvent(250), PauseEvent(100), A_UP}, 1},
+      {INSERT_DELAY_BEFORE, u"", {PauseEvent(20), A_DOWN, PauseEvent(100), A_UP}, 0},
+      {INSERT_DELAY_AFTER, u"5000", {A_DOWN, PauseEvent(1000), PauseEvent(100), A_UP}, 1},
+  };
+  for (const Case& c : cases) {
+    WriteStore();
+    KeyAssignmentRecord record = KeyRecord(u"Hello");
+    Desktop.MenuAnswer = c.MenuTag;
+    Desktop.Script = [&] {
+      Dialog.ListSelection(EVENT_LIST, {0}, 0);
+      Click("Macro_Item_Insert");
+      ClickPage("Insert Mode Select");
+      ASSERT_TRUE(Desktop.Pages.contains("InsertDelayPage"));
+      EXPECT_EQ(Page().DelayScreen()->FindButton("Caption Delay Fixed")->Caption, u"Insert Delay");
+      EXPECT_FALSE(Desktop.Shows(INSERT_FIXED_DELAY_FIELD.Name));
+      EXPECT_EQ(Desktop.FieldText(INSERT_DELAY_FIELD.Name), u"20");
+      EXPECT_FALSE(PageEnabled("BUTTON_Start_Record"));
+      EXPECT_TRUE(PageEnabled("Ok"));
+      Desktop.SetFieldText(INSERT_DELAY_FIELD.Name, c.Typed);
+      Dialog.FieldEdited(INSERT_DELAY_FIELD.Name);
+      ClickPage("Ok");
+      EXPECT_FALSE(Desktop.Pages.contains("InsertDelayPage"));
+      EXPECT_EQ(Dialog.Events().Current(), c.Selected);
+      EXPECT_EQ(Dialog.Events().SelectedCount(), 1);
+      Click("Ok");
+    };
+    ASSERT_EQ(Run(record), 1);
+    EXPECT_EQ(Events(), c.Events) << std::string(c.Typed.begin(), c.Typed.end());
+  }
 }
 
 }  // namespace
