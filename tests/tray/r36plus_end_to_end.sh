@@ -106,7 +106,7 @@ until_true 20 keyboard_has 'P4 +F5$' || fail "key 4 is not F5 on the keyboard: $
 "$r36ctl" --config-dir "$work/probe" key show | grep -q 'P4  F5  (key fire, speed 20, 5 times)' \
   || fail "key 4's fire setting: $("$r36ctl" --config-dir "$work/probe" key show)"
 
-step "a macro recorded in the macro manager on key 3: keys and a click with their pauses, a pause inserted, SAVE"
+step "a macro recorded in the macro manager on key 3: keys and a click with their pauses, a pause inserted, a key recorded from the insert page, SAVE"
 click_page "Macro Button3"
 setup_dialog $MENU_MACRO_MANAGER
 "$grab" "$shots/r36plus-macro-manager-open.png" "$dialog"
@@ -133,6 +133,25 @@ xdotool type --delay 50 250
 "$grab" "$shots/r36plus-macro-manager-pause-editor.png" "$dialog"
 keys Return
 sleep 0.3
+# The insert page over the options (at "Page Insert Option"): K recorded after the 250 ms.
+click_skin "$dialog" skin_macro_manager.ini Macro_Item_Insert
+read -r insert_x insert_y < <(awk -F'[=,]' '$2 == "Page Insert Option" { print $3, $4; exit }' \
+  "$skins/skin_macro_manager.ini")
+click_insert_page() {
+  local x y
+  read -r x y < <(centre "$skins/skin_macro_insert.ini" "$1" "$insert_x" "$insert_y")
+  click_at "$dialog" "$x" "$y"
+}
+sleep 0.3
+click_insert_page BUTTON_Start_Record
+sleep 0.3
+xdotool key k
+sleep 0.3
+click_insert_page BUTTON_Start_Record
+sleep 0.3
+"$grab" "$shots/r36plus-macro-manager-insert-page.png" "$dialog"
+click_insert_page Ok
+sleep 0.3
 "$grab" "$shots/r36plus-macro-manager-recorded.png" "$dialog"
 click_skin "$dialog" skin_macro_manager.ini Ok
 until_true 50 dialog_gone || fail "SAVE did not close the macro manager"
@@ -144,9 +163,9 @@ events_of() {  # CONFIG NAME: the macro's events on one line
   "$r36ctl" --config-dir "$1" macro show "$2" | awk 'NR > 1 { $1 = ""; sub(/^ /, ""); print }' | paste -sd'|'
 }
 stored=$(events_of "$R36PLUS_CONFIG_DIR" Greeting)
-# h down, a short pause, the 250 ms put in, h up, the pause before i, i down and up, the
-# pause before the click, the click.
-echo "$stored" | grep -Eq '^H down\|[0-9]+ ms\|250 ms\|H up\|[0-9]+ ms\|I down\|[0-9]+ ms\|I up\|[0-9]+ ms\|MS-Left down(\|[0-9]+ ms)?\|MS-Left up$' \
+# h down, a short pause, the 250 ms put in, k from the insert page, h up, the pause before
+# i, i down and up, the pause before the click, the click.
+echo "$stored" | grep -Eq '^H down\|[0-9]+ ms\|250 ms\|K down(\|[0-9]+ ms)?\|K up\|H up\|[0-9]+ ms\|I down\|[0-9]+ ms\|I up\|[0-9]+ ms\|MS-Left down(\|[0-9]+ ms)?\|MS-Left up$' \
   || fail "recorded events: $stored"
 on_key=$("$r36ctl" --config-dir "$work/probe" key show | sed -n 's/^P3  \(.*\)  (macro)$/\1/p')
 [ -n "$on_key" ] || fail "key 3 is not a macro: $("$r36ctl" --config-dir "$work/probe" key show)"
