@@ -369,10 +369,13 @@ void DialogWindow::UpdateApplicationFilter() {
 // does no harm.
 void DialogWindow::ReportMousePress(const QObject* watched, const QEvent& event) {
   if (!OnMousePress) return;
-  std::string_view field;
+  std::string_view under;
   for (const auto& [name, edit] : fields_)
-    if (edit.data() == watched) field = name;
-  OnMousePress(static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton, field);
+    if (edit.data() == watched) under = name;
+  const auto* widget = static_cast<const QWidget*>(watched);
+  for (const auto& [name, list] : lists_)
+    if (list && (list.data() == widget || list->isAncestorOf(widget))) under = name;
+  OnMousePress(static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton, under);
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {

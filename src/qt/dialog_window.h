@@ -39,8 +39,8 @@ class DialogWindow : public QObject, public DialogDesktop {
   // Enter and Esc in a text field, with the field's name.
   std::function<void(std::string_view)> OnFieldCommitted;
   std::function<void(std::string_view)> OnFieldReverted;
-  // A mouse button went down in the application: left or not, and the text field under
-  // the pointer (empty when none).
+  // A mouse button went down in the application: left or not, and the text field or list
+  // under the pointer (empty when none).
   std::function<void(bool left, std::string_view field)> OnMousePress;
   // A colour picked on the full-colour panel or its bar.
   std::function<void(const HsvColour&)> OnColourPicked;

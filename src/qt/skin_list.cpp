@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "qt/skin_scroll_bar.h"
 
 namespace r36 {
 
@@ -115,6 +116,8 @@ SkinList::SkinList(const ListSpec& layout, QStyle* scrollStyle, QWidget* parent)
   colours.setColor(QPalette::Text, INK);
   setPalette(colours);
   if (scrollStyle != nullptr) {
+    setVerticalScrollBar(new SkinScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new SkinScrollBar(Qt::Horizontal, this));
     verticalScrollBar()->setStyle(scrollStyle);
     horizontalScrollBar()->setStyle(scrollStyle);
   }

@@ -5,13 +5,13 @@
 
 #include <array>
 
+#include "qt/skin_scroll_bar.h"
 #include "skin/scroll_bar_geometry.h"
 
 namespace r36 {
 
 namespace {
 
-constexpr int DRAG_SNAP_BACK_PX = 120;
 constexpr int THUMB_END_SLICE = 4;
 constexpr int THUMB_MIDDLE_SLICE = 10;
 
@@ -59,7 +59,7 @@ SkinScrollStyle::SkinScrollStyle(QImage picture) : picture_(std::move(picture)) 
 
 int SkinScrollStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
   if (metric == PM_ScrollBarExtent) return SCROLL_CELL;
-  if (metric == PM_MaximumDragDistance) return DRAG_SNAP_BACK_PX;
+  if (metric == PM_MaximumDragDistance) return SkinScrollBar::SIDEWAYS_PX;
   return QProxyStyle::pixelMetric(metric, option, widget);
 }
 

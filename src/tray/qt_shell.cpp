@@ -104,6 +104,9 @@ void QtShell::SetWindow(TForm1* window) {
   setup_.OnListMenu = [dialog](std::string_view list, int row, SkinPoint at) {
     if (TFormSetup* setup = dialog()) setup->ListMenu(list, row, at);
   };
+  setup_.OnMousePress = [dialog](bool left, std::string_view under) {
+    if (TFormSetup* setup = dialog()) setup->MousePressed(left, under);
+  };
   setup_.OnMouseButton = [dialog](std::uint8_t mask, bool down, std::uint32_t time, bool overDialog) {
     if (TFormSetup* setup = dialog()) setup->MouseButtonEvent(mask, down, time, overDialog);
   };

@@ -24,6 +24,9 @@ constexpr int NEW_PAUSE_MS = 20;
 
 constexpr std::array<std::string_view, 3> LOOP_BUTTONS = {"BUTTON_LoopTimes", "BUTTON_LoopTimes_Until_Press",
                                                          "BUTTON_LoopTimes_Until_Release"};
+// Clicking one of these labels acts on its loop button.
+constexpr std::array<std::string_view, 3> LOOP_LABELS = {"Caption Edit Times", "Caption BUTTON_LoopTimes_Until_Press",
+                                                        "Caption BUTTON_LoopTimes_Until_Release"};
 constexpr std::array<std::string_view, 3> DELAY_BUTTONS = {"BUTTON_Delay_ON", "BUTTON_Delay_OFF",
                                                           "BUTTON_Delay_ON_FIXED"};
 constexpr std::array<std::string_view, 2> RECORD_BUTTONS = {"Record After", "Record Before"};
@@ -133,7 +136,7 @@ void MacroManager::SetUp() {
   for (std::string_view marker : COLUMN_MARKERS) screen_.SetButtonEnabled(marker, false);
 
   if (screen_.FindButton("Edit_Fixed_Delay")) desktop_.ShowField(FIXED_DELAY_FIELD, "Edit_Fixed_Delay");
-  if (screen_.FindButton("Edit_Macro_Name")) {
+  if (PermanentNameField()) {
     desktop_.ShowField(MACRO_NAME_FIELD, "Edit_Macro_Name");
     desktop_.FocusField(MACRO_NAME_FIELD.Name);
   }
@@ -171,6 +174,7 @@ void MacroManager::CreateInsertPage() {
 }
 
 void MacroManager::Refresh() {
+  selectionBeforeRename_ = session_.SelectedMacro();
   session_.FillListFromBlock(keyNames_);
   ShowMacros();
   ShowEvents();
@@ -263,8 +267,8 @@ void MacroManager::UpdateButtons() {
       {"Ok", e.Ok},
   };
   for (const auto& [name, enabled] : controls) screen_.SetButtonEnabled(name, enabled);
-  for (auto group : {std::span<const std::string_view>(LOOP_BUTTONS), std::span<const std::string_view>(DELAY_BUTTONS),
-                     std::span<const std::string_view>(RECORD_BUTTONS)})
+  for (auto group : {std::span<const std::string_view>(LOOP_BUTTONS), std::span<const std::string_view>(LOOP_LABELS),
+                     std::span<const std::string_view>(DELAY_BUTTONS), std::span<const std::string_view>(RECORD_BUTTONS)})
     screen_.SetButtonEnabled(group, e.Options);
   desktop_.SetFieldEnabled(REPEAT_FIELD.Name, e.Options);
   desktop_.SetFieldEnabled(FIXED_DELAY_FIELD.Name, e.Options);
@@ -340,6 +344,9 @@ bool MacroManager::OnButton(TSkinButton& button) {
                                                     (after ? RECORD_INSERT_AFTER : 0)));
   } else if (const auto l = std::ranges::find(LOOP_BUTTONS, name); l != LOOP_BUTTONS.end()) {
     record.SelectRepeatMode(static_cast<int>(l - LOOP_BUTTONS.begin()));
+  } else if (const auto label = std::ranges::find(LOOP_LABELS, name); label != LOOP_LABELS.end()) {
+    record.SelectRepeatMode(static_cast<int>(label - LOOP_LABELS.begin()));
+    ShowOptions();
   } else if (name == "BUTTON_Start_Record" || name == "BUTTON_Record_Start" || name == "BUTTON_Record_Stop") {
     StartRecordingClicked();
   } else if (name == "Insert_Delay") {
@@ -379,9 +386,8 @@ void MacroManager::NameEdited() {
 
 void MacroManager::NewClicked() {
   if (session_.NewMacroFromField(desktop_.FieldText(MACRO_NAME_FIELD.Name)) < 0) return;
-  selectionBeforeRename_ = session_.SelectedMacro();
   Refresh();
-  desktop_.FocusField(MACRO_NAME_FIELD.Name);
+  StartRenaming();
 }
 
 void MacroManager::DeleteClicked() {
@@ -393,9 +399,8 @@ void MacroManager::DeleteClicked() {
 
 void MacroManager::CopyClicked() {
   if (session_.Copy() < 0) return;
-  selectionBeforeRename_ = session_.SelectedMacro();
   Refresh();
-  desktop_.FocusField(MACRO_NAME_FIELD.Name);
+  StartRenaming();
 }
 
 void MacroManager::ExportClicked() {
@@ -415,7 +420,6 @@ void MacroManager::ImportClicked() {
     if (host_.ShowError) host_.ShowError(Utf8ToUtf16(imported.ErrorText()));
     return;
   }
-  selectionBeforeRename_ = session_.SelectedMacro();
   Refresh();
 }
 
@@ -434,7 +438,6 @@ void MacroManager::ChooseMacro(TSkinButton& button) {
 
 void MacroManager::SelectMacro(int index) {
   session_.LoadForEdit(index);
-  selectionBeforeRename_ = session_.SelectedMacro();
   Refresh();
 }
 
@@ -518,7 +521,7 @@ void MacroManager::ListSelection(std::string_view list, const std::vector<int>& 
 void MacroManager::ListActivated(std::string_view list, int row) {
   if (list == MACRO_LIST && session_.Store().IsValidIndex(row)) {
     SelectMacro(row);
-    desktop_.FocusField(MACRO_NAME_FIELD.Name);
+    StartRenaming();
   } else if (list == EVENT_LIST && session_.Events().IsValidIndex(row) &&
              session_.Events().Item(row).Kind() == EventKind::PAUSE) {
     session_.Events().SelectOnly(row);
@@ -617,18 +620,64 @@ void MacroManager::ClosePauseEditor(bool cancel) {
   UpdateButtons();
 }
 
+// A press away from an editor ends it: the left button keeps what was typed, the right one
+// restores it. The permanent name field also stays open for presses on the lists.
+void MacroManager::MousePressed(bool left, std::string_view under) {
+  if (Recording() || !desktop_.DialogActive()) return;
+  if (pauseRow_ >= 0) {
+    if (under != PAUSE_FIELD.Name) ClosePauseEditor(!left);
+    return;
+  }
+  if (under == MACRO_NAME_FIELD.Name || !Enabling().NameField) return;
+  if (PermanentNameField() ? !Renaming() || under == MACRO_LIST || under == EVENT_LIST : !renamingInPlace_) return;
+  if (left && Hovered("BUTTON_New")) return;
+  FieldCommitted(MACRO_NAME_FIELD.Name, !left || Hovered("Macro_Select"));
+}
+
+// The name field holds something other than the selected macro's name, or the macro has
+// none yet.
+bool MacroManager::Renaming() const {
+  const int selected = session_.SelectedMacro();
+  const std::u16string typed = desktop_.FieldText(MACRO_NAME_FIELD.Name);
+  if (selected < 0) return !typed.empty();
+  const std::u16string name = session_.Store().Name(selected);
+  return name.empty() || typed != name;
+}
+
+bool MacroManager::Hovered(std::string_view control) const {
+  const TSkinButton* button = screen_.FindButton(control);
+  return button != nullptr && button->MainArea.Over;
+}
+
 void MacroManager::FieldCommitted(std::string_view field, bool cancel) {
   if (field == PAUSE_FIELD.Name && pauseRow_ >= 0) return ClosePauseEditor(cancel);
   if (field != MACRO_NAME_FIELD.Name || Recording()) return;
   const std::u16string name = desktop_.FieldText(MACRO_NAME_FIELD.Name);
   if (session_.SelectedMacro() < 0 && name.empty()) return;
+  if (renamingInPlace_) {
+    renamingInPlace_ = false;
+    desktop_.PlaceField(MACRO_NAME_FIELD, {});
+  }
   if (cancel)
     session_.CancelRename(selectionBeforeRename_);
   else
     session_.ConfirmRename(name);
-  selectionBeforeRename_ = session_.SelectedMacro();
   Refresh();
 }
+
+// With a name field of its own the screen gives it the focus; otherwise the field opens
+// over the selected macro's row.
+void MacroManager::StartRenaming() {
+  if (PermanentNameField()) return desktop_.FocusField(MACRO_NAME_FIELD.Name);
+  const SkinRect row = desktop_.ListRowRect(MACRO_LIST, session_.SelectedMacro());
+  if (row.Empty()) return;
+  renamingInPlace_ = true;
+  desktop_.PlaceField(MACRO_NAME_FIELD, row);
+  desktop_.SetFieldText(MACRO_NAME_FIELD.Name, session_.EditRecord().Name());
+  desktop_.FocusField(MACRO_NAME_FIELD.Name);
+}
+
+bool MacroManager::PermanentNameField() const { return screen_.FindButton("Edit_Macro_Name") != nullptr; }
 
 bool MacroManager::Save() {
   StopRecording();

@@ -65,6 +65,9 @@ class MacroManager {
   void ListActivated(std::string_view list, int row);
   void ListMenu(std::string_view list, int row, SkinPoint at);
   void FieldCommitted(std::string_view field, bool cancel);
+  // A mouse button went down in the application over the named field or list (empty when
+  // over neither).
+  void MousePressed(bool left, std::string_view under);
   void FixedDelayEdited(int value);
   // The insert page's fixed pause field changed.
   void InsertFixedDelayEdited(int value);
@@ -106,6 +109,10 @@ class MacroManager {
   void ClosePauseEditor(bool cancel);
   void Rebuild();
   void SetDelayMode(int mode);
+  bool Renaming() const;
+  void StartRenaming();
+  bool PermanentNameField() const;
+  bool Hovered(std::string_view control) const;
   void CreateInsertPage();
   void InsertPageClicked(bool checked);
   void InsertPageOpened(bool open);
@@ -121,6 +128,7 @@ class MacroManager {
   int pauseRow_ = -1;
   int keyColumn_ = 0;  // where the event list's text column starts
   int selectionBeforeRename_ = -1;
+  bool renamingInPlace_ = false;  // the macro Esc in the name field selects again
 };
 
 }  // namespace r36

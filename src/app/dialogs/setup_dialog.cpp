@@ -362,6 +362,10 @@ void TFormSetup::ListSelection(std::string_view list, const std::vector<int>& se
   if (manager_) manager_->ListSelection(list, selected, current);
 }
 
+void TFormSetup::MousePressed(bool left, std::string_view under) {
+  if (manager_) manager_->MousePressed(left, under);
+}
+
 void TFormSetup::ListActivated(std::string_view list, int row) {
   if (manager_) manager_->ListActivated(list, row);
 }

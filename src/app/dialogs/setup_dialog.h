@@ -72,6 +72,9 @@ class TFormSetup {
   void ListSelection(std::string_view list, const std::vector<int>& selected, int current);
   void ListActivated(std::string_view list, int row);
   void ListMenu(std::string_view list, int row, SkinPoint at);
+  // A mouse button went down in the application over the named field or list (empty when
+  // over neither).
+  void MousePressed(bool left, std::string_view under);
   // The application became the active one, or another program did.
   void ApplicationActivated(bool active);
 

@@ -123,10 +123,13 @@ TEST_F(MacroManagerTest, OpensOnTheKeysMacroAndSaveGivesTheKeyTheEditedMacro) {
     Dialog.ListSelection(EVENT_LIST, {1}, 1);
     EXPECT_TRUE(Enabled("Macro_Item_Up"));
     Click("Macro_Item_Down");
+    Click("Caption BUTTON_LoopTimes_Until_Press");  // the label acts on its button
+    EXPECT_TRUE(Dialog.Screen()->FindButton("BUTTON_LoopTimes_Until_Press")->Checked);
     Click("Ok");
   };
   ASSERT_EQ(Run(record), 1);
   EXPECT_EQ(record.Name(), u"Hello");
+  EXPECT_TRUE(record.RepeatUntilPressSelected());
   EXPECT_EQ(record.Function().Kind(), KIND_MACRO);
   const ConstFunctionView function = std::as_const(record).Function();
   ASSERT_EQ(function.EventCount(), 3);
@@ -220,6 +223,16 @@ TEST_F(MacroManagerTest, ItemMenuInsertsAPauseAfterARowAndThePauseEditorSetsItsL
     Dialog.FieldCommitted(PAUSE_FIELD.Name, true);
     EXPECT_EQ(Events().at(2), PauseEvent(10)) << "Esc keeps the pause";
     EXPECT_TRUE(Desktop.Lists[std::string(EVENT_LIST)].Enabled);
+    // A press away from the editor: the left button keeps the text, the right one not.
+    for (const bool left : {true, false}) {
+      Dialog.ListActivated(EVENT_LIST, 2);
+      Desktop.SetFieldText(PAUSE_FIELD.Name, left ? u"77" : u"88");
+      Dialog.MousePressed(left, PAUSE_FIELD.Name);
+      EXPECT_TRUE(Desktop.Shows(PAUSE_FIELD.Name)) << "a press on the editor itself";
+      Dialog.MousePressed(left, "");
+      EXPECT_FALSE(Desktop.Shows(PAUSE_FIELD.Name));
+      EXPECT_EQ(Events().at(2), PauseEvent(77)) << left;
+    }
     Click("Cancel");
   };
   Run(record);
@@ -257,6 +270,76 @@ TEST_F(MacroManagerTest, ANameAnotherMacroHasShowsInTheWarningColour) {
     Click("Cancel");
   };
   Run(record);
+}
+
+// "Hello" renamed to "Hi" in the permanent name field, then a press somewhere.
+TEST_F(MacroManagerTest, APressAwayFromTheNameFieldEndsTheRenaming) {
+  struct Case {
+    const char* Name;
+    bool Left;
+    std::string_view Under;  // the field or list under the pointer
+    std::string_view Hovered;  // the control under the pointer
+    std::u16string Stored, Shown;
+  };
+  const Case cases[] = {
+      {"left elsewhere keeps the name", true, "", "", u"Hi", u"Hi"},
+      {"right elsewhere restores it", false, "", "", u"Hello", u"Hello"},
+      {"left on New leaves it to New", true, "", "BUTTON_New", u"Hello", u"Hi"},
+      {"left on the macro menu restores it", true, "", "Macro_Select", u"Hello", u"Hello"},
+      {"on a list the typing goes on", true, MACRO_LIST, "", u"Hello", u"Hi"},
+      {"on the field itself", false, MACRO_NAME_FIELD.Name, "", u"Hello", u"Hi"},
+  };
+  for (const Case& c : cases) {
+    WriteStore();
+    KeyAssignmentRecord record = KeyRecord(u"Hello");
+    Desktop.Script = [&] {
+      Desktop.SetFieldText(MACRO_NAME_FIELD.Name, u"Hi");
+      if (!c.Hovered.empty()) {
+        const SkinRect r = Dialog.Screen()->FindButton(c.Hovered)->MainArea.Rect();
+        Dialog.Screen()->HandleMouse(r.Left + 2, r.Top + 2, false, true);
+      }
+      Dialog.MousePressed(c.Left, c.Under);
+      Dialog.Screen()->HandleMouse(1, 1, false, true);
+      EXPECT_EQ(Dialog.Store().Name(0), c.Stored) << c.Name;
+      EXPECT_EQ(Desktop.FieldText(MACRO_NAME_FIELD.Name), c.Shown) << c.Name;
+      Click("Cancel");
+    };
+    Run(record);
+  }
+}
+
+// A skin without a name field of its own: the field opens over the macro's row.
+TEST_F(MacroManagerTest, WithoutItsOwnNameFieldRenamingHappensOverTheRow) {
+  test::TempFolder skins;
+  const std::filesystem::path defaults = R36_DEFAULT_SKINS_DIR;
+  for (const auto& entry : std::filesystem::directory_iterator(defaults))
+    if (entry.path().filename() != "skin_macro_manager.ini")
+      std::filesystem::create_symlink(entry.path(), skins.Path() / entry.path().filename());
+  std::ifstream in(defaults / "skin_macro_manager.ini");
+  std::ofstream out(skins.Path() / "skin_macro_manager.ini");
+  for (std::string line; std::getline(in, line);)
+    if (line.find("=Edit_Macro_Name,") == std::string::npos) out << line << '\n';
+  out.close();
+  TFormSetup dialog{Desktop, Names, SetupDialogSetup{skins.Path().string() + "/", Config.Path(), {}, {}, {}, {}}};
+  KeyAssignmentRecord record = KeyRecord(u"Hello");
+  Desktop.Script = [&] {
+    EXPECT_FALSE(Desktop.Shows(MACRO_NAME_FIELD.Name));
+    dialog.ListActivated(MACRO_LIST, 1);  // a double click on "Empty"
+    ASSERT_TRUE(Desktop.Shows(MACRO_NAME_FIELD.Name));
+    EXPECT_EQ(Desktop.Fields[std::string(MACRO_NAME_FIELD.Name)].Area, Desktop.ListRowRect(MACRO_LIST, 1));
+    EXPECT_EQ(Desktop.FieldText(MACRO_NAME_FIELD.Name), u"Empty");
+    Desktop.SetFieldText(MACRO_NAME_FIELD.Name, u"Blank");
+    dialog.MousePressed(true, MACRO_LIST);  // over the list as well
+    EXPECT_FALSE(Desktop.Shows(MACRO_NAME_FIELD.Name));
+    EXPECT_EQ(dialog.Store().Name(1), u"Blank");
+    dialog.ListActivated(MACRO_LIST, 1);
+    Desktop.SetFieldText(MACRO_NAME_FIELD.Name, u"Nope");
+    dialog.FieldCommitted(MACRO_NAME_FIELD.Name, true);
+    EXPECT_FALSE(Desktop.Shows(MACRO_NAME_FIELD.Name));
+    EXPECT_EQ(dialog.Store().Name(1), u"Blank") << "Esc";
+    ClickOn(dialog.Screen(), "Cancel");
+  };
+  dialog.Execute(SetupSkinFile(SETUP_MACRO_MANAGER), SETUP_MACRO_MANAGER, record);
 }
 
 TEST_F(MacroManagerTest, ExportThenImportGivesTheSameMacroUnderAFreeName) {
