@@ -35,11 +35,14 @@ passed=0
 failed=0
 say() { echo "r36vm $*"; }
 # check NAME COMMAND...: runs the command with its output in $work/NAME.log.
+uptime_s() { cut -d' ' -f1 /proc/uptime; }
 check() {
-  local name=$1
+  local name=$1 start took
   shift
+  start=$(uptime_s)
   if "$@" >"$work/$name.log" 2>&1; then
-    echo "r36vm-ok $name"
+    took=$(awk -v a="$start" -v b="$(uptime_s)" 'BEGIN{printf "%.1f", b - a}')
+    echo "r36vm-ok $name (${took}s)"
     passed=$((passed + 1))
   else
     echo "r36vm-FAIL $name"
@@ -61,6 +64,17 @@ fail_all() {
 }
 expect() {  # expect FILE TEXT: the file has a line containing TEXT
   grep -qF -- "$2" "$1" || { echo "expected '$2' in $1:"; cat "$1"; return 1; }
+}
+# until_seen FILE TEXT [CONTROL]: waits up to 20 s for TEXT in FILE, sending the control
+# line CONTROL to the keyboard every half second meanwhile (a program that is still
+# connecting misses what the keyboard sends before it listens).
+until_seen() {
+  for i in $(seq 40); do
+    grep -qF -- "$2" "$1" && return 0
+    [ -n "${3:-}" ] && [ $((i % 5)) -eq 1 ] && control "$3"
+    sleep 0.1
+  done
+  grep -qF -- "$2" "$1"
 }
 
 for module in uhid hid-generic usbhid vhci-hcd; do
@@ -185,13 +199,11 @@ check uhid-devices-without-usb-version uhid_devices
 uhid_hangup() {
   "$r36ctl" watch --config-dir "$work/config" >"$work/watch.out" 2>&1 &
   local watch=$!
-  sleep 2
-  control data
-  for _ in $(seq 100); do grep -q "stored data changed" "$work/watch.out" && break; sleep 0.1; done
+  until_seen "$work/watch.out" "stored data changed" data
   control unplug
-  for _ in $(seq 100); do grep -q "keyboard removed" "$work/watch.out" && break; sleep 0.1; done
+  until_seen "$work/watch.out" "keyboard removed"
   control plug
-  for _ in $(seq 100); do grep -q "keyboard arrived" "$work/watch.out" && break; sleep 0.1; done
+  until_seen "$work/watch.out" "keyboard arrived"
   kill -TERM "$watch"
   wait "$watch"
   local status=$?
@@ -200,6 +212,29 @@ uhid_hangup() {
     expect "$work/watch.out" "keyboard removed" && expect "$work/watch.out" "keyboard arrived"
 }
 check uhid-watch-report-removal-arrival uhid_hangup
+
+# Seen without a version, the uhid keyboard counts as being in its bootloader and is
+# offered the built-in image. The flash runs through its bootloader interface; BL_END
+# destroys both uhid devices and creates them again with the new program's version. The
+# kernel shows that version no more than the old one, so r36ctl cannot see the new
+# firmware and must say so with a failure status rather than claim success.
+uhid_flash() {
+  rm -rf "$work/config"
+  ctl firmware flash --builtin --yes >"$work/out" 2>&1
+  local status=$?
+  tail -n 5 "$work/out"
+  echo "exit status $status"
+  cat "$work/keyboard.out"
+  wait_line "restarting" 1 || { echo "no restart"; return 1; }
+  for _ in $(seq 100); do
+    sed -n '/restarting/,$p' "$work/keyboard.out" | grep -q "plugged firmware 0020" && break
+    sleep 0.1
+  done
+  sed -n '/restarting/,$p' "$work/keyboard.out" | grep -q "plugged firmware 0020" || { echo "not back"; return 1; }
+  wait_nodes 2 || { echo "the nodes did not come back"; return 1; }
+  [ "$status" -eq 1 ] && expect "$work/out" "the firmware update did not complete"
+}
+check uhid-firmware-flash-restart uhid_flash
 stop_keyboard
 
 # --- usbip: the whole USB device, as the real keyboard is.
@@ -240,10 +275,8 @@ check usb-apply-info usb_apply_info
 usb_watch() {
   "$r36ctl" watch --config-dir "$work/config" >"$work/watch.out" 2>&1 &
   local watch=$!
-  sleep 2
-  control "gmode on"
-  control data
-  for _ in $(seq 100); do grep -q "stored data changed" "$work/watch.out" && break; sleep 0.1; done
+  until_seen "$work/watch.out" "settings changed: G mode on" "gmode on"
+  until_seen "$work/watch.out" "stored data changed" data
   kill -TERM "$watch"
   wait "$watch"
   cat "$work/watch.out"
@@ -303,6 +336,17 @@ usb_udev_rule() {
     udevadm info "$sys" | tee "$work/info.out"
     grep -qE "^E: (CURRENT_)?TAGS=.*:uaccess:" "$work/info.out" || { echo "$node has no uaccess tag"; return 1; }
   done
+  # The USB device too: a firmware update of other bootloaders asks it for strings.
+  local usb
+  for usb in /sys/bus/usb/devices/*; do
+    [ "$(cat "$usb/idVendor" 2>/dev/null):$(cat "$usb/idProduct" 2>/dev/null)" = "1209:0001" ] || continue
+    udevadm trigger --action=change --settle "$usb"
+    udevadm info "$usb" | tee "$work/info.out"
+    grep -qE "^E: (CURRENT_)?TAGS=.*:uaccess:" "$work/info.out" || { echo "$usb has no uaccess tag"; return 1; }
+    return 0
+  done
+  echo "no USB device 1209:0001"
+  return 1
 }
 check udev-rule usb_udev_rule
 
