@@ -14,6 +14,9 @@ packages=(
   xvfb xauth xdotool x11-utils fonts-noto-cjk openbox trayer
   scdoc desktop-file-utils appstream bash-completion man-db
   debhelper dpkg-dev fakeroot lintian
+  # The kernel tests (tests/kernel): Debian's kernel booted under QEMU, with a small
+  # initramfs of busybox and the kernel's own modules.
+  linux-image-amd64 qemu-system-x86 busybox-static cpio kmod jq
 )
 
 missing=()

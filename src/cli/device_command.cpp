@@ -175,6 +175,13 @@ int Apply(const CliContext& context, DeviceSession& session, std::span<const std
   // Apply then writes the key images that differ and saves the profiles.
   keyboard.SelectProfile(profile.value_or(keyboard.ActiveProfile));
   keyboard.ApplySettings(true);
+  if (!keyboard.IsAlive()) {
+    // The profiles are saved all the same; what did not reach the keyboard is written the
+    // next time it is connected.
+    std::cerr << "r36ctl: the keyboard was removed while it was being written; the profiles are saved and "
+                 "are written to it when it is connected again\n";
+    return Finish(session, EXIT_FAILED);
+  }
   return Finish(session, EXIT_OK);
 }
 

@@ -34,6 +34,9 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
       {"app", {"base", "program", "skin", "device", "assign", "macro", "firmware", "drivers", "text"}},
       // The virtual keyboard shares the protocol constants, not the program's encoders.
       {"emulator", {"base", "firmware", "drivers"}},
+      // The programs that make the virtual keyboard a device of the running kernel; the
+      // USB ids are the only thing they take from the device layer.
+      {"emulator/kernel", {"base", "device", "firmware", "drivers", "emulator"}},
       {"platform/sim", {"base", "device", "firmware", "drivers", "emulator"}},
       {"platform/linux", {"base", "device", "program"}},
       {"platform/x11", {"base", "skin"}},

@@ -14,14 +14,13 @@
 
 #include "emulated_node.h"
 #include "emulator/virtual_bootloader_v1.h"
+#include "emulator/virtual_r36_descriptors.h"
 
 namespace r36::test {
 
-// Usage page 0x01FF, usage 1: input and output report 5 of 63 data bytes, feature report 6
-// of 7 bytes.
-inline const std::vector<std::uint8_t> BOOTLOADER_DESCRIPTOR = {
-    0x06, 0xFF, 0x01, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x05, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x3F,
-    0x09, 0x01, 0x81, 0x02, 0x09, 0x01, 0x91, 0x02, 0x85, 0x06, 0x95, 0x07, 0x09, 0x02, 0xB1, 0x02, 0xC0};
+// The bootloader collection (emulator/virtual_r36_descriptors.h).
+inline const std::vector<std::uint8_t> BOOTLOADER_DESCRIPTOR(VIRTUAL_BOOT_DESCRIPTOR.begin(),
+                                                             VIRTUAL_BOOT_DESCRIPTOR.end());
 
 class EmulatedBootloaderV1 {
  public:

@@ -12,14 +12,12 @@
 
 #include "emulated_node.h"
 #include "emulator/virtual_r36.h"
+#include "emulator/virtual_r36_descriptors.h"
 
 namespace r36::test {
 
-// The keyboard's vendor collection: usage page and usage 0xFF19, input and output report 9
-// of 63 data bytes, feature report 20 of 19 bytes.
-inline const std::vector<std::uint8_t> R36_DESCRIPTOR = {
-    0x06, 0x19, 0xFF, 0x0A, 0x19, 0xFF, 0xA1, 0x01, 0x85, 0x09, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95,
-    0x3F, 0x09, 0x01, 0x81, 0x02, 0x09, 0x01, 0x91, 0x02, 0x85, 0x14, 0x95, 0x13, 0x09, 0x02, 0xB1, 0x02, 0xC0};
+// The keyboard's vendor collection (emulator/virtual_r36_descriptors.h).
+inline const std::vector<std::uint8_t> R36_DESCRIPTOR(VIRTUAL_R36_DESCRIPTOR.begin(), VIRTUAL_R36_DESCRIPTOR.end());
 
 class EmulatedR36 {
  public:
