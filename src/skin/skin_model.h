@@ -166,6 +166,9 @@ class TSkin {
   void SetButtonVisible(std::string_view name, bool visible);
   void SetButtonVisible(TSkinButton& button, bool visible);
   void SetButtonVisible(std::span<const std::string_view> names, bool visible);
+  // Moves a plain control by (dx, dy): its old place shows the Hide look, the new one the
+  // control.
+  void MoveButton(std::string_view name, int dx, int dy);
   void SetDrawWhenHidden(std::string_view name, bool drawWhenHidden);
   void SetButtonChecked(std::string_view name, bool checked);
   void SetButtonChecked(TSkinButton& button, bool checked);

@@ -104,6 +104,18 @@ void TSkin::SetButtonVisible(TSkinButton& button, bool visible) {
   Present(false);
 }
 
+void TSkin::MoveButton(std::string_view name, int dx, int dy) {
+  TSkinButton* button = FindButton(name);
+  if (button == nullptr || (dx == 0 && dy == 0)) return;
+  const bool visible = button->Visible;
+  SetButtonVisible(*button, false);
+  const auto shifted = [dx, dy](const SkinRect& r) { return SkinRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; };
+  button->MainArea.SetRect(shifted(button->MainArea.Rect()));
+  button->BaseRect = shifted(button->BaseRect);
+  button->TextRect = shifted(button->TextRect);
+  SetButtonVisible(*button, visible);
+}
+
 void TSkin::SetButtonVisible(std::span<const std::string_view> names, bool visible) {
   for (const std::string_view name : names) SetButtonVisible(name, visible);
 }

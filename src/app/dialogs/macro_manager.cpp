@@ -5,6 +5,7 @@
 #include <span>
 
 #include "app/dialogs/dialog_menu.h"
+#include "app/dialogs/field_after_caption.h"
 #include "assign/function_catalogue.h"
 #include "base/utf.h"
 #include "device/event_word.h"
@@ -59,6 +60,14 @@ constexpr std::array<Caption, 20> CAPTIONS = {{
     {"Caption Macro Data", TEXT_KEY_COMBINNATION},
     {"Caption Title", TEXT_MACRO_MANAGER},
     {"Ok", TEXT_SAVE_83},
+}};
+
+struct FieldAfterCaption {
+  std::string_view Caption, Control, Picture;
+};
+constexpr std::array<FieldAfterCaption, 2> FIELDS_AFTER_CAPTIONS = {{
+    {"Caption Edit Times", "Edit_Times", "Macro_RepeatEdit.bmp"},
+    {"Caption Delay Fixed", "Edit_Fixed_Delay", "Macro_DelayEdit.bmp"},
 }};
 
 // The item menu's tags; mouse items are MENU_MOUSE + 3 * button + (0 down, 1 up, 2 click).
@@ -135,6 +144,11 @@ void MacroManager::SetUp() {
   screen_.SetButtonText("Macro_Select", u"");
   for (std::string_view marker : COLUMN_MARKERS) screen_.SetButtonEnabled(marker, false);
 
+  // The number fields follow their captions, drawn with edit boxes of their own.
+  for (const auto& [caption, control, picture] : FIELDS_AFTER_CAPTIONS) {
+    PlaceAfterCaption(screen_, desktop_.DialogEnvironment().Text, desktop_.DialogFontFace(), caption, control);
+    screen_.SetButtonPictures(control, host_.SkinsFolder, picture, picture, picture, picture, false);
+  }
   if (screen_.FindButton("Edit_Fixed_Delay")) desktop_.ShowField(FIXED_DELAY_FIELD, "Edit_Fixed_Delay");
   if (PermanentNameField()) {
     desktop_.ShowField(MACRO_NAME_FIELD, "Edit_Macro_Name");

@@ -144,9 +144,9 @@ void TFormSetup::SetUpMacroManager(TSkin& skin) {
   host.ShowError = setup_.ShowError;
   host.SkinsFolder = setup_.SkinsFolder;
   host.InsertSettings = &insertSettings_;
-  ShowField(REPEAT_FIELD, "Edit_Times");
   manager_ = std::make_unique<MacroManager>(skin, desktop_, session_, keyNames_, capture_, std::move(host));
   manager_->SetUp();
+  ShowField(REPEAT_FIELD, "Edit_Times");
 }
 
 void TFormSetup::SetUpCombination(TSkin& skin) {

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/field_after_caption.h"
 #include "app/dialogs/setup_dialog.h"
 #include "app/fake_dialog_desktop.h"
 #include "assign/assign_function.h"
 #include "device/event_word.h"
 #include "macro/macro_files.h"
+#include "skin/dialog_captions.h"
 #include "skin/key_names.h"
+#include "skin/skin_screen_rig.h"
 #include "support/temp_folder.h"
 #include "text/languages.h"
 #include "text/text_ids.h"
@@ -23,6 +26,7 @@ namespace r36 {
 namespace {
 
 using test::FakeDialogDesktop;
+using test::FakeTextRenderer;
 
 constexpr int VK_A = 0x41, SCAN_A = 0x1E;
 constexpr std::uint16_t A_DOWN = 0x0004, A_UP = 0x4004;
@@ -340,6 +344,31 @@ TEST_F(MacroManagerTest, WithoutItsOwnNameFieldRenamingHappensOverTheRow) {
     ClickOn(dialog.Screen(), "Cancel");
   };
   dialog.Execute(SetupSkinFile(SETUP_MACRO_MANAGER), SETUP_MACRO_MANAGER, record);
+}
+
+// The number fields follow their captions' text (6 pixels a character here), at most up to
+// the caption's right edge.
+TEST_F(MacroManagerTest, NumberFieldsFollowTheirCaptions) {
+  FakeTextRenderer text;
+  Desktop.Text = &text;
+  KeyAssignmentRecord record = KeyRecord(u"Hello");
+  Desktop.Script = [&] {
+    TSkin& screen = *Dialog.Screen();
+    struct Case {
+      std::string_view Caption, Control;
+    };
+    for (const Case& c : {Case{"Caption Edit Times", "Edit_Times"}, Case{"Caption Delay Fixed", "Edit_Fixed_Delay"}}) {
+      const TSkinButton& label = *screen.FindButton(c.Caption);
+      const int width = FakeTextRenderer::GLYPH_WIDTH * static_cast<int>(label.Caption.size());
+      EXPECT_EQ(screen.FindButton(c.Control)->MainArea.Left, label.TextRect.Left + width + 8) << c.Control;
+    }
+    EXPECT_EQ(Desktop.Fields[std::string(REPEAT_FIELD.Name)].Control, "Edit_Times");
+    SetDialogLabel(screen, "Caption Edit Times", u"Repeat the macro this many times", ALIGN_LEFT, 10);
+    PlaceAfterCaption(screen, &text, "Arial", "Caption Edit Times", "Edit_Times");
+    EXPECT_EQ(screen.FindButton("Edit_Times")->MainArea.Left, screen.FindButton("Caption Edit Times")->MainArea.Right);
+    Click("Cancel");
+  };
+  Run(record);
 }
 
 TEST_F(MacroManagerTest, ExportThenImportGivesTheSameMacroUnderAFreeName) {
