@@ -76,6 +76,16 @@ click_at() {  # WINDOW X Y
   xdotool mousemove --window "$1" $(($2 - 2)) $(($3 - 2)) sleep 0.3 mousemove --window "$1" "$2" "$3" sleep 0.2 click 1
   sleep 0.3
 }
+# A window of r36plus other than the main window and the dialog ($dialog), such as a file
+# chooser or a menu.
+other_window() {
+  local window main
+  main=$(main_window)
+  for window in $(visible_windows); do
+    [ "$window" = "$main" ] || [ "$window" = "${dialog:-}" ] && continue
+    [ "$(width_of "$window")" -ge 100 ] && { echo "$window"; return; }
+  done
+}
 click_main() {  # CONTROL of the main screen
   local x y
   read -r x y < <(centre "$skins/skin_main.ini" "$1")

@@ -153,6 +153,21 @@ sleep 0.3
 click_insert_page Ok
 sleep 0.3
 "$grab" "$shots/r36plus-macro-manager-recorded.png" "$dialog"
+# Export, then Import of the same file through the file chooser: "Greeting#1".
+choose_file() {  # PATH: types it into the file chooser that opens
+  until_true 50 test -n "$(other_window)" || fail "no file chooser"
+  sleep 0.5
+  keys ctrl+a
+  xdotool type --delay 20 "$1"
+  keys Return
+  until_true 50 test -z "$(other_window)" || fail "the file chooser stayed"
+  sleep 0.3
+}
+click_skin "$dialog" skin_macro_manager.ini BUTTON_ExportMacro
+choose_file "$work/greeting.macro"
+[ -s "$work/greeting.macro" ] || fail "Export wrote no macro file"
+click_skin "$dialog" skin_macro_manager.ini BUTTON_ImportMacro
+choose_file "$work/greeting.macro"
 click_skin "$dialog" skin_macro_manager.ini Ok
 until_true 50 dialog_gone || fail "SAVE did not close the macro manager"
 click_main "Apply"
@@ -167,6 +182,8 @@ stored=$(events_of "$R36PLUS_CONFIG_DIR" Greeting)
 # i, i down and up, the pause before the click, the click.
 echo "$stored" | grep -Eq '^H down\|[0-9]+ ms\|250 ms\|K down(\|[0-9]+ ms)?\|K up\|H up\|[0-9]+ ms\|I down\|[0-9]+ ms\|I up\|[0-9]+ ms\|MS-Left down(\|[0-9]+ ms)?\|MS-Left up$' \
   || fail "recorded events: $stored"
+[ "$(events_of "$R36PLUS_CONFIG_DIR" 'Greeting#1')" = "$stored" ] \
+  || fail "imported: '$(events_of "$R36PLUS_CONFIG_DIR" 'Greeting#1')', exported '$stored'"
 on_key=$("$r36ctl" --config-dir "$work/probe" key show | sed -n 's/^P3  \(.*\)  (macro)$/\1/p')
 [ -n "$on_key" ] || fail "key 3 is not a macro: $("$r36ctl" --config-dir "$work/probe" key show)"
 [ "$(events_of "$work/probe" "$on_key")" = "$stored" ] \

@@ -12,14 +12,6 @@ r36plus=$1 r36ctl=$2 grab=$3 skins=$4 shots=$5
 skin=skin_synchronize.ini frames=$work/frames settings=$R36PLUS_CONFIG_DIR/lightSyncData.bin
 
 # A window of the program other than the main window and the dialog in $dialog: a menu.
-other_window() {
-  local window main
-  main=$(main_window)
-  for window in $(visible_windows); do
-    [ "$window" = "$main" ] || [ "$window" = "$dialog" ] && continue
-    [ "$(width_of "$window")" -ge 100 ] && { echo "$window"; return; }
-  done
-}
 last_frame() { tail -n 1 "$frames" 2>/dev/null; }
 last_frame_is() { [[ "$(last_frame)" == $1 ]]; }
 # Byte OFFSET (COUNT bytes, little-endian) of the settings file, in hexadecimal.

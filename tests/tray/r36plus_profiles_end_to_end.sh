@@ -11,14 +11,6 @@ r36plus=$1 r36ctl=$2 grab=$3 program=$4 skins=$5 shots=$6
 skin=skin_profile_manager.ini
 
 # A window of the program other than the main window and the dialog in $dialog.
-other_window() {
-  local window main
-  main=$(main_window)
-  for window in $(visible_windows); do
-    [ "$window" = "$main" ] || [ "$window" = "$dialog" ] && continue
-    [ "$(width_of "$window")" -ge 100 ] && { echo "$window"; return; }
-  done
-}
 profile_listed() { ctl profile list | grep -Eq "$1"; }
 active_profile_is() { grep -q "ActiveProfile=$1" "$R36PLUS_CONFIG_DIR/config_R36.ini" 2>/dev/null; }
 

@@ -68,14 +68,6 @@ printf ':10000000DEADBEEF\n' >"$damaged"
 open_update_dialog
 click_skin "$dialog" skin_update_exe.ini Borwse
 # Another window of the program than the main window and the dialog: the chooser, then the message.
-other_window() {
-  local window main
-  main=$(main_window)
-  for window in $(visible_windows); do
-    [ "$window" = "$main" ] || [ "$window" = "$dialog" ] && continue
-    [ "$(width_of "$window")" -ge 100 ] && { echo "$window"; return; }
-  done
-}
 until_true 50 test -n "$(other_window)" || fail "no file chooser"
 sleep 0.5
 xdotool type --delay 20 "$damaged"
