@@ -5,6 +5,7 @@
 
 #include "app/dialogs/dialog_menu.h"
 #include "app/dialogs/dialog_screen.h"
+#include "app/dialogs/pause_options.h"
 #include "app/dialogs/setup_fields.h"
 #include "base/utf.h"
 #include "macro/macro_store.h"
@@ -23,8 +24,6 @@ constexpr int DEFAULT_INSERT_PAUSE_MS = 20;
 
 constexpr std::array<int, 4> MODE_TEXTS = {TEXT_START_RECORD_BEFORE, TEXT_START_RECORD_AFTER,
                                            TEXT_INSERT_DELAY_BEFORE, TEXT_INSERT_DELAY_AFTER};
-constexpr std::array<std::string_view, 3> DELAY_BUTTONS = {"BUTTON_Delay_ON", "BUTTON_Delay_OFF",
-                                                          "BUTTON_Delay_ON_FIXED"};
 constexpr int DELAY_RADIO_GROUP = 1;
 
 std::u16string NumberText(int value) { return Utf8ToUtf16(std::to_string(value)); }
@@ -71,8 +70,7 @@ void MacroInsertPage::SetUpScreens() {
   SetDialogButton(page, "Ok", GetText(TEXT_SAVE_83));
   SetDialogButton(page, "Cancel", GetText(TEXT_CANCEL));
   page.MakeCheckButton("BUTTON_Start_Record", -1, false);
-  page.MakeCheckButton("BUTTON_Delay_ON_OFF", -1, false);
-  page.MakeCheckButton(DELAY_BUTTONS, DELAY_RADIO_GROUP, false);
+  MakePauseButtons(page, DELAY_RADIO_GROUP);
   SetDialogLabel(page, "Caption Delay On", GetText(TEXT_RECORD_DELAY), ALIGN_LEFT, CAPTION_POINTS);
   SetDialogLabel(page, "Caption Delay Off", GetText(TEXT_WITHOUT_DELAY), ALIGN_LEFT, CAPTION_POINTS);
   SetDialogLabel(page, "Caption Delay Fixed", GetText(TEXT_DELAY), ALIGN_LEFT, CAPTION_POINTS);
@@ -129,15 +127,8 @@ void MacroInsertPage::UpdateControls() {
   page.SetButtonEnabled("Ok", !RecordMode() || recordingHere || (insertRecording_ && changed));
   page.SetButtonEnabled("Insert Mode Select", !recording);
 
-  const std::uint8_t flags = settings_.Header.RecordFlags();
-  const bool delayOn = (flags & RECORD_DELAY_ON) != 0;
-  const bool fixed = (flags & RECORD_FIXED_DELAY) != 0;
-  page.SetButtonChecked("BUTTON_Delay_ON_OFF", delayOn);
-  page.SetButtonChecked(DELAY_BUTTONS[0], delayOn && !fixed);
-  page.SetButtonChecked(DELAY_BUTTONS[1], !delayOn && !fixed);
-  page.SetButtonChecked(DELAY_BUTTONS[2], fixed);
-  page.SetButtonEnabled("BUTTON_Delay_ON_OFF", !recording);
-  page.SetButtonEnabled(DELAY_BUTTONS, !recording);
+  ShowPauseOptions(page, settings_.Header.RecordFlags());
+  EnablePauseButtons(page, !recording);
   desktop_.SetFieldEnabled(INSERT_FIXED_DELAY_FIELD.Name, !recording);
   desktop_.SetFieldText(INSERT_FIXED_DELAY_FIELD.Name,
                         NumberText(std::clamp(settings_.Header.FixedDelayMs(), FIXED_DELAY_LIMITS.Min,
@@ -163,21 +154,10 @@ void MacroInsertPage::OnButton(TSkinButton& button) {
     return OkClicked();
   } else if (name == "Cancel") {
     return CancelClicked();
-  } else if (name == "BUTTON_Delay_ON_OFF") {
-    header.SetRecordFlags(static_cast<std::uint8_t>((header.RecordFlags() & ~RECORD_DELAY_ON) |
-                                                    (button.Checked ? RECORD_DELAY_ON : 0)));
-  } else if (const auto d = std::ranges::find(DELAY_BUTTONS, name); d != DELAY_BUTTONS.end()) {
-    SetDelayMode(static_cast<int>(d - DELAY_BUTTONS.begin()));
+  } else if (const auto flags = PauseOptionsClicked(button, header.RecordFlags())) {
+    header.SetRecordFlags(*flags);
   }
   UpdateControls();
-}
-
-// Record pauses (01), none (00), or all of the fixed length (11).
-void MacroInsertPage::SetDelayMode(int mode) {
-  static constexpr std::array<std::uint8_t, 3> BITS = {RECORD_DELAY_ON, 0, RECORD_DELAY_ON | RECORD_FIXED_DELAY};
-  KeyAssignmentRecord& header = settings_.Header;
-  const auto keep = static_cast<std::uint8_t>(header.RecordFlags() & ~(RECORD_DELAY_ON | RECORD_FIXED_DELAY));
-  header.SetRecordFlags(static_cast<std::uint8_t>(keep | BITS[static_cast<std::size_t>(mode)]));
 }
 
 void MacroInsertPage::ChooseMode(TSkinButton& button) {

@@ -75,7 +75,6 @@ class MacroInsertPage {
   void StartClicked();
   void OkClicked();
   void CancelClicked();
-  void SetDelayMode(int mode);
   bool RecordMode() const { return settings_.Mode == INSERT_RECORD_BEFORE || settings_.Mode == INSERT_RECORD_AFTER; }
 
   DialogDesktop& desktop_;

@@ -6,6 +6,7 @@
 
 #include "app/dialogs/dialog_menu.h"
 #include "app/dialogs/field_after_caption.h"
+#include "app/dialogs/pause_options.h"
 #include "assign/function_catalogue.h"
 #include "base/utf.h"
 #include "device/event_word.h"
@@ -28,8 +29,6 @@ constexpr std::array<std::string_view, 3> LOOP_BUTTONS = {"BUTTON_LoopTimes", "B
 // Clicking one of these labels acts on its loop button.
 constexpr std::array<std::string_view, 3> LOOP_LABELS = {"Caption Edit Times", "Caption BUTTON_LoopTimes_Until_Press",
                                                         "Caption BUTTON_LoopTimes_Until_Release"};
-constexpr std::array<std::string_view, 3> DELAY_BUTTONS = {"BUTTON_Delay_ON", "BUTTON_Delay_OFF",
-                                                          "BUTTON_Delay_ON_FIXED"};
 constexpr std::array<std::string_view, 2> RECORD_BUTTONS = {"Record After", "Record Before"};
 constexpr std::array<std::string_view, 4> COLUMN_MARKERS = {
     "BUTTON_List_key_sequence_ex_No", "BUTTON_List_key_sequence_ex_Device", "BUTTON_List_key_sequence_ex_Action",
@@ -136,9 +135,9 @@ void MacroManager::SetUp() {
       SetDialogLabel(screen_, caption.Control, GetText(caption.TextId), ALIGN_LEFT, CAPTION_POINTS);
   }
   screen_.MakeCheckButton(LOOP_BUTTONS, 1, false);
-  screen_.MakeCheckButton(DELAY_BUTTONS, 2, false);
+  MakePauseButtons(screen_, 2);
   screen_.MakeCheckButton(RECORD_BUTTONS, 3, false);
-  for (std::string_view name : {"BUTTON_Delay_ON_OFF", "BUTTON_Start_Record", "Macro_Item_Insert"})
+  for (std::string_view name : {"BUTTON_Start_Record", "Macro_Item_Insert"})
     screen_.MakeCheckButton(name, -1, false);
   screen_.SetButtonText("BUTTON_Start_Record", GetText(TEXT_START));
   screen_.SetButtonText("Macro_Select", u"");
@@ -225,12 +224,7 @@ void MacroManager::ShowName() {
 void MacroManager::ShowOptions() {
   const KeyAssignmentRecord& record = session_.EditRecord();
   const std::uint8_t flags = record.RecordFlags();
-  const bool delayOn = (flags & RECORD_DELAY_ON) != 0;
-  const bool fixed = (flags & RECORD_FIXED_DELAY) != 0;
-  screen_.SetButtonChecked("BUTTON_Delay_ON_OFF", delayOn);
-  screen_.SetButtonChecked(DELAY_BUTTONS[0], delayOn && !fixed);
-  screen_.SetButtonChecked(DELAY_BUTTONS[1], !delayOn && !fixed);
-  screen_.SetButtonChecked(DELAY_BUTTONS[2], fixed);
+  ShowPauseOptions(screen_, flags);
   const bool after = (flags & RECORD_INSERT_AFTER) != 0;
   screen_.SetButtonChecked(RECORD_BUTTONS[0], after);
   screen_.SetButtonChecked(RECORD_BUTTONS[1], !after);
@@ -277,13 +271,13 @@ void MacroManager::UpdateButtons() {
       {"Macro_Item_Down", e.ItemDown},
       {"Macro_Item_Insert", e.ItemInsert},
       {"Macro_Item_Delete_All", e.DeleteAll},
-      {"BUTTON_Delay_ON_OFF", e.Options},
       {"Ok", e.Ok},
   };
   for (const auto& [name, enabled] : controls) screen_.SetButtonEnabled(name, enabled);
   for (auto group : {std::span<const std::string_view>(LOOP_BUTTONS), std::span<const std::string_view>(LOOP_LABELS),
-                     std::span<const std::string_view>(DELAY_BUTTONS), std::span<const std::string_view>(RECORD_BUTTONS)})
+                     std::span<const std::string_view>(RECORD_BUTTONS)})
     screen_.SetButtonEnabled(group, e.Options);
+  EnablePauseButtons(screen_, e.Options);
   desktop_.SetFieldEnabled(REPEAT_FIELD.Name, e.Options);
   desktop_.SetFieldEnabled(FIXED_DELAY_FIELD.Name, e.Options);
   desktop_.SetFieldEnabled(MACRO_NAME_FIELD.Name, e.NameField);
@@ -346,12 +340,9 @@ bool MacroManager::OnButton(TSkinButton& button) {
     ImportClicked();
   } else if (name == "Macro_Select") {
     ChooseMacro(button);
-  } else if (name == "BUTTON_Delay_ON_OFF") {
-    record.SetRecordFlags(static_cast<std::uint8_t>((record.RecordFlags() & ~RECORD_DELAY_ON) |
-                                                    (button.Checked ? RECORD_DELAY_ON : 0)));
+  } else if (const auto flags = PauseOptionsClicked(button, record.RecordFlags())) {
+    record.SetRecordFlags(*flags);
     ShowOptions();
-  } else if (const auto d = std::ranges::find(DELAY_BUTTONS, name); d != DELAY_BUTTONS.end()) {
-    SetDelayMode(static_cast<int>(d - DELAY_BUTTONS.begin()));
   } else if (const auto r = std::ranges::find(RECORD_BUTTONS, name); r != RECORD_BUTTONS.end()) {
     const bool after = r == RECORD_BUTTONS.begin();
     record.SetRecordFlags(static_cast<std::uint8_t>((record.RecordFlags() & ~RECORD_INSERT_AFTER) |
@@ -379,15 +370,6 @@ bool MacroManager::OnButton(TSkinButton& button) {
   }
   UpdateButtons();
   return true;
-}
-
-// Record pauses (01), none (00), or all of the fixed length (11).
-void MacroManager::SetDelayMode(int mode) {
-  static constexpr std::array<std::uint8_t, 3> BITS = {RECORD_DELAY_ON, 0, RECORD_DELAY_ON | RECORD_FIXED_DELAY};
-  KeyAssignmentRecord& record = session_.EditRecord();
-  const auto keep = static_cast<std::uint8_t>(record.RecordFlags() & ~(RECORD_DELAY_ON | RECORD_FIXED_DELAY));
-  record.SetRecordFlags(static_cast<std::uint8_t>(keep | BITS[static_cast<std::size_t>(mode)]));
-  ShowOptions();
 }
 
 void MacroManager::FixedDelayEdited(int value) { session_.EditRecord().SetFixedDelayMs(value); }

@@ -108,7 +108,6 @@ class MacroManager {
   void OpenPauseEditor(int row);
   void ClosePauseEditor(bool cancel);
   void Rebuild();
-  void SetDelayMode(int mode);
   bool Renaming() const;
   void StartRenaming();
   bool PermanentNameField() const;
