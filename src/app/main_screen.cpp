@@ -73,6 +73,7 @@ void Style(TSkin& skin, const ControlStyle& style, std::string_view name = {}) {
   arguments.Alignment = style.Alignment;
   arguments.Fonts = FontsInColors(style.Size, style.Bold ? FONT_STYLE_BOLD : 0, style.FontColors);
   arguments.Disabled = style.Label;
+  arguments.Label = style.Label;
   arguments.MultiLine = style.MultiLine;
   arguments.AutoSize = style.AutoSize;
   skin.SetButtonStyle(name.empty() ? style.Name : name, arguments);
