@@ -8,6 +8,7 @@
 
 #include "app/dialogs/update_dialog.h"
 #include "base/utf.h"
+#include "firmware/update_window.h"
 #include "macro/macro_store.h"
 #include "macro/macro_transfer.h"
 #include "skin/skin_screen_loader.h"
@@ -164,6 +165,9 @@ void TForm1::StyleMainControls() {
   controls_.UpdateButton->DrawWhenHidden = true;
   main.SetButtonVisible(*controls_.UpdateButton, false);
   main.MakePicture("Device Image", "");
+  // Where a firmware update started from the window reports: a bar that fills and its text.
+  main.MakeProgress(DEFAULT_PROGRESS_BAR_NAME, 0, 100, -1, 0, false, false);
+  if (TSkinButton* state = main.FindButton(DEFAULT_STATE_CAPTION_NAME)) state->Label = true;
   main.SetButtonText("Web", setup_.WebAddress);
   SetUpdateCount(updateCount_);
 }
