@@ -35,13 +35,16 @@ void SortInReadingOrder(std::vector<OrderItem>& items) {
   for (std::size_t start = 0; start < items.size();) {
     std::size_t end = start + 1;
     while (end < items.size() && items[end].Rect.Top < items[start].Rect.Bottom) ++end;
-    std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(start), items.begin() + static_cast<std::ptrdiff_t>(end),
+    std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(start),
+                     items.begin() + static_cast<std::ptrdiff_t>(end),
                      [](const OrderItem& a, const OrderItem& b) { return a.Rect.Left < b.Rect.Left; });
     start = end;
   }
 }
 
-bool IsRadio(const TSkinButton& button) { return button.Kind == skCheck && button.RadioGroup >= 0; }
+bool IsRadio(const TSkinButton& button) {
+  return button.Kind == skCheck && button.RadioGroup >= 0;
+}
 
 // Of each radio group the button that stands for it in the order: the chosen one that takes
 // the focus, else the first that does.
@@ -92,7 +95,9 @@ SkinPoint OriginOf(std::span<const PlacedScreen> screens, const TSkin* screen) {
   return {};
 }
 
-int PageOf(int min, int max) { return std::max(1, (max - min) / STEPS_PER_RANGE); }
+int PageOf(int min, int max) {
+  return std::max(1, (max - min) / STEPS_PER_RANGE);
+}
 
 // The value change of a key on a spin box or slider, or 0 when the key does not change it.
 int StepsOf(const TSkinButton& button, SkinKey key) {
@@ -217,7 +222,8 @@ bool SkinFocus::MoveInRadioGroup(std::span<const PlacedScreen> screens, const Fo
                                  [&stop](const OrderItem& item) { return item.Stops.front() == stop; });
   if (self == members.end() || members.size() < 2) return false;
   const auto count = static_cast<std::ptrdiff_t>(members.size());
-  const FocusStop next = members[static_cast<std::size_t>(((self - members.begin()) + direction + count) % count)].Stops.front();
+  const FocusStop next =
+      members[static_cast<std::size_t>(((self - members.begin()) + direction + count) % count)].Stops.front();
   MoveTo(screens, next, true);
   next.Screen->ClickByKey(*next.Button);
   return true;

@@ -69,18 +69,12 @@ TEST_P(MainWindowFocusOrderTest, RowsOfTheWindowWithThePageInItsPlace) {
 
 // Labels, disabled controls, the progress bar and the picture are no places; of the G mode's
 // radio pair only the chosen button is.
-const std::vector<std::string> PAGE_ORDER = {"Macro Button1",
-                                             "G Mode Off",
-                                             "Macro Button2",
-                                             "G Mode Option Dis Alt_Tab",
-                                             "Macro Button3",
-                                             "G Mode Option Dis Alt_F4",
-                                             "Macro Button4",
-                                             "G Mode Option Dis Shift_Tab",
-                                             "G Mode Option Dis win",
-                                             "G Mode Option Swap Macro",
-                                             "G Mode Option Swap WASD",
-                                             "G Mode Option Swap LWin Alt"};
+const std::vector<std::string> PAGE_ORDER = {"Macro Button1",           "G Mode Off",
+                                             "Macro Button2",           "G Mode Option Dis Alt_Tab",
+                                             "Macro Button3",           "G Mode Option Dis Alt_F4",
+                                             "Macro Button4",           "G Mode Option Dis Shift_Tab",
+                                             "G Mode Option Dis win",   "G Mode Option Swap Macro",
+                                             "G Mode Option Swap WASD", "G Mode Option Swap LWin Alt"};
 
 std::vector<std::string> Joined(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -91,11 +85,11 @@ std::vector<std::string> Joined(std::vector<std::vector<std::string>> parts) {
 INSTANTIATE_TEST_SUITE_P(
     Devices, MainWindowFocusOrderTest,
     testing::Values(
-        OrderCase{"OneKeyboard", [](MainWindowRig& rig) { rig.Plug(); },
-                  Joined({{"Update Tool", "Language", "Help", "Min", "Exit", "Page1", "Profile Select",
-                           "Profile Management"},
-                          PAGE_ORDER,
-                          {"RESET DEFAULT", "Reset", "Import", "Export", "Web", "Ok", "Apply", "Cancel"}})},
+        OrderCase{
+            "OneKeyboard", [](MainWindowRig& rig) { rig.Plug(); },
+            Joined({{"Update Tool", "Language", "Help", "Min", "Exit", "Page1", "Profile Select", "Profile Management"},
+                    PAGE_ORDER,
+                    {"RESET DEFAULT", "Reset", "Import", "Export", "Web", "Ok", "Apply", "Cancel"}})},
         // A second device enables the device buttons.
         OrderCase{"KeyboardAndLightDevice",
                   [](MainWindowRig& rig) {
@@ -105,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Joined({{"Update Tool", "Language", "Help", "Min", "Exit", "Prev Device Page", "Device Select Popup",
                            "Next Device Page", "Page1", "Profile Select", "Profile Management"},
                           PAGE_ORDER,
-                          {"RESET DEFAULT", "Reset", "Import", "Export", "Web", "Ok", "Apply",
-                           "Cancel"}})}),
+                          {"RESET DEFAULT", "Reset", "Import", "Export", "Web", "Ok", "Apply", "Cancel"}})}),
     [](const testing::TestParamInfo<OrderCase>& param) { return param.param.Title; });
 
 FunctionEntry KeyboardFunction(const VirtualR36& keyboard, int key) {

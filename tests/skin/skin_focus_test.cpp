@@ -43,9 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, FocusOrderTest,
     testing::Values(
         // A row is what starts above the bottom of its first control; each row from the left.
-        OrderCase{"Rows", "C,100,12,20,20\nD,10,40,20,20\nA,10,10,20,20\nB,60,29,20,20", "", nullptr,
-                  {"A", "B", "C", "D"}},
-        OrderCase{"Skipped", "Off,10,10,20,20\nHidden,40,10,20,20\nLabel,70,10,20,20\nBar,100,10,20,20\nOk,130,10,20,20",
+        OrderCase{
+            "Rows", "C,100,12,20,20\nD,10,40,20,20\nA,10,10,20,20\nB,60,29,20,20", "", nullptr, {"A", "B", "C", "D"}},
+        OrderCase{"Skipped",
+                  "Off,10,10,20,20\nHidden,40,10,20,20\nLabel,70,10,20,20\nBar,100,10,20,20\nOk,130,10,20,20",
                   "",
                   [](TSkin& skin) {
                     skin.SetButtonEnabled("Off", false);
@@ -55,13 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"Ok"}},
         // A field laid over a control takes its place although the control is disabled.
-        OrderCase{"Hosted", "Field,10,10,60,20\nOk,100,10,20,20", "",
+        OrderCase{"Hosted",
+                  "Field,10,10,60,20\nOk,100,10,20,20",
+                  "",
                   [](TSkin& skin) {
                     skin.SetButtonEnabled("Field", false);
                     skin.FindButton("Field")->Hosted = true;
                   },
                   {"Field", "Ok"}},
-        OrderCase{"RadioGroupsByTheirChosenButton", "R1,10,10,20,20\nR2,40,10,20,20\nS1,10,50,20,20\nS2,40,50,20,20",
+        OrderCase{"RadioGroupsByTheirChosenButton",
+                  "R1,10,10,20,20\nR2,40,10,20,20\nS1,10,50,20,20\nS2,40,50,20,20",
                   "",
                   [](TSkin& skin) {
                     const std::string_view first[] = {"R1", "R2"};
@@ -71,8 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                     skin.SetButtonChecked("R2", true);
                   },
                   {"R2", "S1"}},
-        OrderCase{"GivenBySkinThenReadingOrder", "A,10,10,20,20\nB,40,10,20,20\nC,70,10,20,20\nD,10,50,20,20",
-                  "[FOCUSORDER]\n1=C\n2=Nothing\n3=A\n4=C\n", nullptr, {"C", "A", "B", "D"}}),
+        OrderCase{"GivenBySkinThenReadingOrder",
+                  "A,10,10,20,20\nB,40,10,20,20\nC,70,10,20,20\nD,10,50,20,20",
+                  "[FOCUSORDER]\n1=C\n2=Nothing\n3=A\n4=C\n",
+                  nullptr,
+                  {"C", "A", "B", "D"}}),
     [](const testing::TestParamInfo<OrderCase>& param) { return param.param.Title; });
 
 TEST(FocusOrderScreensTest, AScreenOverTheWindowTakesItsPlaceInReadingOrder) {
@@ -169,7 +176,9 @@ struct StepCase {
 
 class FocusStepTest : public FocusKeysTest, public testing::WithParamInterface<StepCase> {};
 
-int ValueOf(const TSkinButton& button) { return button.Kind == skSpin ? button.Spin.Value : button.Slider.Position; }
+int ValueOf(const TSkinButton& button) {
+  return button.Kind == skSpin ? button.Spin.Value : button.Slider.Position;
+}
 
 TEST_P(FocusStepTest, ArrowsStepAndPagesJumpInsideTheRange) {
   const StepCase& c = GetParam();
@@ -190,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"Slide",
                              {SkinKey::PAGE_UP, SkinKey::PAGE_UP, SkinKey::PAGE_UP, SkinKey::PAGE_UP, SkinKey::PAGE_UP,
                               SkinKey::PAGE_UP},
-                             100, 5}));
+                             100,
+                             5}));
 
 TEST_F(FocusKeysTest, ASliderStepMovesItsThumbAndTheOwnerSeesTheNewPosition) {
   int seen = -1;
