@@ -1,0 +1,168 @@
+// The keyboard on a skin window: keys become the skin's keys for the window's focus, which
+// spans the window's own screen, the skin windows inside it and the window controls laid
+// over its controls; Qt's focus follows the skin's and the other way round.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <optional>
+
+#include "qt/skin_overlay.h"
+#include "qt/skin_widget.h"
+#include "skin/skin_model.h"
+
+namespace r36 {
+
+namespace {
+
+std::optional<SkinKey> SkinKeyOf(const QKeyEvent& event) {
+  if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return std::nullopt;
+  switch (event.key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return SkinKey::ACTIVATE;
+    case Qt::Key_Left:
+      return SkinKey::LEFT;
+    case Qt::Key_Right:
+      return SkinKey::RIGHT;
+    case Qt::Key_Up:
+      return SkinKey::UP;
+    case Qt::Key_Down:
+      return SkinKey::DOWN;
+    case Qt::Key_PageUp:
+      return SkinKey::PAGE_UP;
+    case Qt::Key_PageDown:
+      return SkinKey::PAGE_DOWN;
+    case Qt::Key_Escape:
+      return SkinKey::ESCAPE;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The skin window whose screen a window control lies over: its nearest skin window parent.
+SkinWidget* HostOf(const QWidget& control) {
+  for (QWidget* parent = control.parentWidget(); parent != nullptr; parent = parent->parentWidget())
+    if (auto* skinWindow = dynamic_cast<SkinWidget*>(parent)) return skinWindow;
+  return nullptr;
+}
+
+TSkinButton* HostedButton(const QWidget& control) {
+  const SkinWidget* host = HostOf(control);
+  if (host == nullptr || host->Skin() == nullptr) return nullptr;
+  return host->Skin()->FindButton(control.property(HOSTED_CONTROL_PROPERTY).toString().toStdString());
+}
+
+QList<QWidget*> HostedControls(const QWidget& window) {
+  QList<QWidget*> controls;
+  for (QWidget* child : window.findChildren<QWidget*>())
+    if (child->property(HOSTED_CONTROL_PROPERTY).isValid()) controls.push_back(child);
+  return controls;
+}
+
+}  // namespace
+
+std::vector<PlacedScreen> SkinWidget::PlacedScreens() const {
+  std::vector<PlacedScreen> screens;
+  if (skin_ != nullptr) screens.push_back({skin_, {}});
+  for (const SkinWidget* inner : findChildren<SkinWidget*>()) {
+    if (inner->skin_ == nullptr || inner->isHidden()) continue;
+    const QPoint at = inner->mapTo(this, QPoint(0, 0));
+    screens.push_back({inner->skin_, {at.x(), at.y()}});
+  }
+  return screens;
+}
+
+SkinFocus& SkinWidget::KeyboardFocus() {
+  auto* top = dynamic_cast<SkinWidget*>(window());
+  return top != nullptr && top != this ? top->KeyboardFocus() : focus_;
+}
+
+bool SkinWidget::HandleSkinKey(SkinKey key) {
+  auto* top = dynamic_cast<SkinWidget*>(window());
+  if (top != nullptr && top != this) return top->HandleSkinKey(key);
+  UpdateHostedControls();
+  FollowQtFocus();
+  const QPointer<SkinWidget> self(this);
+  const std::optional<FocusStop> before = focus_.Current(PlacedScreens());
+  const bool handled = focus_.HandleKey(PlacedScreens(), key);
+  // A key's event may have closed the window's screen.
+  if (self.isNull() || !handled) return handled;
+  if (focus_.Current(PlacedScreens()) != before) FollowSkinFocus();
+  return true;
+}
+
+void SkinWidget::keyPressEvent(QKeyEvent* event) {
+  const std::optional<SkinKey> key = SkinKeyOf(*event);
+  if (key && HandleSkinKey(*key)) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// Tab and Shift+Tab of the window and of every widget in it end up here. Qt also moves the
+// focus on when it hides the focused widget; that is no key of the user's.
+bool SkinWidget::focusNextPrevChild(bool next) {
+  const QWidget* focused = QApplication::focusWidget();
+  if (!isWindow() || (focused != nullptr && !focused->isVisible())) return QWidget::focusNextPrevChild(next);
+  return HandleSkinKey(next ? SkinKey::TAB : SkinKey::BACK_TAB) || QWidget::focusNextPrevChild(next);
+}
+
+// Hidden or disabled window controls leave their places, and the controls under them with
+// them: those are disabled for the mouse.
+void SkinWidget::UpdateHostedControls() const {
+  for (const PlacedScreen& placed : PlacedScreens())
+    for (const auto& button : placed.Screen->Buttons()) button->Hosted = false;
+  for (QWidget* control : HostedControls(*this))
+    if (TSkinButton* button = HostedButton(*control)) button->Hosted = !control->isHidden() && control->isEnabled();
+}
+
+void SkinWidget::FollowQtFocus() {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr || focused->window() != this || !focused->property(HOSTED_CONTROL_PROPERTY).isValid()) return;
+  TSkinButton* button = HostedButton(*focused);
+  const SkinWidget* host = HostOf(*focused);
+  if (button != nullptr && button->Hosted) focus_.MoveTo(PlacedScreens(), {host->Skin(), button}, false);
+}
+
+void SkinWidget::FollowSkinFocus() {
+  const std::optional<FocusStop> current = focus_.Current(PlacedScreens());
+  if (!current) return;
+  if (current->Button->Hosted) {
+    for (QWidget* control : HostedControls(*this))
+      if (HostOf(*control)->Skin() == current->Screen && HostedButton(*control) == current->Button)
+        return control->setFocus(Qt::TabFocusReason);
+  }
+  setFocus(Qt::TabFocusReason);
+  SkinWidget* host = skin_ == current->Screen ? this : nullptr;
+  for (SkinWidget* inner : findChildren<SkinWidget*>())
+    if (inner->skin_ == current->Screen) host = inner;
+  if (host == nullptr || !QAccessible::isActive()) return;
+  const auto& buttons = current->Screen->Buttons();
+  for (std::size_t index = 0; index < buttons.size(); ++index) {
+    if (buttons[index].get() != current->Button) continue;
+    if (QAccessibleInterface* control = host->ControlAccessible(index)) {
+      QAccessibleEvent event(control, QAccessible::Focus);
+      QAccessible::updateAccessibility(&event);
+    }
+  }
+}
+
+void SkinWidget::ActLater(const TSkinButton& button, std::function<void(TSkin&, TSkinButton&)> action) {
+  if (skin_ == nullptr) return;
+  const auto& buttons = skin_->Buttons();
+  for (std::size_t index = 0; index < buttons.size(); ++index) {
+    if (buttons[index].get() != &button) continue;
+    QMetaObject::invokeMethod(
+        this,
+        [this, skin = skin_, index, action = std::move(action)] {
+          if (skin_ == skin && index < skin_->Buttons().size()) action(*skin_, *skin_->Buttons()[index]);
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+}
+
+}  // namespace r36
