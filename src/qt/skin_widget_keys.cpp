@@ -54,6 +54,15 @@ TSkinButton* HostedButton(const QWidget& control) {
   return host->Skin()->FindButton(control.property(HOSTED_CONTROL_PROPERTY).toString().toStdString());
 }
 
+// The skin windows inside a window. SkinWidget has no meta-object of its own, so Qt's
+// typed child search would take every widget for one.
+std::vector<SkinWidget*> InnerSkinWindows(const QWidget& window) {
+  std::vector<SkinWidget*> inner;
+  for (QWidget* child : window.findChildren<QWidget*>())
+    if (auto* skinWindow = dynamic_cast<SkinWidget*>(child)) inner.push_back(skinWindow);
+  return inner;
+}
+
 QList<QWidget*> HostedControls(const QWidget& window) {
   QList<QWidget*> controls;
   for (QWidget* child : window.findChildren<QWidget*>())
@@ -66,7 +75,7 @@ QList<QWidget*> HostedControls(const QWidget& window) {
 std::vector<PlacedScreen> SkinWidget::PlacedScreens() const {
   std::vector<PlacedScreen> screens;
   if (skin_ != nullptr) screens.push_back({skin_, {}});
-  for (const SkinWidget* inner : findChildren<SkinWidget*>()) {
+  for (const SkinWidget* inner : InnerSkinWindows(*this)) {
     if (inner->skin_ == nullptr || inner->isHidden()) continue;
     const QPoint at = inner->mapTo(this, QPoint(0, 0));
     screens.push_back({inner->skin_, {at.x(), at.y()}});
@@ -137,7 +146,7 @@ void SkinWidget::FollowSkinFocus() {
   }
   setFocus(Qt::TabFocusReason);
   SkinWidget* host = skin_ == current->Screen ? this : nullptr;
-  for (SkinWidget* inner : findChildren<SkinWidget*>())
+  for (SkinWidget* inner : InnerSkinWindows(*this))
     if (inner->skin_ == current->Screen) host = inner;
   if (host == nullptr || !QAccessible::isActive()) return;
   const auto& buttons = current->Screen->Buttons();
