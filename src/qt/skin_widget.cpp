@@ -45,6 +45,7 @@ SkinWidget::SkinWidget(QWidget* parent) : QWidget(parent) {
   // The window takes the keyboard by Tab only, so that a click on the skin leaves the focus
   // of an edit field where it is; skin windows inside it share its focus.
   setFocusPolicy(parent == nullptr ? Qt::TabFocus : Qt::NoFocus);
+  if (parent == nullptr && QCoreApplication::instance() != nullptr) QCoreApplication::instance()->installEventFilter(this);
   InstallSkinAccessibility();
 }
 

@@ -93,7 +93,7 @@ class SkinWidget : public QWidget, public SkinOwner {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  bool focusNextPrevChild(bool next) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FeedMouse(const QMouseEvent& event);

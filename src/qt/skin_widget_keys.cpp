@@ -2,7 +2,6 @@
 // spans the window's own screen, the skin windows inside it and the window controls laid
 // over its controls; Qt's focus follows the skin's and the other way round.
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <optional>
@@ -102,21 +101,30 @@ bool SkinWidget::HandleSkinKey(SkinKey key) {
   return true;
 }
 
+// A key that a widget inside left to the window (an edit field's Enter) is that widget's;
+// only Escape still counts for the window.
 void SkinWidget::keyPressEvent(QKeyEvent* event) {
   const std::optional<SkinKey> key = SkinKeyOf(*event);
-  if (key && HandleSkinKey(*key)) {
+  const QWidget* focused = focusWidget();
+  const bool own = focused == nullptr || focused == this || key == SkinKey::ESCAPE;
+  if (key && own && HandleSkinKey(*key)) {
     event->accept();
     return;
   }
   QWidget::keyPressEvent(event);
 }
 
-// Tab and Shift+Tab of the window and of every widget in it end up here. Qt also moves the
-// focus on when it hides the focused widget; that is no key of the user's.
-bool SkinWidget::focusNextPrevChild(bool next) {
-  const QWidget* focused = QApplication::focusWidget();
-  if (!isWindow() || (focused != nullptr && !focused->isVisible())) return QWidget::focusNextPrevChild(next);
-  return HandleSkinKey(next ? SkinKey::TAB : SkinKey::BACK_TAB) || QWidget::focusNextPrevChild(next);
+// Tab and Shift+Tab pressed anywhere in the window move the skin's focus. They are taken
+// before the widget they go to sees them: Qt's own focus chain also moves on when a focused
+// widget is hidden or disabled, which is no key of the user's.
+bool SkinWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QWidget::eventFilter(watched, event);
+  const auto& press = static_cast<const QKeyEvent&>(*event);
+  const bool tab = press.key() == Qt::Key_Tab || press.key() == Qt::Key_Backtab;
+  if (!tab || (press.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) return false;
+  if (static_cast<QWidget*>(watched)->window() != this) return false;
+  const bool back = press.key() == Qt::Key_Backtab || (press.modifiers() & Qt::ShiftModifier) != 0;
+  return HandleSkinKey(back ? SkinKey::BACK_TAB : SkinKey::TAB);
 }
 
 // Hidden or disabled window controls leave their places, and the controls under them with
@@ -129,8 +137,8 @@ void SkinWidget::UpdateHostedControls() const {
 }
 
 void SkinWidget::FollowQtFocus() {
-  QWidget* focused = QApplication::focusWidget();
-  if (focused == nullptr || focused->window() != this || !focused->property(HOSTED_CONTROL_PROPERTY).isValid()) return;
+  QWidget* focused = focusWidget();
+  if (focused == nullptr || !focused->property(HOSTED_CONTROL_PROPERTY).isValid()) return;
   TSkinButton* button = HostedButton(*focused);
   const SkinWidget* host = HostOf(*focused);
   if (button != nullptr && button->Hosted) focus_.MoveTo(PlacedScreens(), {host->Skin(), button}, false);
