@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "assign/function_catalogue.h"
-#include "device/key_image.h"
-#include "drivers/r36/r36_protocol.h"
 #include "main_window_rig.h"
 #include "skin/skin_focus.h"
 
@@ -101,13 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
                           PAGE_ORDER,
                           {"RESET DEFAULT", "Reset", "Import", "Export", "Web", "Ok", "Apply", "Cancel"}})}),
     [](const testing::TestParamInfo<OrderCase>& param) { return param.param.Title; });
-
-FunctionEntry KeyboardFunction(const VirtualR36& keyboard, int key) {
-  KeyImage image{};
-  const auto memory = keyboard.Memory();
-  std::copy_n(memory.begin() + R36_KEY_IMAGES_ADDRESS + key * KEY_IMAGE_SIZE, KEY_IMAGE_SIZE, image.begin());
-  return FunctionFromKeyImage(image);
-}
 
 TEST(MainWindowKeyboard, CalculatorOnKeyTwoAndSaveByTabAndEnterAlone) {
   MainWindowRig rig;
