@@ -20,12 +20,14 @@ bool TSkin::ClickByKey(TSkinButton& button) {
   if (!button.Visible || !button.EffectivelyEnabled()) return false;
   if (button.Kind == skSlider || button.Kind == skProgress) return false;
   if (button.Kind == skSpin) button.Spin.TextPart.Clicked = true;
-  button.MainArea.Clicked = true;
-  const std::shared_ptr<const bool> alive = alive_;
-  // The click is the pointer's release over the control with the button up.
+  // The click is decided and delivered as a release of the mouse over the control would be,
+  // but leaves the mouse's own state alone: no press is to be ignored after a key.
   const SkinRect place = button.MainArea.Rect();
-  RunEvents({place.Left + place.Width() / 2, place.Top + place.Height() / 2, false, true});
-  if (*alive) Present(false);
+  if (!EventDue(button, {place.Left + place.Width() / 2, place.Top + place.Height() / 2, false, true})) {
+    Present(false);
+    return true;
+  }
+  if (DeliverEvent(button, nullptr)) Present(false);
   return true;
 }
 

@@ -154,6 +154,15 @@ TEST_F(FocusKeysTest, ActivateTakesTheClickPathOfEachKind) {
   EXPECT_EQ(rig.Events, (std::vector<std::string>{"Go", "Box", "Box"}));
 }
 
+TEST_F(FocusKeysTest, AClickRightAfterAKeyIsNotLost) {
+  TabTo("Box");
+  Key(SkinKey::ACTIVATE);
+  rig.Mouse(55, 10, true);  // pressed where the pointer already was
+  rig.Mouse(55, 10, false);
+  EXPECT_EQ(rig.Events, (std::vector<std::string>{"Box", "Box"}));
+  EXPECT_FALSE(rig.Skin->IsButtonChecked("Box"));
+}
+
 TEST_F(FocusKeysTest, ArrowsChooseWithinTheRadioGroupAndWrap) {
   TabTo("R1");
   EXPECT_TRUE(Key(SkinKey::RIGHT));
