@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <filesystem>
 
+#include "qt/skin_overlay.h"
 #include "qt/skin_widget.h"
 #include "skin/skin_control_role.h"
 #include "skin/skin_model.h"
@@ -39,6 +40,17 @@ QAccessible::Role QtRole(SkinRole role) {
       return QAccessible::StaticText;
   }
   return QAccessible::Button;
+}
+
+// A window control shown over the control speaks for it instead.
+bool CoveredByWidget(const QWidget& window, const TSkinButton& button) {
+  const QString name = QString::fromStdString(button.Name);
+  for (const QObject* child : window.children()) {
+    const auto* widget = qobject_cast<const QWidget*>(child);
+    if (widget != nullptr && !widget->isHidden() && widget->property(HOSTED_CONTROL_PROPERTY).toString() == name)
+      return true;
+  }
+  return false;
 }
 
 // One control of the screen a skin window shows, for as long as it shows that screen.
@@ -94,7 +106,7 @@ class SkinControlAccessible : public QAccessibleInterface,
     }
     const TSkinButton& button = Button();
     const SkinRole role = RoleOf(button);
-    state.invisible = !button.Visible || widget_->isHidden();
+    state.invisible = !button.Visible || widget_->isHidden() || CoveredByWidget(*widget_, button);
     state.disabled = role != SkinRole::LABEL && !button.EffectivelyEnabled();
     state.checkable = role == SkinRole::CHECK_BOX || role == SkinRole::RADIO_BUTTON;
     state.checked = state.checkable && button.Checked;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
+#include <map>
 #include <vector>
 
 #include "qt/dialog_test_rig.h"
@@ -73,6 +75,36 @@ TEST_F(DialogTest, TabGoesIntoTheTextFieldAndOnToOk) {
   });
   EXPECT_EQ(EditText(context_, request), DIALOG_OK);
   EXPECT_EQ(request.Text, u"gg");
+}
+
+// What a screen reader finds on a dialog: the window named by its title, each control with
+// its role and name, and the edit field in the place of the control it lies over.
+TEST_F(DialogTest, ScreenReadersFindTheDialogsControls) {
+  TextEntryRequest request{std::string(SEND_STRING_SKIN), u"", u"", u"Assign a string", u"", u""};
+  WhenShown([](SkinDialog& dialog) {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&dialog);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Assign a string"));
+    std::map<QString, QAccessibleInterface*> shown;
+    for (int i = 0; i < window->childCount(); ++i) {
+      QAccessibleInterface* child = window->child(i);
+      ASSERT_NE(child, nullptr);
+      EXPECT_EQ(window->indexOfChild(child), i);
+      if (!child->state().invisible) shown[child->text(QAccessible::Name)] = child;
+    }
+    ASSERT_TRUE(shown.contains(QStringLiteral("OK")));
+    EXPECT_EQ(shown[QStringLiteral("OK")]->role(), QAccessible::Button);
+    EXPECT_EQ(shown[QStringLiteral("Assign a string")]->role(), QAccessible::StaticText);
+    // The field is named after the control it lies over, and speaks for it alone.
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("TntEditExeName"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->accessibleName(), QStringLiteral("Gaming path to executeable"));
+    ASSERT_TRUE(shown.contains(field->accessibleName()));
+    EXPECT_EQ(shown[field->accessibleName()]->role(), QAccessible::EditableText);
+    shown[QStringLiteral("OK")]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  });
+  EXPECT_EQ(EditText(context_, request), DIALOG_OK);
 }
 
 }  // namespace
