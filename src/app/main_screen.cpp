@@ -11,6 +11,7 @@
 #include "firmware/update_window.h"
 #include "macro/macro_store.h"
 #include "macro/macro_transfer.h"
+#include "skin/skin_control_role.h"
 #include "skin/skin_screen_loader.h"
 #include "text/text_ids.h"
 
@@ -295,7 +296,7 @@ int TForm1::PopupAtControl(TSkin& skin, const TSkinButton& button, std::vector<P
   r.Top += window.Top + origin.Y;
   r.Bottom += window.Top + origin.Y;
   skin.RedrawButtons({}, false);
-  PopupRequest request{std::move(items), r, beside, r.Width()};
+  PopupRequest request{std::move(items), r, beside, r.Width(), AccessibleName(button)};
   return platform_.PopupMenu(request);
 }
 

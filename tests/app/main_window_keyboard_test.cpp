@@ -106,8 +106,10 @@ TEST(MainWindowKeyboard, CalculatorOnKeyTwoAndSaveByTabAndEnterAlone) {
   rig.Shell.OnMenu = [](const PopupRequest& request) { return FindMenuTag(request.Items, u"Calculator"); };
   KeyboardUser user(rig);
   user.TabTo("Macro Button2");
+  const std::u16string label = rig.R36->Pages[0]->FindButton("Macro Button2")->Caption;
   EXPECT_TRUE(user.Key(SkinKey::ACTIVATE));
   ASSERT_EQ(rig.Shell.Menus.size(), 1u) << "Enter opens the key's menu as a click does";
+  EXPECT_EQ(rig.Shell.Menus[0].Title, label) << "screen readers call the menu by its key";
   user.TabTo("Apply");
   EXPECT_TRUE(user.Key(SkinKey::ACTIVATE));
   rig.Settle();
