@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev qt6-svg-dev
   libx11-dev libxtst-dev
   xvfb xauth xdotool x11-utils fonts-noto-cjk openbox trayer
+  dbus-daemon at-spi2-core python3-pyatspi
   scdoc desktop-file-utils appstream bash-completion man-db
   debhelper dpkg-dev fakeroot lintian
   # The kernel tests (tests/kernel): Debian's kernel booted under QEMU, with a small

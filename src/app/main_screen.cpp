@@ -8,8 +8,10 @@
 
 #include "app/dialogs/update_dialog.h"
 #include "base/utf.h"
+#include "firmware/update_window.h"
 #include "macro/macro_store.h"
 #include "macro/macro_transfer.h"
+#include "skin/skin_control_role.h"
 #include "skin/skin_screen_loader.h"
 #include "text/text_ids.h"
 
@@ -73,6 +75,7 @@ void Style(TSkin& skin, const ControlStyle& style, std::string_view name = {}) {
   arguments.Alignment = style.Alignment;
   arguments.Fonts = FontsInColors(style.Size, style.Bold ? FONT_STYLE_BOLD : 0, style.FontColors);
   arguments.Disabled = style.Label;
+  arguments.Label = style.Label;
   arguments.MultiLine = style.MultiLine;
   arguments.AutoSize = style.AutoSize;
   skin.SetButtonStyle(name.empty() ? style.Name : name, arguments);
@@ -163,6 +166,9 @@ void TForm1::StyleMainControls() {
   controls_.UpdateButton->DrawWhenHidden = true;
   main.SetButtonVisible(*controls_.UpdateButton, false);
   main.MakePicture("Device Image", "");
+  // Where a firmware update started from the window reports: a bar that fills and its text.
+  main.MakeProgress(DEFAULT_PROGRESS_BAR_NAME, 0, 100, -1, 0, false, false);
+  if (TSkinButton* state = main.FindButton(DEFAULT_STATE_CAPTION_NAME)) state->Label = true;
   main.SetButtonText("Web", setup_.WebAddress);
   SetUpdateCount(updateCount_);
 }
@@ -290,7 +296,7 @@ int TForm1::PopupAtControl(TSkin& skin, const TSkinButton& button, std::vector<P
   r.Top += window.Top + origin.Y;
   r.Bottom += window.Top + origin.Y;
   skin.RedrawButtons({}, false);
-  PopupRequest request{std::move(items), r, beside, r.Width()};
+  PopupRequest request{std::move(items), r, beside, r.Width(), AccessibleName(button)};
   return platform_.PopupMenu(request);
 }
 

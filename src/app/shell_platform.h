@@ -34,6 +34,8 @@ struct PopupRequest {
   SkinRect Anchor;
   bool Beside = false;
   int MinWidth = 0;
+  // What screen readers call the menu: the control it opens from.
+  std::u16string Title;
 };
 
 // The program and text entry dialog's fields.

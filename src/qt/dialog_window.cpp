@@ -247,6 +247,8 @@ void DialogWindow::PlaceField(const FieldSpec& field, const SkinRect& area) {
   if (!window_) return;
   QLineEdit* edit = Field(field.Name);
   if (edit == nullptr) edit = &CreateField(field, *window_, true);
+  if (edit->accessibleName().isEmpty())
+    edit->setAccessibleName(QString::fromUtf8(field.Name.data(), static_cast<qsizetype>(field.Name.size())));
   if (area.Empty()) {
     edit->hide();
     return;
@@ -275,6 +277,7 @@ void DialogWindow::ShowList(const ListSpec& layout, std::string_view control) {
   const SkinRect r = button->MainArea.Rect();
   list->setGeometry(r.Left, r.Top, r.Width(), r.Height());
   list->setFont(QFont(QString::fromStdString(context_.FontFace), 9));
+  MarkHosting(*list, *button);
   const std::string name(layout.Name);
   list->OnSelection = [this, name](const std::vector<int>& selected, int current) {
     if (OnListSelection) OnListSelection(name, selected, current);
@@ -318,6 +321,7 @@ QPointer<ColourPanelWidget> DialogWindow::CreatePanelPart(ColourPanelWidget::Par
   skin->SetButtonEnabled(control, false);
   auto* widget = new ColourPanelWidget(part, window_.get());
   widget->setObjectName(QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
+  MarkHosting(*widget, *button);
   const SkinRect area = button->TextRect;
   widget->setGeometry(area.Left, area.Top, area.Width(), area.Height());
   widget->OnPicked = [this, part](const HsvColour& colour) {

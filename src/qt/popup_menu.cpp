@@ -34,6 +34,7 @@ void AddItems(QMenu& menu, const std::vector<PopupItem>& items, const std::strin
       action->setData(item.Tag);
     } else {
       QMenu* sub = menu.addMenu(caption);
+      sub->setAccessibleName(caption);
       AddItems(*sub, item.Children, windowFont, style);
       action = sub->menuAction();
     }
@@ -54,6 +55,7 @@ int RunPopupMenu(const PopupRequest& request, const std::string& windowFont, QWi
   PopupMenuStyle style(colours);
   QMenu menu(parent);
   AddItems(menu, request.Items, windowFont, style);
+  menu.setAccessibleName(ToQString(request.Title));
   menu.setMinimumWidth(request.MinWidth);
   const QPoint at = request.Beside ? QPoint(request.Anchor.Right + 1, request.Anchor.Top)
                                    : QPoint(request.Anchor.Left + 1, request.Anchor.Bottom);

@@ -95,8 +95,9 @@ void SkinDialog::closeEvent(QCloseEvent* event) {
 }
 
 void SkinDialog::keyPressEvent(QKeyEvent* event) {
+  // Escape is the screen's Cancel when it has one, so that the dialog's own rules run.
   if (event->key() == Qt::Key_Escape) {
-    Finish(DIALOG_CANCEL);
+    if (!HandleSkinKey(SkinKey::ESCAPE)) Finish(DIALOG_CANCEL);
     return;
   }
   SkinWidget::keyPressEvent(event);

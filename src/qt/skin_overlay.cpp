@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "qt/skin_colour.h"
+#include "skin/skin_control_role.h"
 
 namespace r36 {
 
@@ -37,6 +38,11 @@ std::uint32_t ColourUnder(const TSkin& skin, const SkinRect& area) {
 
 }  // namespace
 
+void MarkHosting(QWidget& control, const TSkinButton& button) {
+  control.setProperty(HOSTED_CONTROL_PROPERTY, QString::fromStdString(button.Name));
+  if (control.accessibleName().isEmpty()) control.setAccessibleName(QString::fromStdU16String(AccessibleName(button)));
+}
+
 bool PlaceOverlay(TSkin* skin, std::string_view controlName, QWidget& control, bool focus, std::string_view fontFace,
                   std::uint32_t fontColour, std::uint32_t backColour) {
   TSkinButton* button = skin != nullptr ? skin->FindButton(controlName) : nullptr;
@@ -45,6 +51,7 @@ bool PlaceOverlay(TSkin* skin, std::string_view controlName, QWidget& control, b
     return false;
   }
   skin->SetButtonEnabled(controlName, false);
+  MarkHosting(control, *button);
   const SkinRect area = button->TextRect;
   const StateFont& normal = button->Fonts[STATE_NORMAL];
   if (fontColour == SKIN_NO_COLOR) fontColour = normal.Color;

@@ -19,6 +19,14 @@ namespace r36 {
 // text area. An edit box (QLineEdit) is centred vertically in the area at the height of its
 // text. With `focus` the control gets the keyboard focus of its window. Without a skin or
 // such a skin control the control is hidden and the answer is false.
+// The property of a window control that names the skin control it lies over; the skin
+// window puts such controls into its keyboard order in the place of that control.
+inline constexpr const char* HOSTED_CONTROL_PROPERTY = "r36SkinControl";
+
+// Marks `control` as lying over `button` and names it for screen readers after the button
+// (its caption, else its name), unless it has a name of its own.
+void MarkHosting(QWidget& control, const TSkinButton& button);
+
 bool PlaceOverlay(TSkin* skin, std::string_view controlName, QWidget& control, bool focus, std::string_view fontFace,
                   std::uint32_t fontColour = SKIN_NO_COLOR, std::uint32_t backColour = SKIN_NO_COLOR);
 

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "qt/skin_accessible.h"
 #include "skin/skin_model.h"
 #include "skin/window_placement.h"
 
@@ -41,9 +42,17 @@ SkinWidget::SkinWidget(QWidget* parent) : QWidget(parent) {
   setWindowFlag(Qt::FramelessWindowHint);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The window takes the keyboard by Tab only, so that a click on the skin leaves the focus
+  // of an edit field where it is; skin windows inside it share its focus.
+  setFocusPolicy(parent == nullptr ? Qt::TabFocus : Qt::NoFocus);
+  if (parent == nullptr && QCoreApplication::instance() != nullptr) QCoreApplication::instance()->installEventFilter(this);
+  InstallSkinAccessibility();
 }
 
+SkinWidget::~SkinWidget() { ForgetAccessibles(); }
+
 void SkinWidget::AttachSkin(TSkin* skin) {
+  if (skin != skin_) ForgetAccessibles();
   skin_ = skin;
   if (skin_ != nullptr) skin_->Present(true);
 }
@@ -145,6 +154,7 @@ void SkinWidget::PresentImage(const Picture& work) {
   }
   if (size() != image_.size()) setFixedSize(image_.size());
   update();
+  AnnounceChanges();
 }
 
 void SkinWidget::SetHandCursor(bool hand) {
@@ -184,6 +194,10 @@ void SkinWidget::mouseReleaseEvent(QMouseEvent* event) { FeedMouse(*event); }
 
 void SkinWidget::FeedMouse(const QMouseEvent& event) {
   if (skin_ == nullptr) return;
+  if (event.type() == QEvent::MouseButtonPress) {
+    auto* top = dynamic_cast<SkinWidget*>(window());
+    if (top != nullptr) top->focus_.HideMark(top->PlacedScreens());
+  }
   const QPoint pos = event.position().toPoint();
   skin_->HandleMouse(pos.x(), pos.y(), (event.buttons() & Qt::LeftButton) != 0, IsForeground());
 }

@@ -4,6 +4,7 @@
 // skin's mask, and shows the hand cursor and balloon hints the screen asks for. The
 // window is frameless: a skin draws its own frame.
 
+#include <QAccessible>
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
@@ -11,18 +12,31 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "skin/mask_region.h"
+#include "skin/skin_focus.h"
 #include "skin/skin_owner.h"
 
 namespace r36 {
 
 class TSkin;
 
+// What a screen reader knows of a control, to tell it of changes.
+struct AccessibleSnapshot {
+  bool Checked = false;
+  bool Enabled = false;
+  bool Visible = false;
+  int Value = 0;
+  std::u16string Name;
+  bool operator==(const AccessibleSnapshot&) const = default;
+};
+
 class SkinWidget : public QWidget, public SkinOwner {
  public:
   explicit SkinWidget(QWidget* parent = nullptr);
+  ~SkinWidget() override;
 
   // The screen that receives this window's mouse input, shown at once; it is not owned
   // and must be detached (null) before it is destroyed.
@@ -42,6 +56,21 @@ class SkinWidget : public QWidget, public SkinOwner {
   void PlaceWindow(QRect area, bool centre, std::uint32_t keyColour);
   // What PresentImage showed last.
   const QImage& Image() const { return image_; }
+  // The attached screen, or null.
+  TSkin* Skin() const { return skin_; }
+
+  // --- The keyboard and screen readers (skin_widget_keys.cpp, skin_accessible.cpp) ---
+  // The screens this window shows: its own, and those of the skin windows inside it.
+  std::vector<PlacedScreen> PlacedScreens() const;
+  // The keyboard focus of the window this widget is in.
+  SkinFocus& KeyboardFocus();
+  // A key as the window's keyboard focus takes it; false when it means nothing there.
+  bool HandleSkinKey(SkinKey key);
+  // Runs an action on a control of this widget's screen once the event loop runs again (a
+  // click may open a menu that runs a loop of its own), when the control is still there.
+  void ActLater(const TSkinButton& button, std::function<void(TSkin&, TSkinButton&)> action);
+  // The accessible object of a control of the attached screen, created on first use.
+  QAccessibleInterface* ControlAccessible(std::size_t index);
 
   // SkinOwner.
   SkinPoint CursorPos() const override;
@@ -64,15 +93,33 @@ class SkinWidget : public QWidget, public SkinOwner {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FeedMouse(const QMouseEvent& event);
   void SetShape(QRegion region);
+  // Marks the controls that window controls lie over while those are shown and enabled.
+  void UpdateHostedControls() const;
+  // The keyboard focus went to a place: Qt's focus follows, and screen readers hear of it.
+  void FollowSkinFocus();
+  // A window control over a control got Qt's focus: the skin focus follows it there.
+  void FollowQtFocus();
+  void ForgetAccessibles();
+  void AnnounceChanges();
 
   TSkin* skin_ = nullptr;
   QImage image_;
   std::function<void()> movedHandler_;
   bool balloonShowing_ = false;
+  SkinFocus focus_;
+  // The accessible objects of the controls and what screen readers last heard of each.
+  struct AccessibleControl {
+    QAccessible::Id Id = 0;
+    AccessibleSnapshot Heard;
+  };
+  std::vector<AccessibleControl> accessibles_;
+  const TSkin* accessiblesSkin_ = nullptr;
 };
 
 }  // namespace r36

@@ -15,6 +15,7 @@ void SetDialogTitle(TSkin& skin, std::string_view name, std::u16string_view text
   style.Alignment = ALIGN_CENTER;
   style.Fonts = SameFonts(TITLE_FONT_SIZE, SKIN_NO_COLOR, FONT_STYLE_BOLD);
   style.Disabled = true;
+  style.Label = true;
   skin.SetButtonStyle(name, style);
 }
 
@@ -25,6 +26,7 @@ void SetDialogLabel(TSkin& skin, std::string_view name, std::u16string_view text
   style.Alignment = alignment;
   style.Fonts = SameFonts(size, colour, 0);
   style.Disabled = true;
+  style.Label = true;
   style.MultiLine = multiLine;
   skin.SetButtonStyle(name, style);
 }

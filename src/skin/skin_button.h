@@ -172,6 +172,12 @@ struct TSkinButton {
   SkinRect PictureSource;
   std::string PictureFile;
   std::array<std::string, SKIN_STATE_COUNT> PictureFiles;
+  // Shows text only: never a place for the keyboard focus, and a label to a screen reader.
+  bool Label = false;
+  // A window control lies over it and takes its input (an edit field, a list).
+  bool Hosted = false;
+  // Carries the keyboard focus mark.
+  bool Focused = false;
 
   bool HasSlants() const { return LeftSlant != 0 || RightSlant != 0; }
   // Enabled, and not a Once control whose own event is running.

@@ -59,6 +59,7 @@ void TSkin::Redraw(TSkinButton& button, bool drawHidden) {
   if (button.Visible) DrawCaption(work_, text_, font_, button, CaptionState(button));
   if (button.Visible && button.Kind == skColor) DrawColor(button);
   DrawLinkedPiece(button);
+  if (button.Visible && button.Focused) DrawFocusMark(button);
   dirty_ = true;
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view SCREEN_SECTION = "SCREEN";
 constexpr std::string_view BUTTONPOS_SECTION = "BUTTONPOS";
+constexpr std::string_view FOCUSORDER_SECTION = "FOCUSORDER";
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -136,6 +137,9 @@ Result<SkinIni> ParseSkinIni(const IniFile& ini) {
   for (const auto& key : ini.Keys(BUTTONPOS_SECTION)) {
     if (auto button = ParseButtonPos(ini.ReadString(BUTTONPOS_SECTION, key, "")))
       out.Buttons.push_back(std::move(*button));
+  }
+  for (const auto& key : ini.Keys(FOCUSORDER_SECTION)) {
+    if (auto name = ini.ReadString(FOCUSORDER_SECTION, key, ""); !name.empty()) out.FocusOrder.push_back(std::move(name));
   }
   return out;
 }

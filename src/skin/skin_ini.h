@@ -76,6 +76,9 @@ struct SkinIni {
   SkinScreen Screen;
   // The usable BUTTONPOS lines in file order.
   std::vector<ButtonPosFields> Buttons;
+  // The optional FOCUSORDER section: names of controls in the order the keyboard focus
+  // visits them (keys are not used, as in BUTTONPOS).
+  std::vector<std::string> FocusOrder;
 };
 
 // A file without a Normal picture describes no screen and is an error.

@@ -89,6 +89,8 @@ struct ButtonStyle {
   bool MultiLine = false;
   bool AutoSize = false;
   SkinRect TextRect;
+  // A label: shows text only (see TSkinButton::Label).
+  bool Label = false;
 };
 
 // The short forms of the fonts of SetButtonStyle.
@@ -206,6 +208,18 @@ class TSkin {
                    bool linkIgnoresChecked);
   void FireButtonEvent(std::string_view name);
 
+  // --- The keyboard (skin_keys.cpp) ---
+
+  // The click of Space or Enter, taking the path of a mouse click: a button's event, a
+  // check button toggled, a radio button chosen, a spin box's text part. False when the
+  // control cannot be clicked now.
+  bool ClickByKey(TSkinButton& button);
+  // Moves a spin box's or slider's value by `steps` (clamped to its range); when the value
+  // changed, the owner hears of it as of a click that changed it.
+  bool StepByKey(TSkinButton& button, int steps);
+  // Shows or removes the keyboard focus mark: a frame in the control's hover text colour.
+  void SetFocusMark(TSkinButton& button, bool focused);
+
  private:
   TSkin() = default;
 
@@ -228,6 +242,11 @@ class TSkin {
   void DecideBalloon(const TSkinButton& button);
   void RunEvents(const MouseReport& report);
   bool EventDue(TSkinButton& button, const MouseReport& report);
+  // Redraws the control and calls the handler (a Once control disabled meanwhile); a
+  // mouse report also decides whether the next press is ignored. False when the handler
+  // destroyed the screen.
+  bool DeliverEvent(TSkinButton& button, const MouseReport* report);
+  void DrawFocusMark(const TSkinButton& button);
   void CallHandler(TSkinButton& button);
   void RestartLeaveTimer();
   void StopLeaveTimer();

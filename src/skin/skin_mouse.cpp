@@ -128,29 +128,34 @@ void TSkin::DecideBalloon(const TSkinButton& button) {
 }
 
 void TSkin::RunEvents(const MouseReport& report) {
-  const std::shared_ptr<const bool> alive = alive_;
   // Controls are never added or removed, so indices stay valid across handler calls.
   for (std::size_t index = 0; index < buttons_.size(); ++index) {
     TSkinButton& button = *buttons_[index];
     if (!button.MainArea.Clicked) continue;
     button.MainArea.Clicked = false;
     if (!button.EffectivelyEnabled() || !EventDue(button, report)) continue;
-    Redraw(button);
-    if (!handler_) continue;
-    if (!report.LeftDown || !report.Foreground) suppressPress_ = !report.LeftDown;
-    if (button.Once) {
-      button.OnceArmed = false;
-      Redraw(button);
-      Present(false);
-    }
-    CallHandler(button);
-    if (!*alive) return;
-    if (button.Once) {
-      button.OnceArmed = true;
-      Redraw(button);
-      Present(false);
-    }
+    if (!DeliverEvent(button, &report)) return;
   }
+}
+
+bool TSkin::DeliverEvent(TSkinButton& button, const MouseReport* report) {
+  const std::shared_ptr<const bool> alive = alive_;
+  Redraw(button);
+  if (!handler_) return true;
+  if (report != nullptr && (!report->LeftDown || !report->Foreground)) suppressPress_ = !report->LeftDown;
+  if (button.Once) {
+    button.OnceArmed = false;
+    Redraw(button);
+    Present(false);
+  }
+  CallHandler(button);
+  if (!*alive) return false;
+  if (button.Once) {
+    button.OnceArmed = true;
+    Redraw(button);
+    Present(false);
+  }
+  return true;
 }
 
 bool TSkin::EventDue(TSkinButton& button, const MouseReport& report) {

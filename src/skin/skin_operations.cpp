@@ -61,6 +61,7 @@ void TSkin::SetButtonStyle(TSkinButton& button, const ButtonStyle& style) {
   }
   update(button.Enabled, !style.Disabled);
   update(button.AutoSize, style.AutoSize);
+  button.Label = style.Label;
   if (!ChangeText(button, style.Caption) && changed) {
     Redraw(button);
     Present(false);

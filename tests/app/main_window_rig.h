@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -13,8 +14,10 @@
 #include "app/fake_dialog_desktop.h"
 #include "app/dialogs/setup_dialog.h"
 #include "app/main_window.h"
+#include "device/key_image.h"
 #include "drivers/light_test/light_test_device.h"
 #include "drivers/r36/keyboard_r36.h"
+#include "drivers/r36/r36_protocol.h"
 #include "emulator/virtual_light_device.h"
 #include "emulator/virtual_r36.h"
 #include "platform/sim/sim_hid_controller.h"
@@ -137,6 +140,14 @@ inline int FindMenuTag(const std::vector<PopupItem>& items, std::u16string_view 
     if (int tag = FindMenuTag(item.Children, caption); tag >= 0) return tag;
   }
   return -1;
+}
+
+// The function the virtual keyboard holds for a key.
+inline FunctionEntry KeyboardFunction(const VirtualR36& keyboard, int key) {
+  KeyImage image{};
+  const auto memory = keyboard.Memory();
+  std::copy_n(memory.begin() + R36_KEY_IMAGES_ADDRESS + key * KEY_IMAGE_SIZE, KEY_IMAGE_SIZE, image.begin());
+  return FunctionFromKeyImage(image);
 }
 
 class MainWindowRig {

@@ -28,13 +28,6 @@ namespace {
 
 constexpr int CALCULATOR_ENTRY = 42;
 
-FunctionEntry KeyboardFunction(const VirtualR36& keyboard, int key) {
-  KeyImage image{};
-  const auto memory = keyboard.Memory();
-  std::copy_n(memory.begin() + R36_KEY_IMAGES_ADDRESS + key * KEY_IMAGE_SIZE, KEY_IMAGE_SIZE, image.begin());
-  return FunctionFromKeyImage(image);
-}
-
 TEST(MainWindowStart, KeyboardPresentAtStartShowsTheWindowWithTrayPlugged) {
   MainWindowRig rig;
   rig.Plug();

@@ -275,6 +275,21 @@ TEST(PopupMenuLook, ItemsAreMeasuredFromTheirText) {
   EXPECT_GT(defaultLast - defaultFirst + 1, QFontMetrics(font).boundingRect(QStringLiteral("Default")).width() + 2);
 }
 
+TEST(PopupMenuNames, TheMenuIsNamedForScreenReadersByItsControlAndSubmenusByTheirItems) {
+  PopupRequest request = LookRequest();
+  request.Title = u"Macro Button2";
+  RunWithMenu(request, [](QMenu& menu) {
+    EXPECT_EQ(menu.accessibleName(), QStringLiteral("Macro Button2"));
+    int submenus = 0;
+    for (const QAction* action : menu.actions()) {
+      if (action->menu() == nullptr) continue;
+      ++submenus;
+      EXPECT_EQ(action->menu()->accessibleName(), action->text());
+    }
+    EXPECT_GT(submenus, 0);
+  });
+}
+
 struct WidthCase {
   const char* Label;
   int MinWidth;

@@ -142,7 +142,9 @@ class FakeOwner : public SkinOwner {
 // A screen of 200 x 100 pixels with the given BUTTONPOS values, one per line.
 class ScreenRig {
  public:
-  explicit ScreenRig(std::string_view buttonLines, SkinPictures pictures = StatePictures()) {
+  // `sections` is more of the INI file, after BUTTONPOS.
+  explicit ScreenRig(std::string_view buttonLines, SkinPictures pictures = StatePictures(),
+                     std::string_view sections = {}) {
     std::string ini = "[SCREEN]\nNormal=n.bmp\n[BUTTONPOS]\n";
     int key = 0;
     std::size_t at = 0;
@@ -151,6 +153,7 @@ class ScreenRig {
       ini += "b" + std::to_string(key++) + "=" + std::string(buttonLines.substr(at, end - at)) + "\n";
       at = end + 1;
     }
+    ini += sections;
     SkinFile file;
     auto parsed = ParseSkinIni(IniFile::FromText(ini));
     if (!parsed) ADD_FAILURE() << parsed.ErrorText();

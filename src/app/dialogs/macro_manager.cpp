@@ -13,6 +13,7 @@
 #include "macro/macro_files.h"
 #include "macro/macro_transfer.h"
 #include "skin/dialog_captions.h"
+#include "skin/skin_control_role.h"
 #include "text/languages.h"
 #include "text/text_ids.h"
 
@@ -23,6 +24,8 @@ namespace {
 constexpr int CAPTION_POINTS = 10;
 constexpr int DEFAULT_ROW_HEIGHT = 16;
 constexpr int NEW_PAUSE_MS = 20;
+// The control the event list lies over.
+constexpr std::string_view EVENT_LIST_CONTROL = "BUTTON_List_key_sequence_ex";
 
 constexpr std::array<std::string_view, 3> LOOP_BUTTONS = {"BUTTON_LoopTimes", "BUTTON_LoopTimes_Until_Press",
                                                          "BUTTON_LoopTimes_Until_Release"};
@@ -160,7 +163,7 @@ void MacroManager::SetUp() {
   desktop_.ShowList(macros, "BUTTON_List_MacroName");
 
   ListSpec events{EVENT_LIST, true, DEFAULT_ROW_HEIGHT, {}};
-  if (const TSkinButton* list = screen_.FindButton("BUTTON_List_key_sequence_ex")) {
+  if (const TSkinButton* list = screen_.FindButton(EVENT_LIST_CONTROL)) {
     for (std::size_t i = 0; i < COLUMN_MARKERS.size(); ++i)
       if (const TSkinButton* marker = screen_.FindButton(COLUMN_MARKERS[i])) {
         const SkinRect r = marker->MainArea.Rect();
@@ -169,7 +172,7 @@ void MacroManager::SetUp() {
       }
   }
   keyColumn_ = events.Columns[3].first;
-  desktop_.ShowList(events, "BUTTON_List_key_sequence_ex");
+  desktop_.ShowList(events, EVENT_LIST_CONTROL);
   CreateInsertPage();
   screen_.RedrawButtons({}, false);
 }
@@ -550,7 +553,9 @@ void MacroManager::OpenItemMenu(SkinPoint at) {
   if (e.MenuEditDelay) items.push_back(Item(TEXT_EDIT_DELAY, MENU_EDIT_DELAY));
   if (e.MenuDelete) items.push_back(Item(TEXT_DELETE_147, MENU_DELETE));
   if (items.empty()) return;
-  const int chosen = desktop_.PopupMenu({std::move(items), {at.X - 1, at.Y, at.X, at.Y}, false, 0});
+  const TSkinButton* list = screen_.FindButton(EVENT_LIST_CONTROL);
+  const std::u16string title = list != nullptr ? AccessibleName(*list) : std::u16string();
+  const int chosen = desktop_.PopupMenu({std::move(items), {at.X - 1, at.Y, at.X, at.Y}, false, 0, title});
   if (chosen > 0) ItemMenuChosen(chosen);
 }
 

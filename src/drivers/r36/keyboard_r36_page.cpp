@@ -74,6 +74,13 @@ ButtonStyle TextStyle(std::u16string caption, int alignment, std::array<StateFon
   return style;
 }
 
+// Text that names the controls beside it; it keeps its looks and takes no keyboard focus.
+ButtonStyle LabelStyle(std::u16string caption, int alignment, std::array<StateFont, SKIN_STATE_COUNT> fonts) {
+  ButtonStyle style = TextStyle(std::move(caption), alignment, fonts);
+  style.Label = true;
+  return style;
+}
+
 // Every control the page's code addresses; a skin without one of them is refused.
 std::vector<std::string_view> RequiredControls() {
   std::vector<std::string_view> names;
@@ -124,13 +131,13 @@ void TClassDeviceR36::ConfigurePage(TSkin& page) {
     // The arrow piece is painted and hit as part of its key.
     page.LinkButtons(MACRO_BUTTONS[index], MACRO_EXTENSIONS[index], false, true, false);
     page.SetButtonStyle(MACRO_BUTTONS[index], TextStyle(u"", ALIGN_CENTER, keyFonts));
-    page.SetButtonStyle(MACRO_LABELS[index], TextStyle(u"P" + std::u16string(1, static_cast<char16_t>(u'1' + i)),
-                                                       ALIGN_CENTER, SameFonts(12, WHITE, 0)));
+    page.SetButtonStyle(MACRO_LABELS[index], LabelStyle(u"P" + std::u16string(1, static_cast<char16_t>(u'1' + i)),
+                                                        ALIGN_CENTER, SameFonts(12, WHITE, 0)));
   }
   for (const std::string_view name : {MACRO_BUTTON_CAPTION, G_MODE_FUNCTION_CAPTION})
-    page.SetButtonStyle(name, TextStyle(u"", ALIGN_LEFT, SameFonts(12, WHITE, 0)));
+    page.SetButtonStyle(name, LabelStyle(u"", ALIGN_LEFT, SameFonts(12, WHITE, 0)));
   for (const std::string_view name : {G_MODE_ON_CAPTION, G_MODE_OFF_CAPTION})
-    page.SetButtonStyle(name, TextStyle(u"", ALIGN_LEFT, SameFonts(10, GREY, 0)));
+    page.SetButtonStyle(name, LabelStyle(u"", ALIGN_LEFT, SameFonts(10, GREY, 0)));
   const std::array<std::string_view, 2> onOff = {G_MODE_ON, G_MODE_OFF};
   page.MakeCheckButton(onOff, G_MODE_GROUP, false);
   page.MakeCheckButton(G_MODE_OPTIONS, NO_GROUP, false);

@@ -1,0 +1,86 @@
+#include "skin/skin_control_role.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace r36 {
+namespace {
+
+struct RoleCase {
+  const char* Title;
+  std::function<void(TSkinButton&)> Make;
+  SkinRole Role;
+  std::u16string Name;
+};
+
+class SkinControlRoleTest : public testing::TestWithParam<RoleCase> {};
+
+TEST_P(SkinControlRoleTest, TellsRoleAndName) {
+  TSkinButton button;
+  button.Name = "BUTTON_Start_Record";
+  GetParam().Make(button);
+  EXPECT_EQ(RoleOf(button), GetParam().Role);
+  EXPECT_EQ(AccessibleName(button), GetParam().Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, SkinControlRoleTest,
+    testing::Values(
+        RoleCase{"CaptionedButton", [](TSkinButton& b) { b.Caption = u"SAVE"; }, SkinRole::PUSH_BUTTON, u"SAVE"},
+        RoleCase{"WithoutCaptionTheNameAsWords", [](TSkinButton&) {}, SkinRole::PUSH_BUTTON, u"BUTTON Start Record"},
+        RoleCase{"BlankCaptionCountsAsNone", [](TSkinButton& b) { b.Caption = u" \n "; }, SkinRole::PUSH_BUTTON,
+                 u"BUTTON Start Record"},
+        RoleCase{"LinesJoined",
+                 [](TSkinButton& b) {
+                   b.Caption = u"LIGHTING\nSYNCHRONIZATION ";
+                   b.Kind = skColor;
+                 },
+                 SkinRole::PUSH_BUTTON, u"LIGHTING SYNCHRONIZATION"},
+        RoleCase{"CheckBox", [](TSkinButton& b) { b.Kind = skCheck; }, SkinRole::CHECK_BOX, u"BUTTON Start Record"},
+        RoleCase{"RadioButton",
+                 [](TSkinButton& b) {
+                   b.Kind = skCheck;
+                   b.RadioGroup = 0;
+                 },
+                 SkinRole::RADIO_BUTTON, u"BUTTON Start Record"},
+        RoleCase{"Spin", [](TSkinButton& b) { b.Kind = skSpin; }, SkinRole::SPIN_BOX, u"BUTTON Start Record"},
+        RoleCase{"Slider", [](TSkinButton& b) { b.Kind = skSlider; }, SkinRole::SLIDER, u"BUTTON Start Record"},
+        RoleCase{"Progress",
+                 [](TSkinButton& b) {
+                   b.Kind = skProgress;
+                   b.Caption = u"50%";
+                 },
+                 SkinRole::PROGRESS_BAR, u"50%"},
+        RoleCase{"Picture", [](TSkinButton& b) { b.Kind = skPicture; }, SkinRole::PICTURE, u"BUTTON Start Record"},
+        RoleCase{"LabelWhateverItsKind",
+                 [](TSkinButton& b) {
+                   b.Kind = skCheck;
+                   b.Label = true;
+                 },
+                 SkinRole::LABEL, u"BUTTON Start Record"}),
+    [](const testing::TestParamInfo<RoleCase>& param) { return param.param.Title; });
+
+TEST(SkinControlValueTest, ProgressValueStaysInItsRangeOthersHaveNone) {
+  TSkinButton button;
+  SkinValue value;
+  EXPECT_FALSE(ValueOf(button, value));
+  button.Kind = skProgress;
+  button.Progress = {0, 100, -1};  // not started
+  ASSERT_TRUE(ValueOf(button, value));
+  EXPECT_EQ(value.Value, 0);
+  button.Progress.Value = 150;
+  ValueOf(button, value);
+  EXPECT_EQ(value.Value, 100);
+  button.Kind = skSlider;
+  button.Slider.Min = 1;
+  button.Slider.Max = 9;
+  button.Slider.Position = 4;
+  ValueOf(button, value);
+  EXPECT_EQ(value.Min, 1);
+  EXPECT_EQ(value.Max, 9);
+  EXPECT_EQ(value.Value, 4);
+}
+
+}  // namespace
+}  // namespace r36
