@@ -39,8 +39,9 @@ class SkinWidget : public QWidget, public SkinOwner {
   // shapes it: the screen's mask file for keyColour, less every pixel that shows the
   // screen's transparent colour. Nothing happens without an attached screen.
   void PlaceWindow(QRect area, bool centre, std::uint32_t keyColour);
-  // What PresentImage showed last.
-  const QImage& Image() const { return image_; }
+  // The attached screen's work picture as the window shows it (no copy: valid while the
+  // screen lives); a null image without a screen.
+  QImage Image() const;
 
   // SkinOwner.
   SkinPoint CursorPos() const override;
@@ -69,7 +70,6 @@ class SkinWidget : public QWidget, public SkinOwner {
   void SetShape(QRegion region);
 
   TSkin* skin_ = nullptr;
-  QImage image_;
   std::function<void()> movedHandler_;
   bool balloonShowing_ = false;
 };
