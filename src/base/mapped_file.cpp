@@ -32,8 +32,7 @@ Result<MappedFile> MappedFile::Map(int fd, const std::filesystem::path& path, st
   if (::fstat(fd, &st) != 0) return SystemError(path, "cannot read");
   if (!S_ISREG(st.st_mode)) return Error{path.string() + " is not a regular file"};
   if (static_cast<std::uint64_t>(st.st_size) > maxSize)
-    return Error{path.string() + " is " + std::to_string(st.st_size) + " bytes, more than " +
-                 std::to_string(maxSize)};
+    return Error{path.string() + " is " + std::to_string(st.st_size) + " bytes, more than " + std::to_string(maxSize)};
   if (st.st_size == 0) return MappedFile(nullptr, 0);
   const auto size = static_cast<std::size_t>(st.st_size);
   // Populated at once: the caller reads every byte, and one fault-in costs less than a
