@@ -85,11 +85,6 @@ const std::uint8_t* StatePicture::PixelAt(int x, int y, const Picture& normal) c
                  static_cast<std::size_t>(x % TILE) * 3];
 }
 
-std::uint8_t* StatePicture::OwnPixelAt(int x, int y, const Picture& normal) {
-  OwnTile(TileIndex(x, y), normal);
-  return const_cast<std::uint8_t*>(PixelAt(x, y, normal));
-}
-
 void StatePicture::CopyRectTo(Picture& dst, const SkinRect& rect, const Picture& normal) const {
   if (!Tiled()) {
     CopyRect(dst, whole_, rect);
@@ -114,10 +109,11 @@ void StatePicture::PasteRect(const SkinRect& dstRect, const Picture& src, int sr
   const int dx = srcX - dstRect.Left;
   const int dy = srcY - dstRect.Top;
   const SkinRect cut = Intersect(Intersect(dstRect, Bounds()), {-dx, -dy, src.Width - dx, src.Height - dy});
+  Detach(cut, normal);
   for (int y = cut.Top; y < cut.Bottom; ++y) {
     for (int x = cut.Left; x < cut.Right;) {
       const int end = TileRunEnd(x, cut.Right);
-      std::memcpy(OwnPixelAt(x, y, normal), &src.Bgr[PixelOffset(src, x + dx, y + dy)],
+      std::memcpy(const_cast<std::uint8_t*>(PixelAt(x, y, normal)), &src.Bgr[PixelOffset(src, x + dx, y + dy)],
                   static_cast<std::size_t>(end - x) * 3);
       x = end;
     }
@@ -127,8 +123,13 @@ void StatePicture::PasteRect(const SkinRect& dstRect, const Picture& src, int sr
 void StatePicture::Detach(const SkinRect& rect, const Picture& normal) {
   if (!Tiled()) return;
   const SkinRect cut = Intersect(rect, Bounds());
+  std::vector<std::size_t> shared;
   for (int y = cut.Top; y < cut.Bottom; y = (y / TILE + 1) * TILE)
-    for (int x = cut.Left; x < cut.Right; x = TileRunEnd(x, cut.Right)) OwnTile(TileIndex(x, y), normal);
+    for (int x = cut.Left; x < cut.Right; x = TileRunEnd(x, cut.Right))
+      if (slots_[TileIndex(x, y)] == NORMAL_TILE) shared.push_back(TileIndex(x, y));
+  // Exactly the room needed: growing by doubling would hold up to twice the tiles.
+  tiles_.reserve(tiles_.size() + shared.size() * TILE_BYTES);
+  for (const std::size_t tile : shared) OwnTile(tile, normal);
 }
 
 std::uint32_t StatePicture::ColorAt(int x, int y, const Picture& normal) const {

@@ -42,7 +42,6 @@ class StatePicture {
   bool Tiled() const { return !slots_.empty(); }
   std::size_t TileIndex(int x, int y) const;
   const std::uint8_t* PixelAt(int x, int y, const Picture& normal) const;
-  std::uint8_t* OwnPixelAt(int x, int y, const Picture& normal);
   void OwnTile(std::size_t tile, const Picture& source);
   SkinRect Bounds() const { return {0, 0, width_, height_}; }
 
