@@ -139,7 +139,7 @@ void SkinWidget::PresentImage(const Picture& work) {
   if (skin_ == nullptr || &work != &skin_->WorkPicture()) return;
   // The picture is read when painted: a screen presents after every change, and a copy of
   // the whole picture at each of those cost more than building the screens.
-  const QSize size = work.Empty() ? QSize() : QSize(work.Width, work.Height);
+  const QSize size = work.Empty() ? QSize(0, 0) : QSize(work.Width, work.Height);
   if (this->size() != size) setFixedSize(size);
   update();
 }
