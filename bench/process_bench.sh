@@ -9,6 +9,8 @@
 #   peak    VmHWM of /proc/PID/status, 2 s after the window was shown;
 #   wakeups context switches (voluntary and not) of all threads per second while the
 #           program idles hidden in the tray, counted from 3 s after its start.
+# Ends with the figures held against the start-up goals (the baseline's times 1.5).
+# The memory after an hour of dialogs is measured by dialog_churn_bench.sh beside this one.
 # Every run of r36plus has a fresh configuration folder, runtime folder and virtual keyboard.
 # RUNS defaults to 5, IDLE_SECONDS to 20. Prints one table, the ratios r36plus/minimal and
 # the wake-ups of each thread in the last idle run.
@@ -165,6 +167,23 @@ echo "| r36plus/minimal | $(ratio "${figure[r36plus.median]}" "${figure[minimal.
   "$(ratio "${figure[r36plus.min]}" "${figure[minimal.min]}") |" \
   "$(ratio "${figure[r36plus.peak]}" "${figure[minimal.peak]}") |" \
   "$(ratio "${figure[r36plus.wakeups]}" "${figure[minimal.wakeups]}") |"
+# The goals of the start-up work, from the baseline of this run. r36plus shows its window at
+# the end of its first device change, after the keyboard was found and synchronised, so its
+# start figure is also its time to the keyboard synchronised; the synchronisation costs at
+# least 44 ms of USB frames (22 transfers, 2 ms apart), which the second goal allows for.
+goal() { awk -v a="$1" -v b="$2" -v add="${3:-0}" 'BEGIN { printf "%.1f", a * b + add }'; }
+meets() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b ? "met" : "missed") }'; }
+echo
+start_goal=$(goal "${figure[minimal.median]}" 1.5)
+sync_goal=$(goal "${figure[minimal.median]}" 1.5 44)
+peak_goal=$(goal "${figure[minimal.peak]}" 1.5)
+echo "start to window shown: ${figure[r36plus.median]} ms, goal <= 1.5 x minimal = $start_goal ms:" \
+  "$(meets "${figure[r36plus.median]}" "$start_goal")"
+echo "start to keyboard synchronised (the window follows it): <= ${figure[r36plus.median]} ms," \
+  "goal <= 1.5 x minimal + 44 ms = $sync_goal ms: $(meets "${figure[r36plus.median]}" "$sync_goal")"
+echo "peak RSS: ${figure[r36plus.peak]} MiB, goal <= 1.5 x minimal = $peak_goal MiB:" \
+  "$(meets "${figure[r36plus.peak]}" "$peak_goal")"
+echo "wake-ups hidden: ${figure[r36plus.wakeups]}/s, goal <= 0.1/s: $(meets "${figure[r36plus.wakeups]}" 0.1)"
 echo
 echo "all runs (ms): r36plus $(paste -sd' ' "$work/r36plus.start"); minimal $(paste -sd' ' "$work/minimal.start")"
 echo "peak RSS (MiB): r36plus $(paste -sd' ' "$work/r36plus.peak"); minimal $(paste -sd' ' "$work/minimal.peak")"

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -66,10 +67,13 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& pat
   if (static_cast<std::uint64_t>(st.st_size) > maxSize)
     return Error{path.string() + " is " + std::to_string(st.st_size) + " bytes, more than " +
                  std::to_string(maxSize)};
-  // Read one byte more than allowed so that a file that grew meanwhile is noticed.
-  std::vector<std::uint8_t> bytes(maxSize + 1);
+  // The buffer fits the file as it is, with one byte more so that a file that grew
+  // meanwhile is noticed; it grows up to one byte more than allowed. A buffer of the
+  // limit's size would be cleared in full for every small file.
+  std::vector<std::uint8_t> bytes(std::min(static_cast<std::size_t>(st.st_size), maxSize) + 1);
   std::size_t total = 0;
-  while (total < bytes.size()) {
+  while (total < maxSize + 1) {
+    if (total == bytes.size()) bytes.resize(std::min(maxSize + 1, 2 * bytes.size()));
     const ssize_t n = ::read(fd.Get(), bytes.data() + total, bytes.size() - total);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return SystemError(path, "cannot read");

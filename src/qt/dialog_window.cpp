@@ -189,7 +189,7 @@ void DialogWindow::ShowPage(std::string_view name, TSkin* skin, const SkinRect& 
 // The field is a child of the page, so it hides and shows with it.
 void DialogWindow::ShowPageField(const FieldSpec& field, std::string_view pageName, std::string_view control) {
   SkinWidget* page = Page(pageName);
-  TSkin* skin = page != nullptr ? page->AttachedSkin() : nullptr;
+  TSkin* skin = page != nullptr ? page->Skin() : nullptr;
   if (skin == nullptr) return;
   QLineEdit* edit = Field(field.Name);
   if (edit == nullptr) edit = &CreateField(field, *page);

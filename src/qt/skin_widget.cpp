@@ -134,7 +134,7 @@ bool SkinWidget::IsLeftButtonDown() const {
 bool SkinWidget::IsPointerOnImage() const {
   const QPoint global = QCursor::pos();
   const QPoint local = mapFromGlobal(global);
-  if (!QRect(QPoint(0, 0), image_.size()).contains(local) || !rect().contains(local)) return false;
+  if (!QRect(QPoint(0, 0), Image().size()).contains(local) || !rect().contains(local)) return false;
   return mask().isEmpty() || mask().contains(local);
 }
 
@@ -145,16 +145,19 @@ int SkinWidget::ScreenHeight() const {
 
 void SkinWidget::PresentImage(const Picture& work) {
   // A dialog keeps screens it does not show; their redraws must not reach the window.
-  if (skin_ != nullptr && &work != &skin_->WorkPicture()) return;
-  if (work.Empty()) {
-    image_ = QImage();
-  } else {
-    // The picture's rows have no padding; the copy gets Qt's own row alignment.
-    image_ = QImage(work.Bgr.data(), work.Width, work.Height, work.Width * 3, QImage::Format_BGR888).copy();
-  }
-  if (size() != image_.size()) setFixedSize(image_.size());
+  if (skin_ == nullptr || &work != &skin_->WorkPicture()) return;
+  // The picture is read when painted: a screen presents after every change, and a copy of
+  // the whole picture at each of those cost more than building the screens.
+  const QSize size = work.Empty() ? QSize(0, 0) : QSize(work.Width, work.Height);
+  if (this->size() != size) setFixedSize(size);
   update();
   AnnounceChanges();
+}
+
+QImage SkinWidget::Image() const {
+  if (skin_ == nullptr || skin_->WorkPicture().Empty()) return {};
+  const Picture& work = skin_->WorkPicture();
+  return QImage(work.Bgr.data(), work.Width, work.Height, work.Width * 3, QImage::Format_BGR888);
 }
 
 void SkinWidget::SetHandCursor(bool hand) {
@@ -181,11 +184,12 @@ void SkinWidget::CancelBalloon() {
 
 void SkinWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (image_.isNull()) {
+  const QImage image = Image();
+  if (image.isNull()) {
     painter.fillRect(rect(), palette().window());
     return;
   }
-  painter.drawImage(0, 0, image_);
+  painter.drawImage(0, 0, image);
 }
 
 void SkinWidget::mousePressEvent(QMouseEvent* event) { FeedMouse(*event); }

@@ -41,7 +41,6 @@ class SkinWidget : public QWidget, public SkinOwner {
   // The screen that receives this window's mouse input, shown at once; it is not owned
   // and must be detached (null) before it is destroyed.
   void AttachSkin(TSkin* skin);
-  TSkin* AttachedSkin() const { return skin_; }
   // Called from the event loop after the user dragged the window.
   void SetMovedHandler(std::function<void()> handler) { movedHandler_ = std::move(handler); }
 
@@ -54,8 +53,9 @@ class SkinWidget : public QWidget, public SkinOwner {
   // shapes it: the screen's mask file for keyColour, less every pixel that shows the
   // screen's transparent colour. Nothing happens without an attached screen.
   void PlaceWindow(QRect area, bool centre, std::uint32_t keyColour);
-  // What PresentImage showed last.
-  const QImage& Image() const { return image_; }
+  // The attached screen's work picture as the window shows it (no copy: valid while the
+  // screen lives); a null image without a screen.
+  QImage Image() const;
   // The attached screen, or null.
   TSkin* Skin() const { return skin_; }
 
@@ -109,7 +109,6 @@ class SkinWidget : public QWidget, public SkinOwner {
   void AnnounceChanges();
 
   TSkin* skin_ = nullptr;
-  QImage image_;
   std::function<void()> movedHandler_;
   bool balloonShowing_ = false;
   SkinFocus focus_;

@@ -1,5 +1,6 @@
 #include "skin/bmp_reader.h"
 
+#include <cstring>
 #include <string>
 
 #include "skin/bmp_layout.h"
@@ -70,9 +71,15 @@ Result<Picture> DecodeBmp(std::span<const std::uint8_t> bytes, std::string_view 
   picture.Width = layout.Width;
   picture.Height = layout.Height;
   picture.Bgr.resize(PixelCount(layout) * 3);
-  std::uint8_t* out = picture.Bgr.data();
+  const std::size_t outRowBytes = static_cast<std::size_t>(layout.Width) * 3;
   for (int y = 0; y < layout.Height; ++y) {
     const auto row = BmpRow(bytes, layout, y);
+    std::uint8_t* out = picture.Bgr.data() + static_cast<std::size_t>(y) * outRowBytes;
+    // 24-bit rows are stored as B, G, R already: the common skin picture is a row copy.
+    if (layout.BitsPerPixel == 24) {
+      std::memcpy(out, row.data(), outRowBytes);
+      continue;
+    }
     for (int x = 0; x < layout.Width; ++x, out += 3) {
       const std::uint32_t sample = BmpSample(row, layout.BitsPerPixel, x);
       if (!StoreBgr(layout, sample, out)) return PaletteIndexError(name, layout, x, y, sample);
@@ -94,9 +101,15 @@ Result<KeyedPixels> DecodeKeyedPixels(std::span<const std::uint8_t> bytes, std::
   pixels.Height = layout.Height;
   pixels.BitsPerPixel = layout.BitsPerPixel;
   pixels.Key = ConvertKey(layout, keyColour);
-  pixels.Values.reserve(PixelCount(layout));
+  pixels.Values.resize(PixelCount(layout));
+  std::uint32_t* out = pixels.Values.data();
   for (int y = 0; y < layout.Height; ++y) {
     const auto row = BmpRow(bytes, layout, y);
+    if (layout.BitsPerPixel == 24) {
+      const std::uint8_t* in = row.data();
+      for (int x = 0; x < layout.Width; ++x, in += 3) *out++ = PackedBgr(in[0], in[1], in[2]);
+      continue;
+    }
     for (int x = 0; x < layout.Width; ++x) {
       std::uint32_t value = BmpSample(row, layout.BitsPerPixel, x);
       if (layout.BitsPerPixel == 8) {
@@ -104,7 +117,7 @@ Result<KeyedPixels> DecodeKeyedPixels(std::span<const std::uint8_t> bytes, std::
         const BmpPaletteEntry& entry = layout.Palette[value];
         value = PackedBgr(entry.Blue, entry.Green, entry.Red);
       }
-      pixels.Values.push_back(value);
+      *out++ = value;
     }
   }
   return pixels;

@@ -23,7 +23,7 @@ std::vector<RegionRect> RegionRects(const KeyedPixels& pixels) {
 std::optional<std::vector<RegionRect>> RegionFromMask(const std::filesystem::path& path, std::uint32_t keyColour) {
   const auto bytes = ReadPictureBytes(path);
   if (!bytes) return std::nullopt;
-  const auto pixels = DecodeKeyedPixels(bytes.Value(), path.string(), keyColour);
+  const auto pixels = DecodeKeyedPixels(bytes.Value().Bytes(), path.string(), keyColour);
   if (!pixels || pixels.Value().Width == 0 || pixels.Value().Height == 0) return std::nullopt;
   return RegionRects(pixels.Value());
 }

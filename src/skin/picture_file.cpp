@@ -6,7 +6,6 @@
 #include <string>
 #include <system_error>
 
-#include "base/binary_file.h"
 #include "skin/bmp_layout.h"
 #include "skin/bmp_reader.h"
 #include "skin/jpeg_reader.h"
@@ -33,15 +32,8 @@ bool IsJpegFileName(const std::filesystem::path& path) {
   return extension == ".jpg" || extension == ".jpeg";
 }
 
-Result<std::vector<std::uint8_t>> ReadPictureBytes(const std::filesystem::path& path) {
-  // Ask for the size first so that the read buffer fits the file, not the limit.
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return Error{"cannot read " + path.string() + ": " + error.message()};
-  if (size > MAX_PICTURE_FILE_BYTES)
-    return Error{path.string() + " is " + std::to_string(size) + " bytes, more than " +
-                 std::to_string(MAX_PICTURE_FILE_BYTES)};
-  return ReadWholeFile(path, static_cast<std::size_t>(size));
+Result<MappedFile> ReadPictureBytes(const std::filesystem::path& path) {
+  return MappedFile::Open(path, MAX_PICTURE_FILE_BYTES);
 }
 
 Picture CropPicture(Picture picture, int maxWidth, int maxHeight) {
@@ -65,7 +57,8 @@ Result<Picture> LoadPicture(const std::filesystem::path& path, int maxWidth, int
   auto bytes = ReadPictureBytes(path);
   if (!bytes) return Error{bytes.ErrorText()};
   const std::string name = path.string();
-  auto picture = IsJpegFileName(path) ? DecodeJpeg(bytes.Value(), name) : DecodeBmp(bytes.Value(), name);
+  const auto file = bytes.Value().Bytes();
+  auto picture = IsJpegFileName(path) ? DecodeJpeg(file, name) : DecodeBmp(file, name);
   if (!picture) return picture;
   if (picture.Value().Empty()) return Picture{};
   return CropPicture(std::move(picture).Value(), maxWidth, maxHeight);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/mapped_file.h"
 #include "base/result.h"
 #include "skin/picture.h"
 
@@ -13,8 +14,8 @@ namespace r36 {
 // True for names ending in ".jpg" or ".jpeg", in any case.
 bool IsJpegFileName(const std::filesystem::path& path);
 
-// Reads a picture file of at most MAX_PICTURE_FILE_BYTES.
-Result<std::vector<std::uint8_t>> ReadPictureBytes(const std::filesystem::path& path);
+// Maps a picture file of at most MAX_PICTURE_FILE_BYTES.
+Result<MappedFile> ReadPictureBytes(const std::filesystem::path& path);
 
 // Drops the columns right of maxWidth and the rows below maxHeight; 0 means no limit.
 Picture CropPicture(Picture picture, int maxWidth, int maxHeight);

@@ -11,9 +11,11 @@ namespace r36 {
 
 namespace {
 
-const Picture* Available(const Picture& picture) { return picture.Empty() ? nullptr : &picture; }
+const StatePicture* Available(const StatePicture& picture) {
+  return picture.Empty() ? nullptr : &picture;
+}
 
-const Picture& OrNormal(const Picture& picture, const Picture& normal) {
+const StatePicture& OrNormal(const StatePicture& picture, const StatePicture& normal) {
   return picture.Empty() ? normal : picture;
 }
 
@@ -21,17 +23,17 @@ const Picture& OrNormal(const Picture& picture, const Picture& normal) {
 
 // A look whose picture is missing copies nothing (null), so the control keeps showing what
 // the work picture holds; Disable and Hide fall back to Normal instead.
-const Picture* TSkin::PictureFor(const TSkinButton& button, const HitArea& area) const {
-  if (!button.Visible) return &OrNormal(pictures_.Hide, pictures_.Normal);
+const StatePicture* TSkin::PictureFor(const TSkinButton& button, const HitArea& area) const {
+  if (!button.Visible) return &OrNormal(pictures_.Hide, normalLook_);
   if (button.Checked && !button.LinkIgnoresChecked) return Available(pictures_.Down);
-  if (!button.EffectivelyEnabled()) return &OrNormal(pictures_.Disable, pictures_.Normal);
+  if (!button.EffectivelyEnabled()) return &OrNormal(pictures_.Disable, normalLook_);
   if (area.Over && area.Down) return Available(pictures_.Down);
   if (area.Over && !(button.Kind == skCheck && button.NoOverLook)) return Available(pictures_.Over);
-  return &pictures_.Normal;
+  return &normalLook_;
 }
 
-void TSkin::CopyFrom(const Picture* source, const SkinRect& rect) {
-  if (source != nullptr) CopyRect(work_, *source, rect);
+void TSkin::CopyFrom(const StatePicture* source, const SkinRect& rect) {
+  if (source != nullptr) source->CopyRectTo(work_, rect, pictures_.Normal);
 }
 
 void TSkin::Redraw(TSkinButton& button, bool drawHidden) {
@@ -64,17 +66,17 @@ void TSkin::Redraw(TSkinButton& button, bool drawHidden) {
 }
 
 void TSkin::DrawFace(const TSkinButton& button) {
-  const Picture* source = PictureFor(button, button.MainArea);
+  const StatePicture* source = PictureFor(button, button.MainArea);
   if (source == nullptr) return;
   const SkinRect& base = button.BaseRect;
   if (!button.HasSlants()) {
-    CopyRect(work_, *source, base);
+    CopyFrom(source, base);
     return;
   }
   for (int y = base.Top; y < base.Bottom; ++y) {
     const RowSpan row = SlantedRow(base, button.LeftSlant, button.RightSlant, y);
     const SkinRect line{ClampToRange(row.Left, 0, work_.Width), y, ClampToRange(row.Right, 0, work_.Width), y + 1};
-    CopyRect(work_, *source, line);
+    CopyFrom(source, line);
   }
 }
 
@@ -100,7 +102,8 @@ void TSkin::DrawSlider(const TSkinButton& button) {
 void TSkin::DrawProgress(const TSkinButton& button) {
   const ProgressFields& progress = button.Progress;
   CopyRect(work_, pictures_.Normal, button.BaseRect);
-  const Picture& fillPicture = progress.Threshold < ProgressFillPercent(progress) ? pictures_.Over : pictures_.Down;
+  const StatePicture& fillPicture =
+      progress.Threshold < ProgressFillPercent(progress) ? pictures_.Over : pictures_.Down;
   CopyFrom(Available(fillPicture), ProgressFill(progress, button.MainArea.Rect()));
 }
 
@@ -125,11 +128,11 @@ void TSkin::DrawLinkedPiece(const TSkinButton& button) {
   const TSkinButton* linked = button.LinkedControl;
   if (linked == nullptr || button.LinkedRect.Empty()) return;
   const HitArea& main = button.MainArea;
-  const Picture* source = nullptr;
+  const StatePicture* source = nullptr;
   if (button.Checked && !linked->LinkIgnoresChecked)
     source = Available(pictures_.Down);
   else if (!button.EffectivelyEnabled() || !main.Over)
-    source = &pictures_.Normal;
+    source = &normalLook_;
   else
     source = Available(main.Down ? pictures_.Down : pictures_.Over);
   CopyFrom(source, button.LinkedRect);

@@ -174,8 +174,8 @@ bool TSkin::SetButtonPictures(TSkinButton& button, std::string_view folder, std:
                               bool fullSize) {
   const std::array<std::string_view, SKIN_STATE_COUNT> files = {normalFile, overFile, downFile,
                                                                 disableFile.empty() ? normalFile : disableFile};
-  const std::array<Picture*, SKIN_STATE_COUNT> targets = {&pictures_.Normal, &pictures_.Over, &pictures_.Down,
-                                                          &pictures_.Disable};
+  const std::array<StatePicture*, SKIN_STATE_COUNT> looks = {nullptr, &pictures_.Over, &pictures_.Down,
+                                                             &pictures_.Disable};
   const SkinRect area = button.MainArea.Rect();
   bool copied = false;
   for (int state = 0; state < SKIN_STATE_COUNT; ++state) {
@@ -185,11 +185,21 @@ bool TSkin::SetButtonPictures(TSkinButton& button, std::string_view folder, std:
     button.PictureFiles[state] = path;
     const Result<Picture> loaded = LoadPicture(path, 0, 0);
     if (!loaded || loaded.Value().Empty()) continue;
-    // Without a Disable picture disabled controls show Normal; a copy of Normal keeps
+    // Without a Disable picture disabled controls show Normal; a look of Normal keeps
     // that for every other control while this one gets its own disabled look.
-    if (state == STATE_DISABLED && pictures_.Disable.Empty()) pictures_.Disable = pictures_.Normal;
-    if (targets[state]->Empty()) continue;
-    CopyRectFrom(*targets[state], area, loaded.Value(), fullSize ? area.Left : 0, fullSize ? area.Top : 0);
+    if (state == STATE_DISABLED && pictures_.Disable.Empty())
+      pictures_.Disable = StatePicture::SameAs(pictures_.Normal);
+    const int fromX = fullSize ? area.Left : 0;
+    const int fromY = fullSize ? area.Top : 0;
+    if (state == STATE_NORMAL) {
+      // The state pictures read Normal where they equal it, so they keep the old pixels first.
+      for (StatePicture* look : {&pictures_.Over, &pictures_.Down, &pictures_.Disable, &pictures_.Hide})
+        look->Detach(area, pictures_.Normal);
+      CopyRectFrom(pictures_.Normal, area, loaded.Value(), fromX, fromY);
+    } else {
+      if (looks[state]->Empty()) continue;
+      looks[state]->PasteRect(area, loaded.Value(), fromX, fromY, pictures_.Normal);
+    }
     copied = true;
   }
   if (copied && button.Visible) {

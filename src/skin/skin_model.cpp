@@ -127,7 +127,10 @@ Result<std::unique_ptr<TSkin>> TSkin::Create(SkinFile file, SkinPictures picture
   for (int index = 0; index < ARROW_PICTURE_COUNT; ++index)
     skin->arrowKeyColors_[index] = ArrowKeyColor(pictures.Arrows[index], index / 2);
   skin->work_ = pictures.Normal;
+  for (StatePicture* look : {&pictures.Over, &pictures.Down, &pictures.Disable, &pictures.Hide})
+    look->Compact(pictures.Normal);
   skin->pictures_ = std::move(pictures);
+  skin->normalLook_ = StatePicture::SameAs(skin->pictures_.Normal);
   skin->host_ = environment.TimerHost;
   skin->owner_ = environment.Owner;
   skin->text_ = environment.Text;

@@ -22,6 +22,7 @@
 #include "skin/skin_ini.h"
 #include "skin/skin_owner.h"
 #include "skin/skin_slider.h"
+#include "skin/state_picture.h"
 #include "skin/text_renderer.h"
 
 namespace r36 {
@@ -55,13 +56,14 @@ class TSkin;
 // The owner's callback for control events; it receives the screen and the control.
 using SkinEventHandler = std::function<void(TSkin&, TSkinButton&)>;
 
-// The pictures of a screen as loaded from its skin file; any but Normal may be empty.
+// The pictures of a screen as loaded from its skin file; any but Normal may be empty. The
+// state pictures are compacted against Normal when the screen is created.
 struct SkinPictures {
   Picture Normal;
-  Picture Over;
-  Picture Down;
-  Picture Disable;
-  Picture Hide;
+  StatePicture Over;
+  StatePicture Down;
+  StatePicture Disable;
+  StatePicture Hide;
   Picture ColorMask;
   std::array<Picture, ARROW_PICTURE_COUNT> Arrows;
 };
@@ -225,14 +227,14 @@ class TSkin {
 
   // Drawing (skin_draw.cpp).
   void Redraw(TSkinButton& button, bool drawHidden = false);
-  const Picture* PictureFor(const TSkinButton& button, const HitArea& area) const;
+  const StatePicture* PictureFor(const TSkinButton& button, const HitArea& area) const;
   void DrawFace(const TSkinButton& button);
   void DrawSpin(const TSkinButton& button);
   void DrawSlider(const TSkinButton& button);
   void DrawProgress(const TSkinButton& button);
   void DrawColor(const TSkinButton& button);
   void DrawLinkedPiece(const TSkinButton& button);
-  void CopyFrom(const Picture* source, const SkinRect& rect);
+  void CopyFrom(const StatePicture* source, const SkinRect& rect);
 
   // Mouse (skin_mouse.cpp).
   bool ContinueDrag(bool leftDown, bool foreground);
@@ -262,6 +264,7 @@ class TSkin {
   SkinFile file_;
   std::vector<std::unique_ptr<TSkinButton>> buttons_;
   SkinPictures pictures_;
+  StatePicture normalLook_;  // Normal as a state picture, for the code that picks a look
   std::array<std::uint32_t, ARROW_PICTURE_COUNT> arrowKeyColors_{};
   Picture work_;
   TextFont font_;

@@ -23,11 +23,18 @@ Result<SkinScreenFiles> LoadSkinScreen(const std::filesystem::path& iniPath) {
   SkinScreenFiles screen{std::move(file).Value(), {}};
   const SkinPictureFiles& names = screen.File.Pictures;
   SkinPictures& pictures = screen.Pictures;
-  for (const auto& [picture, path] : {std::pair{&pictures.Normal, &names.Normal}, {&pictures.Over, &names.Over},
-                                      {&pictures.Down, &names.Down}, {&pictures.Disable, &names.Disable},
-                                      {&pictures.Hide, &names.Hide}, {&pictures.ColorMask, &names.ColorMask}}) {
-    if (Status status = LoadInto(*picture, *path); !status) return Error{status.ErrorText()};
+  if (Status status = LoadInto(pictures.Normal, names.Normal); !status) return Error{status.ErrorText()};
+  // Each state picture is compacted at once, so that only one whole one is held at a time.
+  for (const auto& [look, path] : {std::pair{&pictures.Over, &names.Over},
+                                   {&pictures.Down, &names.Down},
+                                   {&pictures.Disable, &names.Disable},
+                                   {&pictures.Hide, &names.Hide}}) {
+    Picture whole;
+    if (Status status = LoadInto(whole, *path); !status) return Error{status.ErrorText()};
+    *look = StatePicture(std::move(whole));
+    look->Compact(pictures.Normal);
   }
+  if (Status status = LoadInto(pictures.ColorMask, names.ColorMask); !status) return Error{status.ErrorText()};
   const auto arrows = ArrowPictureFiles(folder);
   for (std::size_t i = 0; i < arrows.size(); ++i)
     if (Status status = LoadInto(pictures.Arrows[i], arrows[i]); !status) return Error{status.ErrorText()};

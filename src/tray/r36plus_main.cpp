@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -31,6 +33,11 @@ namespace r36 {
 namespace {
 
 constexpr const char* VIRTUAL_STATE_FILE = "virtual-keyboard.bin";
+// Blocks from this size on (the skin pictures, whole or in tiles) get mappings of their
+// own, which go back to the system as soon as a dialog's screen is freed. glibc would
+// otherwise raise the threshold to the first such block freed and keep the later ones in
+// its heap for the rest of the day: 4 MiB more after the dialogs had been open once.
+constexpr int OWN_MAPPING_BYTES = 128 * 1024;
 
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -50,6 +57,9 @@ void ListenForRequests(QtHost& host, SingleInstance& instance, TForm1& window) {
 }
 
 int Run(int argc, char** argv) {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
+#endif
   const StartArguments words = ReadStartArguments(std::vector<std::string>(argv + 1, argv + argc));
   switch (words.What) {
     case StartArguments::Action::HELP:

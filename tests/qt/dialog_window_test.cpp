@@ -184,7 +184,7 @@ TEST_F(DialogWindowTest, InsertPageLiesOverTheOptionsAndTheDelayPageInsideIt) {
         SaveScreenshot(dialog, QStringLiteral("macro_manager_insert_page"));
 
         menuAnswer_ = INSERT_DELAY_AFTER;
-        ASSERT_TRUE(Click(*page->AttachedSkin(), "Insert Mode Select"));
+        ASSERT_TRUE(Click(*page->Skin(), "Insert Mode Select"));
         SkinWidget* delay = window_.Page("InsertDelayPage");
         ASSERT_NE(delay, nullptr);
         EXPECT_TRUE(delay->isVisible());
@@ -195,7 +195,7 @@ TEST_F(DialogWindowTest, InsertPageLiesOverTheOptionsAndTheDelayPageInsideIt) {
         SaveScreenshot(dialog, QStringLiteral("macro_manager_delay_page"));
         length.selectAll();
         QTest::keyClicks(&length, QStringLiteral("250"));
-        ASSERT_TRUE(Click(*page->AttachedSkin(), "Ok"));
+        ASSERT_TRUE(Click(*page->Skin(), "Ok"));
         EXPECT_FALSE(page->isVisible());
         EXPECT_TRUE(Shown(REPEAT_FIELD));
         auto* events = dialog.findChild<SkinList*>(QString::fromLatin1(EVENT_LIST.data()));

@@ -258,8 +258,9 @@ TEST(ButtonPicturesTest, CopiesFilesIntoTheControlsPieceOfTheStatePictures) {
   ScreenRig rig("Ok,10,10,40,20\nOther,60,10,40,20");
   const std::string dir = folder.Path().string() + "/";
   EXPECT_TRUE(rig.Skin->SetButtonPictures("Ok", dir, "", "over.bmp", "", "", false));
-  EXPECT_EQ(rig.Skin->Pictures().Over.ColorAt(10, 10), 0x777777u);
-  EXPECT_EQ(rig.Skin->Pictures().Over.ColorAt(50, 10), OVER) << "only the control's piece";
+  const SkinPictures& pictures = rig.Skin->Pictures();
+  EXPECT_EQ(pictures.Over.ColorAt(10, 10, pictures.Normal), 0x777777u);
+  EXPECT_EQ(pictures.Over.ColorAt(50, 10, pictures.Normal), OVER) << "only the control's piece";
   rig.Mouse(20, 20, false);
   EXPECT_EQ(rig.WorkAt(20, 20), 0x777777u);
   EXPECT_FALSE(rig.Skin->SetButtonPictures("Ok", dir, "", "over.bmp", "", "", false)) << "already there";
@@ -267,7 +268,7 @@ TEST(ButtonPicturesTest, CopiesFilesIntoTheControlsPieceOfTheStatePictures) {
 
   EXPECT_TRUE(rig.Skin->SetButtonPictures("Other", dir, "screen.bmp", "", "", "", true));
   EXPECT_EQ(rig.WorkAt(70, 20), 0x888888u) << "redrawn with the new Normal";
-  EXPECT_EQ(rig.Skin->Pictures().Disable.ColorAt(70, 20), 0x888888u) << "Disable defaults to Normal's file";
+  EXPECT_EQ(pictures.Disable.ColorAt(70, 20, pictures.Normal), 0x888888u) << "Disable defaults to Normal's file";
   EXPECT_EQ(rig.Skin->Pictures().Normal.ColorAt(20, 20), NORMAL);
 }
 

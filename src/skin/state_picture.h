@@ -1,0 +1,56 @@
+#pragma once
+// A state picture of a screen (Over, Down, Disable, Hide): the look its controls copy from
+// in that state. A skin's state pictures differ from its Normal picture only around the
+// controls, so a compacted one keeps just the tiles in which it differs and reads the
+// rest from Normal; every operation gives the same pixels as the whole picture would.
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "skin/picture.h"
+#include "skin/skin_button.h"
+
+namespace r36 {
+
+class StatePicture {
+ public:
+  StatePicture() = default;
+  // Kept whole until Compact; implicit, so that a screen's pictures can be given as they
+  // were decoded.
+  StatePicture(Picture whole) : whole_(std::move(whole)) {}  // NOLINT(google-explicit-constructor)
+  // A look equal to `normal` everywhere, holding no pixels of its own.
+  static StatePicture SameAs(const Picture& normal);
+
+  bool Empty() const { return whole_.Empty() && slots_.empty(); }
+  // Drops the tiles equal to normal's. A picture of another size than normal stays whole.
+  void Compact(const Picture& normal);
+  // Bytes of pixels held by this picture itself.
+  std::size_t OwnBytes() const { return whole_.Bgr.size() + tiles_.size(); }
+
+  // Copies rect, cut to this picture and dst, to the same place of dst.
+  void CopyRectTo(Picture& dst, const SkinRect& rect, const Picture& normal) const;
+  // Writes src's part at (srcX, srcY) over dstRect, cut to both pictures.
+  void PasteRect(const SkinRect& dstRect, const Picture& src, int srcX, int srcY, const Picture& normal);
+  // Takes its own copy of the tiles under rect; called before normal changes there.
+  void Detach(const SkinRect& rect, const Picture& normal);
+  // COLORREF of a pixel inside the picture.
+  std::uint32_t ColorAt(int x, int y, const Picture& normal) const;
+
+ private:
+  bool Tiled() const { return !slots_.empty(); }
+  std::size_t TileIndex(int x, int y) const;
+  const std::uint8_t* PixelAt(int x, int y, const Picture& normal) const;
+  void OwnTile(std::size_t tile, const Picture& source);
+  SkinRect Bounds() const { return {0, 0, width_, height_}; }
+
+  Picture whole_;
+  int width_ = 0;
+  int height_ = 0;
+  int tilesAcross_ = 0;
+  std::vector<std::int32_t> slots_;  // per tile: its index in tiles_, or -1 when it is normal's
+  std::vector<std::uint8_t> tiles_;  // TILE_BYTES a tile, rows of TILE pixels
+};
+
+}  // namespace r36
