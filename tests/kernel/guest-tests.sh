@@ -13,8 +13,11 @@ exec </dev/null >/dev/console 2>&1
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8
 boot_s=$(cut -d' ' -f1 /proc/uptime)
 param() { sed -n "s/.*r36\\.$1=\\([^ ]*\\).*/\\1/p" /proc/cmdline; }
-build=$(param build)
-source=$(param source)
+# The build and the sources may lie under /tmp or /run (a clone there), which the tmpfs
+# mounts below hide: the host's tree stays reachable under /mnt.
+mount --bind / /mnt
+build=/mnt$(param build)
+source=/mnt$(param source)
 r36ctl=$build/src/cli/r36ctl
 keyboard=$build/src/emulator/kernel/r36-kernel-keyboard
 fixtures=$source/tests/fixtures/hid-descriptors
