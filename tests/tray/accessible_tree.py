@@ -1,18 +1,22 @@
 #!/usr/bin/python3
 # What a screen reader sees of r36plus, read through AT-SPI (pyatspi).
 # Usage: accessible_tree.py COMMAND [ARGUMENT]
-#   check           every shown control of the main window has a name and a known role;
+# Works on the main window, or on the program's window named in R36_WINDOW ("active" for the
+# one that is active, a dialog say).
+#   check           every shown control of the window has a name and a known role;
 #                   prints them, one "role: name" a line
 #   focused         the name of the control that has the keyboard focus
 #   beside LABEL    the name of the control to the right of the label LABEL on its row
 #   do ROLE NAME ACTION
 #                   runs the accessible action of the shown control of that role and name
 # Exits 1, with the reason, when the window or the control is not there.
+import os
 import sys
 
 import pyatspi
 
-WINDOW = "R36 Plus"
+PROGRAM = "R36 Plus"
+WINDOW = os.environ.get("R36_WINDOW", PROGRAM)
 KNOWN_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_SLIDER,
     pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_PROGRESS_BAR, pyatspi.ROLE_IMAGE, pyatspi.ROLE_LABEL,
@@ -25,12 +29,19 @@ def fail(reason):
     sys.exit(1)
 
 
+def wanted(window):
+    state = window.getState()
+    if not state.contains(pyatspi.STATE_VISIBLE):
+        return False
+    return state.contains(pyatspi.STATE_ACTIVE) if WINDOW == "active" else window.name == WINDOW
+
+
 def main_window():
     for app in pyatspi.Registry.getDesktop(0):
-        if app is None or app.name != WINDOW:
+        if app is None or app.name != PROGRAM:
             continue
         for window in app:
-            if window is not None and window.name == WINDOW and window.getState().contains(pyatspi.STATE_VISIBLE):
+            if window is not None and wanted(window):
                 return window
     fail("no window '%s' in the accessible tree" % WINDOW)
 

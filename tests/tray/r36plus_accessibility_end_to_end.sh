@@ -9,14 +9,10 @@
 set -uo pipefail
 r36plus=$1 r36ctl=$2 grab=$3 skins=$4 shots=$5
 . "$(dirname "$0")/desktop_driver.sh"
-tree() { /usr/bin/python3 "$(dirname "$0")/accessible_tree.py" "$@"; }
 mkdir -p "$work/probe"
 
 step "desktop: the accessibility bus, openbox and a tray"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 & pids+=($!)
-bus_up() { /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' 2>/dev/null; }
-until_true 50 bus_up || fail "no accessibility bus"
+. "$(dirname "$0")/accessibility_driver.sh"
 openbox >/dev/null 2>&1 & pids+=($!)
 trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 >/dev/null 2>&1 & pids+=($!)
 sleep 1
@@ -30,16 +26,6 @@ for expected in 'push button: SAVE' 'radio button: G Mode On' 'check box: Disabl
   'radio button: Assignment' 'image: Device Image'; do
   grep -qxF "$expected" "$work/tree.txt" || fail "no '$expected' in the tree: $(cat "$work/tree.txt")"
 done
-
-# tab_to NAME: presses Tab until the control of that name has the focus.
-tab_to() {
-  for _ in $(seq 60); do
-    [ "$(tree focused)" = "$1" ] && return 0
-    xdotool key Tab
-    sleep 0.15
-  done
-  fail "Tab never reached '$1' (focus on '$(tree focused)')"
-}
 
 step "key 2 gets the calculator and is saved with Tab, arrows and Enter alone"
 key2=$(tree beside P2) || fail "no key beside P2"
