@@ -99,6 +99,8 @@ QLineEdit& DialogWindow::CreateField(const FieldSpec& kind, QWidget& parent, boo
   field->setContextMenuPolicy(Qt::NoContextMenu);
   field->setReadOnly(kind.Kind != FieldKind::NUMBER && kind.Kind != FieldKind::TEXT);
   if (kind.Kind == FieldKind::KEY_NAME || kind.Kind == FieldKind::NUMBER) field->setAlignment(Qt::AlignCenter);
+  // The field takes every key, Tab too; a screen reader user is told the way out.
+  if (kind.Kind == FieldKind::KEY_NAME) field->setAccessibleDescription(QStringLiteral("Press a key to choose it; Ctrl+Tab moves on"));
   if (kind.Kind == FieldKind::NUMBER)
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
   if (kind.Kind == FieldKind::NUMBER || kind.Kind == FieldKind::TEXT) {
@@ -215,6 +217,10 @@ bool DialogWindow::FieldFocused(std::string_view field) const {
   return edit != nullptr && edit->isVisible() && edit->hasFocus();
 }
 
+void DialogWindow::MoveKeyboardFocus(bool back) {
+  if (window_) window_->HandleSkinKey(back ? SkinKey::BACK_TAB : SkinKey::TAB);
+}
+
 void DialogWindow::FocusField(std::string_view field) {
   QLineEdit* edit = Field(field);
   if (edit == nullptr) return;
@@ -277,7 +283,7 @@ void DialogWindow::ShowList(const ListSpec& layout, std::string_view control) {
   const SkinRect r = button->MainArea.Rect();
   list->setGeometry(r.Left, r.Top, r.Width(), r.Height());
   list->setFont(QFont(QString::fromStdString(context_.FontFace), 9));
-  MarkHosting(*list, *button);
+  MarkHosting(*list, *window_->Skin(), *button);
   const std::string name(layout.Name);
   list->OnSelection = [this, name](const std::vector<int>& selected, int current) {
     if (OnListSelection) OnListSelection(name, selected, current);
@@ -321,7 +327,7 @@ QPointer<ColourPanelWidget> DialogWindow::CreatePanelPart(ColourPanelWidget::Par
   skin->SetButtonEnabled(control, false);
   auto* widget = new ColourPanelWidget(part, window_.get());
   widget->setObjectName(QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
-  MarkHosting(*widget, *button);
+  MarkHosting(*widget, *skin, *button);
   const SkinRect area = button->TextRect;
   widget->setGeometry(area.Left, area.Top, area.Width(), area.Height());
   widget->OnPicked = [this, part](const HsvColour& colour) {

@@ -77,6 +77,7 @@ class DialogWindow : public QObject, public DialogDesktop {
   std::u16string FieldText(std::string_view field) const override;
   bool FieldFocused(std::string_view field) const override;
   void FocusField(std::string_view field) override;
+  void MoveKeyboardFocus(bool back) override;
   void SetFieldEnabled(std::string_view field, bool enabled) override;
   void SetFieldWarning(std::string_view field, bool warning) override;
   void PlaceField(const FieldSpec& field, const SkinRect& area) override;

@@ -79,7 +79,7 @@ class SkinControlAccessible : public QAccessibleInterface,
     SkinValue value;
     switch (kind) {
       case QAccessible::Name:
-        return ToQString(AccessibleName(button));
+        return ToQString(AccessibleName(*skin_, button));
       case QAccessible::Description:
         return ToQString(button.HintText);
       case QAccessible::Value:
@@ -227,10 +227,10 @@ QAccessibleInterface* SkinAccessibleFactory(const QString&, QObject* object) {
   return nullptr;
 }
 
-AccessibleSnapshot SnapshotOf(const TSkinButton& button) {
+AccessibleSnapshot SnapshotOf(const TSkin& screen, const TSkinButton& button) {
   SkinValue value;
   ValueOf(button, value);
-  return {button.Checked, button.EffectivelyEnabled(), button.Visible, value.Value, AccessibleName(button)};
+  return {button.Checked, button.EffectivelyEnabled(), button.Visible, value.Value, AccessibleName(screen, button)};
 }
 
 }  // namespace
@@ -253,7 +253,7 @@ QAccessibleInterface* SkinWidget::ControlAccessible(std::size_t index) {
   AccessibleControl& control = accessibles_[index];
   if (control.Id == 0) {
     control.Id = QAccessible::registerAccessibleInterface(new SkinControlAccessible(*this, index));
-    control.Heard = SnapshotOf(*skin_->Buttons()[index]);
+    control.Heard = SnapshotOf(*skin_, *skin_->Buttons()[index]);
   }
   return QAccessible::accessibleInterface(control.Id);
 }
@@ -271,7 +271,7 @@ void SkinWidget::AnnounceChanges() {
   for (std::size_t index = 0; index < accessibles_.size(); ++index) {
     AccessibleControl& control = accessibles_[index];
     if (control.Id == 0) continue;
-    const AccessibleSnapshot now = SnapshotOf(*skin_->Buttons()[index]);
+    const AccessibleSnapshot now = SnapshotOf(*skin_, *skin_->Buttons()[index]);
     if (now == control.Heard) continue;
     QAccessibleInterface* object = QAccessible::accessibleInterface(control.Id);
     QAccessible::State changed;

@@ -38,9 +38,10 @@ std::uint32_t ColourUnder(const TSkin& skin, const SkinRect& area) {
 
 }  // namespace
 
-void MarkHosting(QWidget& control, const TSkinButton& button) {
+void MarkHosting(QWidget& control, const TSkin& screen, const TSkinButton& button) {
   control.setProperty(HOSTED_CONTROL_PROPERTY, QString::fromStdString(button.Name));
-  if (control.accessibleName().isEmpty()) control.setAccessibleName(QString::fromStdU16String(AccessibleName(button)));
+  if (control.accessibleName().isEmpty())
+    control.setAccessibleName(QString::fromStdU16String(AccessibleName(screen, button)));
 }
 
 bool PlaceOverlay(TSkin* skin, std::string_view controlName, QWidget& control, bool focus, std::string_view fontFace,
@@ -51,7 +52,7 @@ bool PlaceOverlay(TSkin* skin, std::string_view controlName, QWidget& control, b
     return false;
   }
   skin->SetButtonEnabled(controlName, false);
-  MarkHosting(control, *button);
+  MarkHosting(control, *skin, *button);
   const SkinRect area = button->TextRect;
   const StateFont& normal = button->Fonts[STATE_NORMAL];
   if (fontColour == SKIN_NO_COLOR) fontColour = normal.Color;

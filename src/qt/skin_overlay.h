@@ -25,7 +25,7 @@ inline constexpr const char* HOSTED_CONTROL_PROPERTY = "r36SkinControl";
 
 // Marks `control` as lying over `button` and names it for screen readers after the button
 // (its caption, else its name), unless it has a name of its own.
-void MarkHosting(QWidget& control, const TSkinButton& button);
+void MarkHosting(QWidget& control, const TSkin& screen, const TSkinButton& button);
 
 bool PlaceOverlay(TSkin* skin, std::string_view controlName, QWidget& control, bool focus, std::string_view fontFace,
                   std::uint32_t fontColour = SKIN_NO_COLOR, std::uint32_t backColour = SKIN_NO_COLOR);

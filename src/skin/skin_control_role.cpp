@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf.h"
+#include "skin/skin_model.h"
 
 namespace r36 {
 
@@ -53,6 +54,15 @@ std::u16string AccessibleName(const TSkinButton& button) {
   std::u16string readable = Utf8ToUtf16(button.Name);
   std::replace(readable.begin(), readable.end(), u'_', u' ');
   return OneLine(readable);
+}
+
+std::u16string AccessibleName(const TSkin& screen, const TSkinButton& button) {
+  if (OneLine(button.Caption).empty()) {
+    const TSkinButton* label = screen.FindButton(button.Name + " Caption");
+    if (label != nullptr && label != &button && RoleOf(*label) == SkinRole::LABEL && !OneLine(label->Caption).empty())
+      return OneLine(label->Caption);
+  }
+  return AccessibleName(button);
 }
 
 bool ValueOf(const TSkinButton& button, SkinValue& value) {

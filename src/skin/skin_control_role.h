@@ -8,6 +8,8 @@
 
 namespace r36 {
 
+class TSkin;
+
 enum class SkinRole { PUSH_BUTTON, CHECK_BOX, RADIO_BUTTON, SPIN_BOX, SLIDER, PROGRESS_BAR, PICTURE, LABEL };
 
 SkinRole RoleOf(const TSkinButton& button);
@@ -15,6 +17,9 @@ SkinRole RoleOf(const TSkinButton& button);
 // The caption on one line, else the control's name with its underscores as blanks (the
 // names of the skin files read as words: "BUTTON_Start_Record" is "BUTTON Start Record").
 std::u16string AccessibleName(const TSkinButton& button);
+// The same on its screen, where a control without a caption of its own is named by the
+// label the skin names after it: "G Mode On Caption" names the radio button "G Mode On".
+std::u16string AccessibleName(const TSkin& screen, const TSkinButton& button);
 
 // The value a spin box, slider or progress bar shows, with its range; false for others.
 struct SkinValue {

@@ -90,6 +90,11 @@ class FakeDialogDesktop : public DialogDesktop {
     return row < 0 ? SkinRect{} : SkinRect{10, 100 + 16 * row, 210, 116 + 16 * row};
   }
   void FocusField(std::string_view field) override { FocusedField = std::string(field); }
+  // A move away from a field leaves no field focused.
+  void MoveKeyboardFocus(bool back) override {
+    FocusMoves.push_back(back ? -1 : 1);
+    FocusedField.clear();
+  }
   bool ControlKeyHeld() const override { return CtrlHeld; }
   void ShowColourPanel(std::string_view panelControl, std::string_view barControl) override {
     Panel.Controls = {std::string(panelControl), std::string(barControl)};
@@ -151,6 +156,7 @@ class FakeDialogDesktop : public DialogDesktop {
   std::map<std::string, List> Lists;
   TSkin* Screen = nullptr;
   std::string FocusedField = "TntCenterEditKeyboard";
+  std::vector<int> FocusMoves;  // +1 forward, -1 back
   std::function<void()> Script;
   // Called after the dialog wrote a field, as a desktop that reports every change would.
   std::function<void(std::string_view field)> OnSetFieldText;

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "skin/skin_screen_rig.h"
+
 namespace r36 {
 namespace {
 
@@ -60,6 +62,24 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  SkinRole::LABEL, u"BUTTON Start Record"}),
     [](const testing::TestParamInfo<RoleCase>& param) { return param.param.Title; });
+
+// A control without a caption takes the caption of the label named after it; a caption of
+// its own, an empty label or a control that is no label leave the name as it was.
+TEST(SkinControlNameOnScreenTest, ACaptionlessControlIsNamedByItsLabel) {
+  test::ScreenRig rig("G Mode On,0,0,10,10\nG Mode On Caption,12,0,40,10\nSAVE,0,20,40,10\nSAVE Caption,50,20,40,10\n"
+                      "Speed,0,40,10,10\nSpeed Caption,12,40,40,10\nTimes,0,60,10,10\nTimes Caption,12,60,40,10");
+  rig.Button("G Mode On Caption").Label = true;
+  rig.Button("G Mode On Caption").Caption = u"ON\n";
+  rig.Button("SAVE").Caption = u"SAVE";
+  rig.Button("SAVE Caption").Label = true;
+  rig.Button("SAVE Caption").Caption = u"Other";
+  rig.Button("Speed Caption").Label = true;
+  rig.Button("Times Caption").Caption = u"Not a label";
+  const std::pair<const char*, std::u16string> cases[] = {
+      {"G Mode On", u"ON"}, {"SAVE", u"SAVE"}, {"Speed", u"Speed"}, {"Times", u"Times"}};
+  for (const auto& [control, name] : cases)
+    EXPECT_EQ(AccessibleName(*rig.Skin, rig.Button(control)), name) << control;
+}
 
 TEST(SkinControlValueTest, ProgressValueStaysInItsRangeOthersHaveNone) {
   TSkinButton button;

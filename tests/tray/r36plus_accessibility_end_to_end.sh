@@ -22,7 +22,7 @@ xdotool windowactivate --sync "$main" 2>/dev/null
 
 step "every shown control of the main window has a name and a role"
 tree check >"$work/tree.txt" || fail "accessible tree: $(cat "$work/tree.txt")"
-for expected in 'push button: SAVE' 'radio button: G Mode On' 'check box: Disable Windows Key, Menu' 'label: P2' \
+for expected in 'push button: SAVE' 'radio button: ON' 'check box: Disable Windows Key, Menu' 'label: P2' \
   'radio button: Assignment' 'image: Device Image'; do
   grep -qxF "$expected" "$work/tree.txt" || fail "no '$expected' in the tree: $(cat "$work/tree.txt")"
 done

@@ -103,6 +103,8 @@ class DialogDesktop {
   virtual SkinRect ListRowRect(std::string_view list, int row) const = 0;
   // Gives a shown field the keyboard focus with its whole text selected.
   virtual void FocusField(std::string_view field) = 0;
+  // Moves the keyboard focus to the next (or previous) control of the dialog, as Tab does.
+  virtual void MoveKeyboardFocus(bool back) = 0;
   // Whether a Ctrl key is held down now.
   virtual bool ControlKeyHeld() const = 0;
 

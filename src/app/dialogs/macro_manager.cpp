@@ -483,6 +483,19 @@ void MacroManager::StopRecording() {
   if (Recording()) StartStop(false, -1);
 }
 
+void MacroManager::RecordingExitStep(CaptureExitStep step) {
+  if (!recording_) return;
+  switch (step) {
+    case CaptureExitStep::MARK: return recording_->Mark();
+    case CaptureExitStep::UNMARK: return recording_->DropMark();
+    case CaptureExitStep::LEAVE:
+    case CaptureExitStep::LEAVE_BACK:
+      recording_->TakeBack();
+      return StopRecording();
+    case CaptureExitStep::NONE: return;
+  }
+}
+
 void MacroManager::RecordKey(const CapturedKey& key) {
   if (!recording_) return;
   const bool open = recording_->AddKey(key);

@@ -15,6 +15,7 @@
 #include "app/dialogs/macro_insert_page.h"
 #include "app/dialogs/macro_manager_rules.h"
 #include "app/dialogs/setup_fields.h"
+#include "macro/capture_exit.h"
 #include "macro/key_capture.h"
 #include "macro/macro_edit_session.h"
 #include "macro/macro_recording.h"
@@ -80,6 +81,9 @@ class MacroManager {
   void RecordKey(const CapturedKey& key);
   void RecordButton(const CapturedButton& button);
   void StopRecording();
+  // While recording: a key's meaning for leaving the recording by keyboard, given before
+  // the key is recorded. Leaving takes back the modifiers that led to it and stops.
+  void RecordingExitStep(CaptureExitStep step);
   // A control of the screen or of the insert page is under the pointer or held.
   bool ControlActive() const;
   MacroInsertPage* InsertPage() const { return insert_.get(); }

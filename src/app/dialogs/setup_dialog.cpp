@@ -335,13 +335,38 @@ bool TFormSetup::KeyboardEvent(int virtualKey, int scanCode, int hookFlags, std:
   const bool active = desktop_.DialogActive();
   const bool keyField = desktop_.FieldFocused(KEY_FIELD.Name);
   const std::optional<CapturedKey> key = capture_.TakeKey(virtualKey, scanCode, hookFlags, timeMs);
+  const bool recording = manager_ && manager_->Recording();
+  const CaptureExitStep step = key ? captureExit_.Take(*key) : CaptureExitStep::NONE;
+  const bool leave = step == CaptureExitStep::LEAVE || step == CaptureExitStep::LEAVE_BACK;
+  if (leave && active && (keyField || recording)) {
+    LeaveCapture(keyField, step == CaptureExitStep::LEAVE_BACK);
+    return true;
+  }
+  if (keyField) KeyFieldExitStep(step);
   if (key && key->Down && keyField) {
     keyTag_ = key->Event;
     desktop_.SetFieldText(KEY_FIELD.Name, key->Name);
   }
-  const bool recording = manager_ && manager_->Recording();
+  if (recording && !keyField) manager_->RecordingExitStep(step);
   if (key && recording && !keyField) manager_->RecordKey(*key);
   return active && (keyField || recording);
+}
+
+void TFormSetup::KeyFieldExitStep(CaptureExitStep step) {
+  if (step == CaptureExitStep::MARK) keyFieldMark_ = KeyFieldValue{keyTag_, desktop_.FieldText(KEY_FIELD.Name)};
+  if (step == CaptureExitStep::UNMARK) keyFieldMark_.reset();
+}
+
+// Ctrl+Tab out of the key field shows again the key it had before Ctrl went down; out of a
+// recording it stops it without the modifiers. Either way the focus moves on as Tab would.
+void TFormSetup::LeaveCapture(bool keyField, bool back) {
+  if (keyField && keyFieldMark_) {
+    keyTag_ = keyFieldMark_->Event;
+    desktop_.SetFieldText(KEY_FIELD.Name, keyFieldMark_->Name);
+  }
+  keyFieldMark_.reset();
+  if (!keyField) manager_->RecordingExitStep(back ? CaptureExitStep::LEAVE_BACK : CaptureExitStep::LEAVE);
+  desktop_.MoveKeyboardFocus(back);
 }
 
 // Mouse buttons are recorded when they are pressed over the dialog but off its controls;
@@ -396,6 +421,7 @@ void TFormSetup::ApplicationActivated(bool active) {
   if (on == keyFilterOn_) return;
   keyFilterOn_ = on;
   capture_.Reset();
+  captureExit_.Reset();
   desktop_.SetInputFilter(on);
 }
 
@@ -405,6 +431,7 @@ void TFormSetup::SetInputFilter(bool wanted) {
   keyFilterWanted_ = wanted;
   const bool on = wanted && desktop_.ApplicationActive();
   capture_.Reset();
+  captureExit_.Reset();
   if (on == keyFilterOn_) return;
   keyFilterOn_ = on;
   desktop_.SetInputFilter(on);

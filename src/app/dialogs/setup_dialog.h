@@ -20,6 +20,7 @@
 #include "app/dialogs/macro_manager.h"
 #include "app/dialogs/setup_fields.h"
 #include "device/key_assignment_record.h"
+#include "macro/capture_exit.h"
 #include "macro/key_capture.h"
 #include "macro/macro_edit_session.h"
 
@@ -107,6 +108,8 @@ class TFormSetup {
   void ShowMacroName();
   bool BuildFunction();
   void SetInputFilter(bool wanted);
+  void KeyFieldExitStep(CaptureExitStep step);
+  void LeaveCapture(bool keyField, bool back);
   void ShowField(const FieldSpec& field, std::string_view control);
   void SetNumberField(const FieldSpec& field, int value);
   int NumberFieldValue(const FieldSpec& field) const;
@@ -117,6 +120,12 @@ class TFormSetup {
   SetupDialogSetup setup_;
   MacroEditSession session_;
   KeyCapture capture_;
+  CaptureExit captureExit_;
+  struct KeyFieldValue {
+    std::uint16_t Event;
+    std::u16string Name;
+  };
+  std::optional<KeyFieldValue> keyFieldMark_;
   std::unique_ptr<TSkin> screen_;
   std::unique_ptr<MacroManager> manager_;
   InsertPageSettings insertSettings_ = DefaultInsertPageSettings();

@@ -202,6 +202,33 @@ TEST_F(MacroManagerTest, NewMacroTakesTheTypedNameAndRecordsKeysAndClicksWithThe
                                                  PauseEvent(80), 0x6001}));
 }
 
+// A keyboard user starts the recording with Enter and leaves it with Ctrl+Tab: neither the
+// Enter let go after the start nor the Ctrl on the way out is recorded.
+TEST_F(MacroManagerTest, KeysThatStartAndLeaveTheRecordingAreNotRecorded) {
+  constexpr int VK_RETURN = 0x0D, SCAN_RETURN = 0x1C, VK_LCTRL = 0xA2, SCAN_CTRL = 0x1D, VK_LSHIFT = 0xA0,
+                SCAN_SHIFT = 0x2A, VK_TAB = 0x09, SCAN_TAB = 0x0F;
+  for (const bool back : {false, true}) {
+    SCOPED_TRACE(back ? "Ctrl+Shift+Tab" : "Ctrl+Tab");
+    KeyAssignmentRecord record = KeyRecord(u"Hello");
+    Desktop.FocusMoves.clear();
+    Desktop.Script = [&] {
+      Click("BUTTON_Start_Record");
+      ASSERT_TRUE(Dialog.Manager()->Recording());
+      Dialog.KeyboardEvent(VK_RETURN, SCAN_RETURN, HOOK_FLAG_RELEASED, 900);
+      Key(true, 1000);
+      Key(false, 1100);
+      if (back) Dialog.KeyboardEvent(VK_LSHIFT, SCAN_SHIFT, 0, 1200);
+      Dialog.KeyboardEvent(VK_LCTRL, SCAN_CTRL, 0, 1300);
+      EXPECT_TRUE(Dialog.KeyboardEvent(VK_TAB, SCAN_TAB, 0, 1400));
+      EXPECT_FALSE(Dialog.Manager()->Recording());
+      EXPECT_EQ(Desktop.FocusMoves, std::vector<int>{back ? -1 : 1});
+      Click("Ok");
+    };
+    ASSERT_EQ(Run(record), 1);
+    EXPECT_EQ(Events(), (std::vector<std::uint16_t>{A_DOWN, PauseEvent(100), A_UP}));
+  }
+}
+
 TEST_F(MacroManagerTest, ItemMenuInsertsAPauseAfterARowAndThePauseEditorSetsItsLength) {
   KeyAssignmentRecord record = KeyRecord(u"Hello");
   Desktop.MenuAnswer = 4;  // "INSERT DELAY AFTER"

@@ -26,6 +26,10 @@ struct HookKey {
 };
 constexpr HookKey KEY_T{0x54, 0x14, 0};
 constexpr HookKey KEY_F5{0x74, 0x3F, 0};
+constexpr HookKey KEY_TAB{0x09, 0x0F, 0};
+constexpr HookKey KEY_CTRL{0xA2, 0x1D, 0};
+constexpr HookKey KEY_SHIFT{0xA0, 0x2A, 0};
+constexpr HookKey KEY_ALT{0xA4, 0x38, 0};
 
 class SetupDialogTest : public ::testing::Test {
  protected:
@@ -59,6 +63,10 @@ class SetupDialogTest : public ::testing::Test {
     const bool swallowed = Dialog.KeyboardEvent(key.VirtualKey, key.ScanCode, key.Flags, clock_ += 50);
     Dialog.KeyboardEvent(key.VirtualKey, key.ScanCode, key.Flags | HOOK_FLAG_RELEASED, clock_ += 50);
     return swallowed;
+  }
+  // One step of a key: down (+) or up (-).
+  bool Step(HookKey key, bool down) {
+    return Dialog.KeyboardEvent(key.VirtualKey, key.ScanCode, key.Flags | (down ? 0 : HOOK_FLAG_RELEASED), clock_ += 50);
   }
   void Edit(std::string_view field, std::u16string text) {
     Desktop.SetFieldText(field, text);
@@ -251,6 +259,41 @@ TEST_F(SetupDialogTest, KeysAreCapturedOnlyWhileTheApplicationIsActive) {
   Dialog.ApplicationActivated(true);
   EXPECT_FALSE(Desktop.FilterOn);  // the dialog is closed: nothing to capture for
   EXPECT_FALSE(Dialog.KeyboardEvent(KEY_T.VirtualKey, KEY_T.ScanCode, 0, 0));
+}
+
+// The key field takes every key, Tab too; Ctrl+Tab and Ctrl+Shift+Tab leave it with the key it
+// had before the modifiers went down.
+TEST_F(SetupDialogTest, CtrlTabLeavesTheKeyFieldWithTheKeyItHadBefore) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<HookKey, bool>> Steps;  // after F5 was typed
+    std::u16string Field;
+    std::vector<int> FocusMoves;
+  };
+  const Case cases[] = {
+      {"Ctrl+Tab", {{KEY_CTRL, true}, {KEY_TAB, true}}, u"F5", {1}},
+      {"Shift+Ctrl+Tab", {{KEY_SHIFT, true}, {KEY_CTRL, true}, {KEY_TAB, true}}, u"F5", {-1}},
+      {"Ctrl+T, then Tab with Ctrl held",
+       {{KEY_CTRL, true}, {KEY_T, true}, {KEY_T, false}, {KEY_TAB, true}}, u"T", {1}},
+      {"Ctrl pressed and let go, then Tab", {{KEY_CTRL, true}, {KEY_CTRL, false}, {KEY_TAB, true}}, u"TAB", {}},
+      {"Alt+Ctrl+Tab", {{KEY_ALT, true}, {KEY_CTRL, true}, {KEY_TAB, true}}, u"TAB", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    KeyAssignmentRecord record = WorkRecord(SETUP_KEY_FIRE);
+    Desktop.FocusMoves.clear();
+    Desktop.Script = [&] {
+      Desktop.FocusedField = KEY_FIELD.Name;
+      Type(KEY_F5);
+      for (const auto& [key, down] : c.Steps) EXPECT_TRUE(Step(key, down));
+      EXPECT_EQ(Desktop.FieldText(KEY_FIELD.Name), c.Field);
+      EXPECT_EQ(Desktop.FocusMoves, c.FocusMoves);
+      for (const auto& [key, down] : c.Steps) Step(key, false);  // let go of everything
+      Click("Ok");
+    };
+    ASSERT_EQ(Run(SETUP_KEY_FIRE, record), 1);
+    EXPECT_EQ(AssignmentText(SETUP_KEY_FIRE, record, Names), c.Field);
+  }
 }
 
 TEST_F(SetupDialogTest, MissingSkinOrEmptyStoreAnswers2WithoutShowing) {
