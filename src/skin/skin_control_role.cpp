@@ -1,6 +1,8 @@
 #include "skin/skin_control_role.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include "base/utf.h"
 #include "skin/skin_model.h"
@@ -24,6 +26,38 @@ std::u16string OneLine(std::u16string_view text) {
   }
   if (!line.empty() && line.back() == u' ') line.pop_back();
   return line;
+}
+
+// A control name as words: underscores are blanks, a lower-case letter followed by a capital
+// starts a new word, and the "BUTTON" before a name goes ("BUTTON_ExportMacro" is "Export
+// Macro").
+std::u16string ReadableName(std::string_view controlName) {
+  std::u16string words;
+  for (std::size_t i = 0; i < controlName.size(); ++i) {
+    const char c = controlName[i];
+    if (i > 0 && std::isupper(static_cast<unsigned char>(c)) != 0 &&
+        std::islower(static_cast<unsigned char>(controlName[i - 1])) != 0)
+      words.push_back(u' ');
+    words.push_back(c == '_' ? u' ' : static_cast<char16_t>(static_cast<unsigned char>(c)));
+  }
+  const std::u16string line = OneLine(words);
+  constexpr std::u16string_view PREFIX = u"BUTTON ";
+  return line.starts_with(PREFIX) && line.size() > PREFIX.size() ? line.substr(PREFIX.size()) : line;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// A label ending at most this far to the left of a control on its row is its caption; for a
+// check box or radio button, one starting at most this far to the right.
+constexpr int LABEL_GAP = 12;
+
+bool JustBefore(const SkinRect& left, const SkinRect& right) {
+  const int middle = (left.Top + left.Bottom) / 2;
+  const int rightMiddle = (right.Top + right.Bottom) / 2;
+  const bool sameRow = (middle >= right.Top && middle < right.Bottom) || (rightMiddle >= left.Top && rightMiddle < left.Bottom);
+  return left.Right <= right.Left && right.Left - left.Right <= LABEL_GAP && sameRow;
 }
 
 }  // namespace
@@ -51,18 +85,24 @@ SkinRole RoleOf(const TSkinButton& button) {
 std::u16string AccessibleName(const TSkinButton& button) {
   std::u16string name = OneLine(button.Caption);
   if (!name.empty()) return name;
-  std::u16string readable = Utf8ToUtf16(button.Name);
-  std::replace(readable.begin(), readable.end(), u'_', u' ');
-  return OneLine(readable);
+  return ReadableName(button.Name);
 }
 
 std::u16string AccessibleName(const TSkin& screen, const TSkinButton& button) {
-  if (OneLine(button.Caption).empty()) {
-    const TSkinButton* label = screen.FindButton(button.Name + " Caption");
-    if (label != nullptr && label != &button && RoleOf(*label) == SkinRole::LABEL && !OneLine(label->Caption).empty())
-      return OneLine(label->Caption);
+  if (!OneLine(button.Caption).empty()) return AccessibleName(button);
+  const TSkinButton* named = nullptr;
+  const TSkinButton* before = nullptr;
+  const TSkinButton* after = nullptr;  // a check box's or radio button's text follows it
+  const bool boxed = RoleOf(button) == SkinRole::CHECK_BOX || RoleOf(button) == SkinRole::RADIO_BUTTON;
+  for (const auto& other : screen.Buttons()) {
+    if (other.get() == &button || RoleOf(*other) != SkinRole::LABEL || OneLine(other->Caption).empty()) continue;
+    if (SameName(other->Name, button.Name + " Caption")) named = other.get();
+    if (JustBefore(other->BaseRect, button.BaseRect)) before = other.get();
+    if (boxed && JustBefore(button.BaseRect, other->BaseRect)) after = other.get();
   }
-  return AccessibleName(button);
+  if (named == nullptr) named = after;
+  if (named == nullptr) named = before;
+  return named != nullptr ? OneLine(named->Caption) : AccessibleName(button);
 }
 
 bool ValueOf(const TSkinButton& button, SkinValue& value) {

@@ -18,7 +18,8 @@ SkinRole RoleOf(const TSkinButton& button);
 // names of the skin files read as words: "BUTTON_Start_Record" is "BUTTON Start Record").
 std::u16string AccessibleName(const TSkinButton& button);
 // The same on its screen, where a control without a caption of its own is named by the
-// label the skin names after it: "G Mode On Caption" names the radio button "G Mode On".
+// label the skin names after it ("G Mode On Caption" names the radio button "G Mode On"),
+// else by the label that ends just before it on its row (an edit field's).
 std::u16string AccessibleName(const TSkin& screen, const TSkinButton& button);
 
 // The value a spin box, slider or progress bar shows, with its range; false for others.

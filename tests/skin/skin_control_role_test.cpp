@@ -30,53 +30,70 @@ INSTANTIATE_TEST_SUITE_P(
     Controls, SkinControlRoleTest,
     testing::Values(
         RoleCase{"CaptionedButton", [](TSkinButton& b) { b.Caption = u"SAVE"; }, SkinRole::PUSH_BUTTON, u"SAVE"},
-        RoleCase{"WithoutCaptionTheNameAsWords", [](TSkinButton&) {}, SkinRole::PUSH_BUTTON, u"BUTTON Start Record"},
+        RoleCase{"WithoutCaptionTheNameAsWords", [](TSkinButton&) {}, SkinRole::PUSH_BUTTON, u"Start Record"},
         RoleCase{"BlankCaptionCountsAsNone", [](TSkinButton& b) { b.Caption = u" \n "; }, SkinRole::PUSH_BUTTON,
-                 u"BUTTON Start Record"},
+                 u"Start Record"},
         RoleCase{"LinesJoined",
                  [](TSkinButton& b) {
                    b.Caption = u"LIGHTING\nSYNCHRONIZATION ";
                    b.Kind = skColor;
                  },
                  SkinRole::PUSH_BUTTON, u"LIGHTING SYNCHRONIZATION"},
-        RoleCase{"CheckBox", [](TSkinButton& b) { b.Kind = skCheck; }, SkinRole::CHECK_BOX, u"BUTTON Start Record"},
+        RoleCase{"CheckBox", [](TSkinButton& b) { b.Kind = skCheck; }, SkinRole::CHECK_BOX, u"Start Record"},
         RoleCase{"RadioButton",
                  [](TSkinButton& b) {
                    b.Kind = skCheck;
                    b.RadioGroup = 0;
                  },
-                 SkinRole::RADIO_BUTTON, u"BUTTON Start Record"},
-        RoleCase{"Spin", [](TSkinButton& b) { b.Kind = skSpin; }, SkinRole::SPIN_BOX, u"BUTTON Start Record"},
-        RoleCase{"Slider", [](TSkinButton& b) { b.Kind = skSlider; }, SkinRole::SLIDER, u"BUTTON Start Record"},
+                 SkinRole::RADIO_BUTTON, u"Start Record"},
+        RoleCase{"Spin", [](TSkinButton& b) { b.Kind = skSpin; }, SkinRole::SPIN_BOX, u"Start Record"},
+        RoleCase{"Slider", [](TSkinButton& b) { b.Kind = skSlider; }, SkinRole::SLIDER, u"Start Record"},
         RoleCase{"Progress",
                  [](TSkinButton& b) {
                    b.Kind = skProgress;
                    b.Caption = u"50%";
                  },
                  SkinRole::PROGRESS_BAR, u"50%"},
-        RoleCase{"Picture", [](TSkinButton& b) { b.Kind = skPicture; }, SkinRole::PICTURE, u"BUTTON Start Record"},
+        RoleCase{"Picture", [](TSkinButton& b) { b.Kind = skPicture; }, SkinRole::PICTURE, u"Start Record"},
         RoleCase{"LabelWhateverItsKind",
                  [](TSkinButton& b) {
                    b.Kind = skCheck;
                    b.Label = true;
                  },
-                 SkinRole::LABEL, u"BUTTON Start Record"}),
+                 SkinRole::LABEL, u"Start Record"}),
     [](const testing::TestParamInfo<RoleCase>& param) { return param.param.Title; });
 
-// A control without a caption takes the caption of the label named after it; a caption of
-// its own, an empty label or a control that is no label leave the name as it was.
+// A control without a caption takes the caption of the label named after it, else (a check
+// box or radio button) of the label just after it, else of the label just before it on its
+// row; a caption of its own, an empty label, a control that is
+// no label or a label too far away leave the name as it was.
 TEST(SkinControlNameOnScreenTest, ACaptionlessControlIsNamedByItsLabel) {
-  test::ScreenRig rig("G Mode On,0,0,10,10\nG Mode On Caption,12,0,40,10\nSAVE,0,20,40,10\nSAVE Caption,50,20,40,10\n"
-                      "Speed,0,40,10,10\nSpeed Caption,12,40,40,10\nTimes,0,60,10,10\nTimes Caption,12,60,40,10");
-  rig.Button("G Mode On Caption").Label = true;
+  test::ScreenRig rig(
+      "G Mode On,0,0,10,10\nG Mode On Caption,12,0,40,10\nSAVE,0,20,40,10\nSAVE Caption,50,20,40,10\n"
+      "Speed,0,40,10,10\nSpeed Caption,12,40,40,10\nTimes,0,60,10,10\nTimes Caption,12,60,40,10\n"
+      "Key Label,100,0,40,10\nbtn,150,0,40,10\nFar Label,100,20,20,10\nfar,150,20,40,10\n"
+      "Times Label,100,40,40,10\nrate,150,40,40,10\nRATE Caption,100,60,40,10\n"
+      "BUTTON_LoopTimes,100,80,10,10\nRepeat Label,114,80,40,10\nBUTTON_ExportMacro,0,80,10,10\nExport Label,14,80,40,10");
+  rig.Button("BUTTON_LoopTimes").Kind = skCheck;
+  rig.Button("BUTTON_LoopTimes").RadioGroup = 1;
+  for (const char* label : {"G Mode On Caption", "SAVE Caption", "Speed Caption", "Key Label", "Far Label",
+                            "Times Label", "RATE Caption", "Repeat Label", "Export Label"})
+    rig.Button(label).Label = true;
+  rig.Button("Times Caption").Label = false;
   rig.Button("G Mode On Caption").Caption = u"ON\n";
   rig.Button("SAVE").Caption = u"SAVE";
-  rig.Button("SAVE Caption").Label = true;
   rig.Button("SAVE Caption").Caption = u"Other";
-  rig.Button("Speed Caption").Label = true;
   rig.Button("Times Caption").Caption = u"Not a label";
+  rig.Button("Key Label").Caption = u"Key";
+  rig.Button("Far Label").Caption = u"Far";
+  rig.Button("Times Label").Caption = u"Before";
+  rig.Button("RATE Caption").Caption = u"Named";
+  rig.Button("Repeat Label").Caption = u"Repeat";
+  rig.Button("Export Label").Caption = u"Follows a push button";
   const std::pair<const char*, std::u16string> cases[] = {
-      {"G Mode On", u"ON"}, {"SAVE", u"SAVE"}, {"Speed", u"Speed"}, {"Times", u"Times"}};
+      {"G Mode On", u"ON"}, {"SAVE", u"SAVE"},   {"Speed", u"Speed"},
+      {"Times", u"Times"},  {"btn", u"Key"},     {"far", u"far"},
+      {"rate", u"Named"},   {"BUTTON_LoopTimes", u"Repeat"}, {"BUTTON_ExportMacro", u"Export Macro"}};
   for (const auto& [control, name] : cases)
     EXPECT_EQ(AccessibleName(*rig.Skin, rig.Button(control)), name) << control;
 }

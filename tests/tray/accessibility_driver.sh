@@ -18,5 +18,5 @@ tab_to() {
     xdotool key "${2:-Tab}"
     sleep 0.15
   done
-  fail "Tab never reached '$1' (focus on '$(tree focused)')"
+  fail "Tab never reached '$1' (focus on '$(tree focused)'; the window holds: $(tree check 0 | paste -sd';'))"
 }

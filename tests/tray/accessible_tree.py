@@ -3,7 +3,8 @@
 # Usage: accessible_tree.py COMMAND [ARGUMENT]
 # Works on the main window, or on the program's window named in R36_WINDOW ("active" for the
 # one that is active, a dialog say).
-#   check           every shown control of the window has a name and a known role;
+#   check [MIN]     every shown control of the window (at least MIN, 20 unless given) has a
+#                   name and a known role;
 #                   prints them, one "role: name" a line
 #   focused         the name of the control that has the keyboard focus
 #   beside LABEL    the name of the control to the right of the label LABEL on its row
@@ -16,12 +17,13 @@ import sys
 import pyatspi
 
 PROGRAM = "R36 Plus"
-WINDOW = os.environ.get("R36_WINDOW", PROGRAM)
+WINDOW = os.environ.get("R36_WINDOW") or PROGRAM
+ITEM_ROLES = {pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL}
 KNOWN_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_SLIDER,
     pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_PROGRESS_BAR, pyatspi.ROLE_IMAGE, pyatspi.ROLE_LABEL,
     pyatspi.ROLE_PANEL, pyatspi.ROLE_TEXT, pyatspi.ROLE_LIST,
-}
+} | ITEM_ROLES
 
 
 def fail(reason):
@@ -62,9 +64,9 @@ def find(role, name):
     fail("no shown %s '%s'" % (role, name))
 
 
-def check():
+def check(minimum="20"):
     controls = list(shown_controls(main_window()))
-    if len(controls) < 20:
+    if len(controls) < int(minimum):
         fail("only %d controls in the tree" % len(controls))
     for control in controls:
         print("%s: %s" % (control.getRoleName(), control.name))
@@ -74,9 +76,13 @@ def check():
 
 def focused():
     for control in shown_controls(main_window()):
-        if control.getState().contains(pyatspi.STATE_FOCUSED):
-            print(control.name)
-            return
+        if not control.getState().contains(pyatspi.STATE_FOCUSED):
+            continue
+        # Qt marks a list's current row focused whether the list has the focus or not.
+        if control.getRole() in ITEM_ROLES and not control.parent.getState().contains(pyatspi.STATE_FOCUSED):
+            continue
+        print(control.name)
+        return
     print("")
 
 
