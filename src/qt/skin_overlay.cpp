@@ -41,7 +41,7 @@ std::uint32_t ColourUnder(const TSkin& skin, const SkinRect& area) {
 void MarkHosting(QWidget& control, const TSkin& screen, const TSkinButton& button) {
   control.setProperty(HOSTED_CONTROL_PROPERTY, QString::fromStdString(button.Name));
   if (control.accessibleName().isEmpty())
-    control.setAccessibleName(QString::fromStdU16String(AccessibleName(screen, button)));
+    control.setAccessibleName(QString::fromStdU16String(FieldName(screen, button)));
 }
 
 bool PlaceOverlay(TSkin* skin, std::string_view controlName, QWidget& control, bool focus, std::string_view fontFace,

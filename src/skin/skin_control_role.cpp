@@ -88,21 +88,36 @@ std::u16string AccessibleName(const TSkinButton& button) {
   return ReadableName(button.Name);
 }
 
-std::u16string AccessibleName(const TSkin& screen, const TSkinButton& button) {
-  if (!OneLine(button.Caption).empty()) return AccessibleName(button);
+namespace {
+
+// The label that names a captionless control: the one the skin names after it, else, for a
+// check box or radio button, the one just after it, else, with `labelBefore`, the one just
+// before it.
+const TSkinButton* NamingLabel(const TSkin& screen, const TSkinButton& button, bool labelBefore) {
+  if (!OneLine(button.Caption).empty()) return nullptr;
   const TSkinButton* named = nullptr;
+  const TSkinButton* after = nullptr;
   const TSkinButton* before = nullptr;
-  const TSkinButton* after = nullptr;  // a check box's or radio button's text follows it
   const bool boxed = RoleOf(button) == SkinRole::CHECK_BOX || RoleOf(button) == SkinRole::RADIO_BUTTON;
   for (const auto& other : screen.Buttons()) {
     if (other.get() == &button || RoleOf(*other) != SkinRole::LABEL || OneLine(other->Caption).empty()) continue;
     if (SameName(other->Name, button.Name + " Caption")) named = other.get();
-    if (JustBefore(other->BaseRect, button.BaseRect)) before = other.get();
     if (boxed && JustBefore(button.BaseRect, other->BaseRect)) after = other.get();
+    if (labelBefore && JustBefore(other->BaseRect, button.BaseRect)) before = other.get();
   }
-  if (named == nullptr) named = after;
-  if (named == nullptr) named = before;
-  return named != nullptr ? OneLine(named->Caption) : AccessibleName(button);
+  return named != nullptr ? named : after != nullptr ? after : before;
+}
+
+}  // namespace
+
+std::u16string AccessibleName(const TSkin& screen, const TSkinButton& button) {
+  const TSkinButton* label = NamingLabel(screen, button, false);
+  return label != nullptr ? OneLine(label->Caption) : AccessibleName(button);
+}
+
+std::u16string FieldName(const TSkin& screen, const TSkinButton& button) {
+  const TSkinButton* label = NamingLabel(screen, button, true);
+  return label != nullptr ? OneLine(label->Caption) : AccessibleName(button);
 }
 
 bool ValueOf(const TSkinButton& button, SkinValue& value) {

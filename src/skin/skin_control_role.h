@@ -19,8 +19,11 @@ SkinRole RoleOf(const TSkinButton& button);
 std::u16string AccessibleName(const TSkinButton& button);
 // The same on its screen, where a control without a caption of its own is named by the
 // label the skin names after it ("G Mode On Caption" names the radio button "G Mode On"),
-// else by the label that ends just before it on its row (an edit field's).
+// else, a check box or radio button, by the label just after it on its row.
 std::u16string AccessibleName(const TSkin& screen, const TSkinButton& button);
+// The name of an edit field or list laid over a control: as above, else the label that
+// ends just before the control on its row, as a form's labels go.
+std::u16string FieldName(const TSkin& screen, const TSkinButton& button);
 
 // The value a spin box, slider or progress bar shows, with its range; false for others.
 struct SkinValue {

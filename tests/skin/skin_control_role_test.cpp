@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RoleCase>& param) { return param.param.Title; });
 
 // A control without a caption takes the caption of the label named after it, else (a check
-// box or radio button) of the label just after it, else of the label just before it on its
-// row; a caption of its own, an empty label, a control that is
+// box or radio button) of the label just after it, else (a field's) of the label just before
+// it on its row; a caption of its own, an empty label, a control that is
 // no label or a label too far away leave the name as it was.
 TEST(SkinControlNameOnScreenTest, ACaptionlessControlIsNamedByItsLabel) {
   test::ScreenRig rig(
@@ -94,8 +94,9 @@ TEST(SkinControlNameOnScreenTest, ACaptionlessControlIsNamedByItsLabel) {
       {"G Mode On", u"ON"}, {"SAVE", u"SAVE"},   {"Speed", u"Speed"},
       {"Times", u"Times"},  {"btn", u"Key"},     {"far", u"far"},
       {"rate", u"Named"},   {"BUTTON_LoopTimes", u"Repeat"}, {"BUTTON_ExportMacro", u"Export Macro"}};
-  for (const auto& [control, name] : cases)
-    EXPECT_EQ(AccessibleName(*rig.Skin, rig.Button(control)), name) << control;
+  for (const auto& [control, name] : cases) EXPECT_EQ(FieldName(*rig.Skin, rig.Button(control)), name) << control;
+  EXPECT_EQ(AccessibleName(*rig.Skin, rig.Button("btn")), u"btn") << "only a field takes the label before it";
+  EXPECT_EQ(AccessibleName(*rig.Skin, rig.Button("BUTTON_LoopTimes")), u"Repeat");
 }
 
 TEST(SkinControlValueTest, ProgressValueStaysInItsRangeOthersHaveNone) {
