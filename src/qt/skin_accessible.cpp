@@ -106,7 +106,7 @@ class SkinControlAccessible : public QAccessibleInterface,
     }
     const TSkinButton& button = Button();
     const SkinRole role = RoleOf(button);
-    state.invisible = !button.Visible || widget_->isHidden() || CoveredByWidget(*widget_, button);
+    state.invisible = !button.Visible || IsEmptyLabel(button) || widget_->isHidden() || CoveredByWidget(*widget_, button);
     state.disabled = role != SkinRole::LABEL && !button.EffectivelyEnabled();
     state.checkable = role == SkinRole::CHECK_BOX || role == SkinRole::RADIO_BUTTON;
     state.checked = state.checkable && button.Checked;
@@ -230,7 +230,8 @@ QAccessibleInterface* SkinAccessibleFactory(const QString&, QObject* object) {
 AccessibleSnapshot SnapshotOf(const TSkin& screen, const TSkinButton& button) {
   SkinValue value;
   ValueOf(button, value);
-  return {button.Checked, button.EffectivelyEnabled(), button.Visible, value.Value, AccessibleName(screen, button)};
+  return {button.Checked, button.EffectivelyEnabled(), button.Visible && !IsEmptyLabel(button), value.Value,
+          AccessibleName(screen, button)};
 }
 
 }  // namespace

@@ -120,6 +120,8 @@ std::u16string FieldName(const TSkin& screen, const TSkinButton& button) {
   return label != nullptr ? OneLine(label->Caption) : AccessibleName(button);
 }
 
+bool IsEmptyLabel(const TSkinButton& button) { return RoleOf(button) == SkinRole::LABEL && OneLine(button.Caption).empty(); }
+
 bool ValueOf(const TSkinButton& button, SkinValue& value) {
   switch (button.Kind) {
     case skSpin:

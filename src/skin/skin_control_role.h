@@ -25,6 +25,9 @@ std::u16string AccessibleName(const TSkin& screen, const TSkinButton& button);
 // ends just before the control on its row, as a form's labels go.
 std::u16string FieldName(const TSkin& screen, const TSkinButton& button);
 
+// A label without text tells a screen reader nothing; it is left out until it has some.
+bool IsEmptyLabel(const TSkinButton& button);
+
 // The value a spin box, slider or progress bar shows, with its range; false for others.
 struct SkinValue {
   int Min = 0;

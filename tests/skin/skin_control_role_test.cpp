@@ -99,6 +99,17 @@ TEST(SkinControlNameOnScreenTest, ACaptionlessControlIsNamedByItsLabel) {
   EXPECT_EQ(AccessibleName(*rig.Skin, rig.Button("BUTTON_LoopTimes")), u"Repeat");
 }
 
+TEST(SkinEmptyLabelTest, OnlyALabelWithoutTextIsEmpty) {
+  TSkinButton label;
+  label.Label = true;
+  label.Caption = u" \n";
+  EXPECT_TRUE(IsEmptyLabel(label));
+  label.Caption = u"FW: 0.20";
+  EXPECT_FALSE(IsEmptyLabel(label));
+  TSkinButton button;
+  EXPECT_FALSE(IsEmptyLabel(button)) << "a captionless button is named by its control name";
+}
+
 TEST(SkinControlValueTest, ProgressValueStaysInItsRangeOthersHaveNone) {
   TSkinButton button;
   SkinValue value;
