@@ -49,7 +49,9 @@ SkinRole RoleOf(const TSkinButton& button) {
 }
 
 std::u16string AccessibleName(const TSkinButton& button) {
-  std::u16string name = OneLine(button.Caption);
+  std::u16string name = OneLine(button.SpokenName);
+  if (!name.empty()) return name;
+  name = OneLine(button.Caption);
   if (!name.empty()) return name;
   std::u16string readable = Utf8ToUtf16(button.Name);
   std::replace(readable.begin(), readable.end(), u'_', u' ');

@@ -14,8 +14,9 @@ enum class SkinRole { PUSH_BUTTON, CHECK_BOX, RADIO_BUTTON, SPIN_BOX, SLIDER, PR
 
 SkinRole RoleOf(const TSkinButton& button);
 
-// The caption on one line, else the control's name with its underscores as blanks (the
-// names of the skin files read as words: "BUTTON_Start_Record" is "BUTTON Start Record").
+// The name the program gave the control for screen readers, else the caption on one line,
+// else the control's name with its underscores as blanks (the names of the skin files read
+// as words: "BUTTON_Start_Record" is "BUTTON Start Record").
 std::u16string AccessibleName(const TSkinButton& button);
 // The same on its screen, where a control without a caption of its own is named by the
 // label the skin names after it: "G Mode On Caption" names the radio button "G Mode On".
