@@ -3,15 +3,22 @@
 # Usage: accessible_tree.py COMMAND [ARGUMENT]
 # Works on the main window, or on the program's window named in R36_WINDOW ("active" for the
 # one that is active, a dialog say).
-#   check           every shown control of the window has a name and a known role;
-#                   prints them, one "role: name" a line
+#   check [LEAST]   every shown control of the window has a name and a known role, and
+#                   there are at least LEAST of them (20 unless given); prints them, one
+#                   "role: name" a line
 #   focused         the name of the control that has the keyboard focus
 #   beside LABEL    the name of the control to the right of the label LABEL on its row
 #   do ROLE NAME ACTION
 #                   runs the accessible action of the shown control of that role and name
+#   has ROLE NAME STATE
+#                   whether that control is in the state (checked, enabled, focused...)
+#   progress SECONDS
+#                   reads the window's progress bar over and over, printing each new value
+#                   as "VALUE MAXIMUM", until it reaches its maximum or SECONDS pass
 # Exits 1, with the reason, when the window or the control is not there.
 import os
 import sys
+import time
 
 import pyatspi
 
@@ -62,9 +69,9 @@ def find(role, name):
     fail("no shown %s '%s'" % (role, name))
 
 
-def check():
+def check(least="20"):
     controls = list(shown_controls(main_window()))
-    if len(controls) < 20:
+    if len(controls) < int(least):
         fail("only %d controls in the tree" % len(controls))
     for control in controls:
         print("%s: %s" % (control.getRoleName(), control.name))
@@ -105,7 +112,38 @@ def do(role, name, action_name):
     fail("%s '%s' has no action %s" % (role, name, action_name))
 
 
-COMMANDS = {"check": check, "focused": focused, "beside": beside, "do": do}
+def has(role, name, state):
+    if not find(role, name).getState().contains(getattr(pyatspi, "STATE_" + state.upper())):
+        fail("%s '%s' is not %s" % (role, name, state))
+
+
+def progress_value():
+    """The shown progress bar's value and maximum, or None while there is none."""
+    try:
+        for control in shown_controls(main_window()):
+            if control.getRole() == pyatspi.ROLE_PROGRESS_BAR:
+                value = control.queryValue()
+                return int(value.currentValue), int(value.maximumValue)
+    except SystemExit:  # between two screens the window may be gone for a moment
+        pass
+    return None
+
+
+def progress(seconds):
+    last = None
+    deadline = time.monotonic() + float(seconds)
+    while time.monotonic() < deadline:
+        now = progress_value()
+        if now is not None and now != last:
+            print("%d %d" % now, flush=True)
+            last = now
+            if now[0] >= now[1] > 0:
+                return
+        time.sleep(0.05)
+    fail("the progress bar did not reach its maximum in %s s" % seconds)
+
+
+COMMANDS = {"check": check, "focused": focused, "beside": beside, "do": do, "has": has, "progress": progress}
 if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS:
-    fail(__doc__ or "usage: accessible_tree.py check|focused|beside LABEL|do ROLE NAME ACTION")
+    fail(__doc__ or "usage: accessible_tree.py check|focused|beside|do|has|progress ...")
 COMMANDS[sys.argv[1]](*sys.argv[2:])
