@@ -13,14 +13,15 @@
 #   has ROLE NAME STATE
 #                   whether that control is in the state (checked, enabled, focused...)
 #   progress SECONDS
-#                   reads the window's progress bar over and over, printing each new value
-#                   as "VALUE MAXIMUM", until it reaches its maximum or SECONDS pass
+#                   listens, as a screen reader does, to the values a progress bar of the
+#                   window announces: prints "listening", then each value as "VALUE
+#                   MAXIMUM", until one is the maximum; fails when none is in SECONDS
 # Exits 1, with the reason, when the window or the control is not there.
 import os
 import sys
-import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = "R36 Plus"
 WINDOW = os.environ.get("R36_WINDOW", PROGRAM)
@@ -117,30 +118,32 @@ def has(role, name, state):
         fail("%s '%s' is not %s" % (role, name, state))
 
 
-def progress_value():
-    """The shown progress bar's value and maximum, or None while there is none."""
-    try:
-        for control in shown_controls(main_window()):
-            if control.getRole() == pyatspi.ROLE_PROGRESS_BAR:
-                value = control.queryValue()
-                return int(value.currentValue), int(value.maximumValue)
-    except SystemExit:  # between two screens the window may be gone for a moment
-        pass
-    return None
+def window_of(control):
+    while control.parent is not None and control.parent.getRole() != pyatspi.ROLE_APPLICATION:
+        control = control.parent
+    return control.name
 
 
 def progress(seconds):
-    last = None
-    deadline = time.monotonic() + float(seconds)
-    while time.monotonic() < deadline:
-        now = progress_value()
-        if now is not None and now != last:
-            print("%d %d" % now, flush=True)
-            last = now
-            if now[0] >= now[1] > 0:
-                return
-        time.sleep(0.05)
-    fail("the progress bar did not reach its maximum in %s s" % seconds)
+    window = main_window().name
+    heard = []
+
+    def on_value(event):
+        bar = event.source
+        if bar.getRole() != pyatspi.ROLE_PROGRESS_BAR or window_of(bar) != window:
+            return
+        value = bar.queryValue()
+        heard.append((int(value.currentValue), int(value.maximumValue)))
+        print("%d %d" % heard[-1], flush=True)
+        if heard[-1][0] >= heard[-1][1] > 0:
+            pyatspi.Registry.stop()
+
+    pyatspi.Registry.registerEventListener(on_value, "object:property-change:accessible-value")
+    GLib.timeout_add(int(float(seconds) * 1000), pyatspi.Registry.stop)
+    print("listening", flush=True)
+    pyatspi.Registry.start()
+    if not heard or heard[-1][0] < heard[-1][1]:
+        fail("no progress bar was heard reaching its maximum in %s s" % seconds)
 
 
 COMMANDS = {"check": check, "focused": focused, "beside": beside, "do": do, "has": has, "progress": progress}

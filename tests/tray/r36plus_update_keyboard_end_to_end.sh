@@ -4,9 +4,9 @@
 # (dbus-run-session). The firmware update by keyboard alone, with the accessible tree telling
 # where the focus is, as a screen reader would: the virtual keyboard runs old firmware; Tab
 # and Enter open the update dialog, Space ticks the listed keyboard and Enter on UPDATE
-# flashes it while the progress bar's value climbs; Escape closes. With nothing pending,
-# BROWSE chooses a damaged file through the file chooser and Escape closes the message that
-# refuses it. What the keyboard runs is read back with r36ctl.
+# flashes it while the progress bar announces its climbing value; Escape closes. With
+# nothing pending, BROWSE chooses a damaged file through the file chooser and Escape closes
+# the message that refuses it. What the keyboard runs is read back with r36ctl.
 set -uo pipefail
 r36plus=$1 r36ctl=$2 grab=$3 skins=$4 shots=$5
 . "$(dirname "$0")/desktop_driver.sh"
@@ -41,19 +41,21 @@ for expected in "check box: $row" 'push button: UPDATE' 'push button: CANCEL'; d
   grep -qxF "$expected" "$work/tree.txt" || fail "no '$expected' in the tree: $(cat "$work/tree.txt")"
 done
 
-step "Space ticks the keyboard; Enter on UPDATE flashes it, the progress bar's value climbing"
+step "Space ticks the keyboard; Enter on UPDATE flashes it, the progress bar announcing its value"
 tab_to "$row"
 tree has "check box" "$row" checked 2>/dev/null && fail "the row was ticked before Space"
 xdotool key space
 until_true 20 tree has "check box" "$row" checked || fail "Space did not tick the row"
 "$grab" "$shots/r36plus-update-keyboard-ticked.png" "$dialog"
 tab_to UPDATE
-# The reader polls from before the press, so that it sees the bar from its first value.
+# The reader listens from before the press, as a screen reader does.
 tree progress 120 >"$work/progress.txt" & reader=$!
+until_true 50 grep -q listening "$work/progress.txt" || fail "the progress reader did not start"
+sleep 0.5
 xdotool key Return
 wait "$reader" || fail "progress: $(cat "$work/progress.txt")"
-awk '$1 > 0 && $1 < $2 { found = 1 } END { exit !found }' "$work/progress.txt" \
-  || fail "the progress bar showed no value on the way: $(cat "$work/progress.txt")"
+awk 'NF == 2 && $1 > 0 && $1 < $2 { found = 1 } END { exit !found }' "$work/progress.txt" \
+  || fail "no value on the way was announced: $(cat "$work/progress.txt")"
 until_true 300 keyboard_has '^Firmware 0\.20,' || fail "the keyboard did not come back at 0.20: $(keyboard_info)"
 "$grab" "$shots/r36plus-update-keyboard-done.png" "$dialog"
 
