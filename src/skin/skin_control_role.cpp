@@ -59,7 +59,7 @@ std::u16string AccessibleName(const TSkinButton& button) {
 }
 
 std::u16string AccessibleName(const TSkin& screen, const TSkinButton& button) {
-  if (OneLine(button.Caption).empty()) {
+  if (OneLine(button.SpokenName).empty() && OneLine(button.Caption).empty()) {
     const TSkinButton* label = screen.FindButton(button.Name + " Caption");
     if (label != nullptr && label != &button && RoleOf(*label) == SkinRole::LABEL && !OneLine(label->Caption).empty())
       return OneLine(label->Caption);

@@ -18,8 +18,8 @@ SkinRole RoleOf(const TSkinButton& button);
 // else the control's name with its underscores as blanks (the names of the skin files read
 // as words: "BUTTON_Start_Record" is "BUTTON Start Record").
 std::u16string AccessibleName(const TSkinButton& button);
-// The same on its screen, where a control without a caption of its own is named by the
-// label the skin names after it: "G Mode On Caption" names the radio button "G Mode On".
+// The same on its screen, where a control without a spoken name or caption of its own is
+// named by the label the skin names after it: "G Mode On Caption" names the radio button "G Mode On".
 std::u16string AccessibleName(const TSkin& screen, const TSkinButton& button);
 
 // The value a spin box, slider or progress bar shows, with its range; false for others.

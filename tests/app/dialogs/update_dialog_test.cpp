@@ -159,7 +159,8 @@ TEST_F(UpdateDialogTest, UpdateButtonFlashesTheCurrentKeyboardAfterAsking) {
 // picture "Borwse".
 TEST_F(UpdateDialogTest, ByKeyboardAloneWithSpokenNamesForTheCountAndTheFolderPicture) {
   Start(0x0010);
-  EXPECT_EQ(AccessibleName(*rig.Window->MainSkin()->FindButton("Update Tool")), GetText(TEXT_VERSION_UPDATE));
+  TSkin& main = *rig.Window->MainSkin();
+  EXPECT_EQ(AccessibleName(main, *main.FindButton("Update Tool")), GetText(TEXT_VERSION_UPDATE));
   rig.Shell.Update.Script = [&] {
     SkinFocus focus;
     const auto screens = [&] { return std::vector<PlacedScreen>{{&Shown(), {}}}; };
@@ -177,12 +178,12 @@ TEST_F(UpdateDialogTest, ByKeyboardAloneWithSpokenNamesForTheCountAndTheFolderPi
     ASSERT_TRUE(tabTo("Update"));
     key(SkinKey::ACTIVATE);
     EXPECT_EQ(Caption("Caption State"), GetText(TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL));
-    EXPECT_EQ(AccessibleName(*Shown().FindButton("Borwse")), GetText(TEXT_BROWSE));
+    EXPECT_EQ(AccessibleName(Shown(), *Shown().FindButton("Borwse")), GetText(TEXT_BROWSE));
     EXPECT_TRUE(key(SkinKey::ESCAPE));
   };
   ClickMain("Update Tool");
   EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0020);
-  EXPECT_EQ(AccessibleName(*rig.Window->MainSkin()->FindButton("Update Tool")), GetText(TEXT_VERSION_UPDATE));
+  EXPECT_EQ(AccessibleName(main, *main.FindButton("Update Tool")), GetText(TEXT_VERSION_UPDATE));
 }
 
 // With nothing pending, the update tool offers the keyboard a local firmware file.
