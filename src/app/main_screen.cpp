@@ -361,6 +361,8 @@ void TForm1::RefreshUpdateControls() {
   std::u16string hint = GetText(TEXT_VERSION_UPDATE);
   if (updateCount_ > 0 && updateDialog_) hint += u"\n" + updateDialog_->UpdateDescription();
   mainSkin_->SetButtonHint(*controls_.UpdateTool, hint, true, false);
+  // Its caption is only the count of updates.
+  mainSkin_->SetSpokenName(*controls_.UpdateTool, GetText(TEXT_VERSION_UPDATE));
   mainSkin_->SetButtonText(*controls_.UpdateButton, GetText(TEXT_FIRMWARE_UPDATE));
   mainSkin_->SetButtonEnabled(*controls_.UpdateTool, updateCount_ > 0 || alive);
   mainSkin_->SetButtonVisible(*controls_.UpdateButton, alive && device->FirmwareUpdatePending);

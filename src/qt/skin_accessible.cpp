@@ -266,9 +266,14 @@ void SkinWidget::ForgetAccessibles() {
   accessiblesSkin_ = nullptr;
 }
 
-// Screen readers hear of what changed on the controls they have seen since they last heard.
+// Screen readers hear of what changed on the controls since they last heard. A screen that
+// replaced another has its controls made known from its first picture on, before a reader
+// asks for them: nothing tells a reader that the window's children changed, and the second
+// screen of a dialog (a flash's progress) would stay silent.
 void SkinWidget::AnnounceChanges() {
-  if (!QAccessible::isActive() || skin_ == nullptr || accessiblesSkin_ != skin_) return;
+  if (!QAccessible::isActive() || skin_ == nullptr) return;
+  if (accessiblesSkin_ != skin_)
+    for (std::size_t index = 0; index < skin_->Buttons().size(); ++index) ControlAccessible(index);
   for (std::size_t index = 0; index < accessibles_.size(); ++index) {
     AccessibleControl& control = accessibles_[index];
     if (control.Id == 0) continue;

@@ -154,6 +154,9 @@ struct TSkinButton {
   bool DrawWhenHidden = false;
   bool AutoSize = false;
   std::u16string HintText;
+  // What a screen reader calls the control where its caption does not say (an icon, a
+  // count); empty: the caption, else the control's name.
+  std::u16string SpokenName;
   bool HintEnabled = false;
   bool HintIsCaption = false;
   bool Truncated = false;

@@ -83,7 +83,9 @@ SkinRole RoleOf(const TSkinButton& button) {
 }
 
 std::u16string AccessibleName(const TSkinButton& button) {
-  std::u16string name = OneLine(button.Caption);
+  std::u16string name = OneLine(button.SpokenName);
+  if (!name.empty()) return name;
+  name = OneLine(button.Caption);
   if (!name.empty()) return name;
   return ReadableName(button.Name);
 }
@@ -94,7 +96,7 @@ namespace {
 // check box or radio button, the one just after it, else, with `labelBefore`, the one just
 // before it.
 const TSkinButton* NamingLabel(const TSkin& screen, const TSkinButton& button, bool labelBefore) {
-  if (!OneLine(button.Caption).empty()) return nullptr;
+  if (!OneLine(button.SpokenName).empty() || !OneLine(button.Caption).empty()) return nullptr;
   const TSkinButton* named = nullptr;
   const TSkinButton* after = nullptr;
   const TSkinButton* before = nullptr;

@@ -14,12 +14,13 @@ enum class SkinRole { PUSH_BUTTON, CHECK_BOX, RADIO_BUTTON, SPIN_BOX, SLIDER, PR
 
 SkinRole RoleOf(const TSkinButton& button);
 
-// The caption on one line, else the control's name with its underscores as blanks (the
-// names of the skin files read as words: "BUTTON_Start_Record" is "BUTTON Start Record").
+// The name the program gave the control for screen readers, else the caption on one line,
+// else the control's name with its underscores as blanks (the names of the skin files read
+// as words: "BUTTON_Start_Record" is "BUTTON Start Record").
 std::u16string AccessibleName(const TSkinButton& button);
-// The same on its screen, where a control without a caption of its own is named by the
-// label the skin names after it ("G Mode On Caption" names the radio button "G Mode On"),
-// else, a check box or radio button, by the label just after it on its row.
+// The same on its screen, where a control without a spoken name or caption of its own is
+// named by the label the skin names after it ("G Mode On Caption" names the radio button
+// "G Mode On"), else, a check box or radio button, by the label just after it on its row.
 std::u16string AccessibleName(const TSkin& screen, const TSkinButton& button);
 // The name of an edit field or list laid over a control: as above, else the label that
 // ends just before the control on its row, as a form's labels go.

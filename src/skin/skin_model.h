@@ -164,6 +164,9 @@ class TSkin {
   void SetButtonStyle(TSkinButton& button, const ButtonStyle& style);
   void SetButtonHint(std::string_view name, std::u16string_view hint, bool showHint, bool captionIfEmpty);
   void SetButtonHint(TSkinButton& button, std::u16string_view hint, bool showHint, bool captionIfEmpty);
+  // The name screen readers say for the control instead of its caption (TSkinButton::SpokenName).
+  void SetSpokenName(std::string_view name, std::u16string_view spoken);
+  void SetSpokenName(TSkinButton& button, std::u16string_view spoken);
   void SetButtonEnabled(std::string_view name, bool enabled);
   void SetButtonEnabled(TSkinButton& button, bool enabled);
   void SetButtonEnabled(std::span<const std::string_view> names, bool enabled);

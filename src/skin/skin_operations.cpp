@@ -78,6 +78,12 @@ void TSkin::SetButtonHint(TSkinButton& button, std::u16string_view hint, bool sh
   button.HintIsCaption = captionIfEmpty && hint.empty();
 }
 
+void TSkin::SetSpokenName(std::string_view name, std::u16string_view spoken) {
+  if (TSkinButton* button = FindButton(name)) SetSpokenName(*button, spoken);
+}
+
+void TSkin::SetSpokenName(TSkinButton& button, std::u16string_view spoken) { button.SpokenName = spoken; }
+
 void TSkin::SetButtonEnabled(std::string_view name, bool enabled) {
   if (TSkinButton* button = FindButton(name)) SetButtonEnabled(*button, enabled);
 }

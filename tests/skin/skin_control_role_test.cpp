@@ -33,6 +33,14 @@ INSTANTIATE_TEST_SUITE_P(
         RoleCase{"WithoutCaptionTheNameAsWords", [](TSkinButton&) {}, SkinRole::PUSH_BUTTON, u"Start Record"},
         RoleCase{"BlankCaptionCountsAsNone", [](TSkinButton& b) { b.Caption = u" \n "; }, SkinRole::PUSH_BUTTON,
                  u"Start Record"},
+        RoleCase{"SpokenNameOverACaptionThatIsACount",
+                 [](TSkinButton& b) {
+                   b.Caption = u"1";
+                   b.SpokenName = u"Version update";
+                 },
+                 SkinRole::PUSH_BUTTON, u"Version update"},
+        RoleCase{"SpokenNameOverTheControlName", [](TSkinButton& b) { b.SpokenName = u"BROWSE"; },
+                 SkinRole::PUSH_BUTTON, u"BROWSE"},
         RoleCase{"LinesJoined",
                  [](TSkinButton& b) {
                    b.Caption = u"LIGHTING\nSYNCHRONIZATION ";

@@ -3,18 +3,25 @@
 # Usage: accessible_tree.py COMMAND [ARGUMENT]
 # Works on the main window, or on the program's window named in R36_WINDOW ("active" for the
 # one that is active, a dialog say).
-#   check [MIN]     every shown control of the window (at least MIN, 20 unless given) has a
-#                   name and a known role;
-#                   prints them, one "role: name" a line
+#   check [LEAST]   every shown control of the window has a name and a known role, and
+#                   there are at least LEAST of them (20 unless given); prints them, one
+#                   "role: name" a line
 #   focused         the name of the control that has the keyboard focus
 #   beside LABEL    the name of the control to the right of the label LABEL on its row
 #   do ROLE NAME ACTION
 #                   runs the accessible action of the shown control of that role and name
+#   has ROLE NAME STATE
+#                   whether that control is in the state (checked, enabled, focused...)
+#   progress SECONDS
+#                   listens, as a screen reader does, to the values a progress bar of the
+#                   window announces: prints "listening", then each value as "VALUE
+#                   MAXIMUM", until one is the maximum; fails when none is in SECONDS
 # Exits 1, with the reason, when the window or the control is not there.
 import os
 import sys
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = "R36 Plus"
 WINDOW = os.environ.get("R36_WINDOW") or PROGRAM
@@ -64,9 +71,9 @@ def find(role, name):
     fail("no shown %s '%s'" % (role, name))
 
 
-def check(minimum="20"):
+def check(least="20"):
     controls = list(shown_controls(main_window()))
-    if len(controls) < int(minimum):
+    if len(controls) < int(least):
         fail("only %d controls in the tree" % len(controls))
     for control in controls:
         print("%s: %s" % (control.getRoleName(), control.name))
@@ -111,7 +118,40 @@ def do(role, name, action_name):
     fail("%s '%s' has no action %s" % (role, name, action_name))
 
 
-COMMANDS = {"check": check, "focused": focused, "beside": beside, "do": do}
+def has(role, name, state):
+    if not find(role, name).getState().contains(getattr(pyatspi, "STATE_" + state.upper())):
+        fail("%s '%s' is not %s" % (role, name, state))
+
+
+def window_of(control):
+    while control.parent is not None and control.parent.getRole() != pyatspi.ROLE_APPLICATION:
+        control = control.parent
+    return control.name
+
+
+def progress(seconds):
+    window = main_window().name
+    heard = []
+
+    def on_value(event):
+        bar = event.source
+        if bar.getRole() != pyatspi.ROLE_PROGRESS_BAR or window_of(bar) != window:
+            return
+        value = bar.queryValue()
+        heard.append((int(value.currentValue), int(value.maximumValue)))
+        print("%d %d" % heard[-1], flush=True)
+        if heard[-1][0] >= heard[-1][1] > 0:
+            pyatspi.Registry.stop()
+
+    pyatspi.Registry.registerEventListener(on_value, "object:property-change:accessible-value")
+    GLib.timeout_add(int(float(seconds) * 1000), pyatspi.Registry.stop)
+    print("listening", flush=True)
+    pyatspi.Registry.start()
+    if not heard or heard[-1][0] < heard[-1][1]:
+        fail("no progress bar was heard reaching its maximum in %s s" % seconds)
+
+
+COMMANDS = {"check": check, "focused": focused, "beside": beside, "do": do, "has": has, "progress": progress}
 if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS:
-    fail(__doc__ or "usage: accessible_tree.py check|focused|beside LABEL|do ROLE NAME ACTION")
+    fail(__doc__ or "usage: accessible_tree.py check|focused|beside|do|has|progress ...")
 COMMANDS[sys.argv[1]](*sys.argv[2:])

@@ -147,6 +147,8 @@ void TFormUpdate::StyleUpdate(TSkin& skin) {
   SetDialogTitle(skin, "Caption Title", GetText(TEXT_UPDATE));
   SetDialogLabel(skin, "Caption Path", GetText(TEXT_PATH_LOCAL), ALIGN_LEFT, 10);
   SetDialogButton(skin, "Close", GetText(TEXT_CLOSE));
+  // A picture of a folder, and a name the skin misspells.
+  skin.SetSpokenName("Borwse", GetText(TEXT_BROWSE));
   skin.MakeProgress(PROGRESS_BAR, 0, 100, 0, 0, true, false);
   skin.SetButtonVisible(PROGRESS_BAR, false);
   SetDialogLabel(skin, STATE_CAPTION, u"", ALIGN_LEFT, 12);

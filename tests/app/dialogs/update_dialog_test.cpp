@@ -8,6 +8,8 @@
 
 #include "app/dialogs/update_dialog.h"
 #include "app/main_window_rig.h"
+#include "skin/skin_control_role.h"
+#include "skin/skin_focus.h"
 #include "text/text_ids.h"
 
 namespace r36::test {
@@ -150,6 +152,38 @@ TEST_F(UpdateDialogTest, UpdateButtonFlashesTheCurrentKeyboardAfterAsking) {
   MainWindowRig::Click(*declined.Window->MainSkin(), "Update Button");
   EXPECT_EQ(declined.Keyboard.FirmwareVersion, 0x0010);
   EXPECT_EQ(declined.Controller.TransferCount(declined.Virtual->BootDevice()), 0);
+}
+
+// A keyboard user ticks the row with Space and starts the pass with Enter; a screen reader
+// hears names for the update tool, whose caption is only the count, and for the folder
+// picture "Borwse".
+TEST_F(UpdateDialogTest, ByKeyboardAloneWithSpokenNamesForTheCountAndTheFolderPicture) {
+  Start(0x0010);
+  TSkin& main = *rig.Window->MainSkin();
+  EXPECT_EQ(AccessibleName(main, *main.FindButton("Update Tool")), GetText(TEXT_VERSION_UPDATE));
+  rig.Shell.Update.Script = [&] {
+    SkinFocus focus;
+    const auto screens = [&] { return std::vector<PlacedScreen>{{&Shown(), {}}}; };
+    const auto key = [&](SkinKey pressed) { return focus.HandleKey(screens(), pressed); };
+    const auto tabTo = [&](std::string_view name) {
+      for (int i = 0; i < 10; ++i) {
+        if (const auto current = focus.Current(screens()); current && current->Button->Name == name) return true;
+        key(SkinKey::TAB);
+      }
+      return false;
+    };
+    ASSERT_TRUE(tabTo("DeviceSel1"));
+    key(SkinKey::ACTIVATE);
+    EXPECT_TRUE(Shown().IsButtonChecked("DeviceSel1"));
+    ASSERT_TRUE(tabTo("Update"));
+    key(SkinKey::ACTIVATE);
+    EXPECT_EQ(Caption("Caption State"), GetText(TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL));
+    EXPECT_EQ(AccessibleName(Shown(), *Shown().FindButton("Borwse")), GetText(TEXT_BROWSE));
+    EXPECT_TRUE(key(SkinKey::ESCAPE));
+  };
+  ClickMain("Update Tool");
+  EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0020);
+  EXPECT_EQ(AccessibleName(main, *main.FindButton("Update Tool")), GetText(TEXT_VERSION_UPDATE));
 }
 
 // With nothing pending, the update tool offers the keyboard a local firmware file.
