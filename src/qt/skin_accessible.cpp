@@ -15,6 +15,7 @@ namespace r36 {
 namespace {
 
 constexpr std::string_view TITLE_CONTROL = "Caption Title";
+constexpr std::string_view SKIN_FILE_PREFIX = "skin_";
 
 QString ToQString(const std::u16string& text) {
   return QString::fromStdU16String(text);
@@ -94,6 +95,16 @@ class SkinControlAccessible : public QAccessibleInterface,
     SkinRect place = Button().MainArea.Rect();
     if (place.Empty()) place = Button().BaseRect;
     return QRect(widget_->mapToGlobal(QPoint(place.Left, place.Top)), QSize(place.Width(), place.Height()));
+  }
+
+  // The label just before the control names it too ("P2" for the field of key 2).
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    if (!isValid() || (match & QAccessible::Label) == 0) return {};
+    const auto& screen = skin_->Buttons();
+    const TSkinButton* label = LabelOf(screen, Button());
+    for (std::size_t index = 0; label != nullptr && index < screen.size(); ++index)
+      if (screen[index].get() == label) return {{widget_->ControlAccessible(index), QAccessible::Label}};
+    return {};
   }
 
   QAccessible::Role role() const override { return isValid() ? QtRole(RoleOf(Button())) : QAccessible::NoRole; }
@@ -192,7 +203,9 @@ class SkinWidgetAccessible : public QAccessibleWidget {
     }
     if (Widget().isWindow() && !Widget().windowTitle().isEmpty()) return Widget().windowTitle();
     if (skin == nullptr) return QAccessibleWidget::text(kind);
+    // The skin file's name as words, less the "skin_" every skin file begins with.
     std::string stem = std::filesystem::path(skin->File().Location.IniPath).stem().string();
+    if (stem.starts_with(SKIN_FILE_PREFIX)) stem.erase(0, SKIN_FILE_PREFIX.size());
     for (char& c : stem)
       if (c == '_') c = ' ';
     return QString::fromStdString(stem);

@@ -25,6 +25,15 @@ std::u16string OneLine(std::u16string_view text) {
   return line;
 }
 
+// How far a label may end before the control it names.
+constexpr int LABEL_GAP = 10;
+
+// The two rectangles share more than half of the lower one's height.
+bool OnOneRow(const SkinRect& a, const SkinRect& b) {
+  const int shared = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+  return 2 * shared > std::min(a.Height(), b.Height());
+}
+
 }  // namespace
 
 SkinRole RoleOf(const TSkinButton& button) {
@@ -53,6 +62,21 @@ std::u16string AccessibleName(const TSkinButton& button) {
   std::u16string readable = Utf8ToUtf16(button.Name);
   std::replace(readable.begin(), readable.end(), u'_', u' ');
   return OneLine(readable);
+}
+
+const TSkinButton* LabelOf(const std::vector<std::unique_ptr<TSkinButton>>& screen, const TSkinButton& control) {
+  // A check box's or radio button's words follow it: a label before it is its neighbour's.
+  if (control.Label || control.Kind == skCheck) return nullptr;
+  const SkinRect& place = control.BaseRect;
+  const TSkinButton* nearest = nullptr;
+  for (const auto& label : screen) {
+    if (!label->Label || !label->Visible || OneLine(label->Caption).empty()) continue;
+    const SkinRect& at = label->BaseRect;
+    const int gap = place.Left - at.Right;
+    if (gap < 0 || gap > LABEL_GAP || !OnOneRow(at, place)) continue;
+    if (nearest == nullptr || at.Right > nearest->BaseRect.Right) nearest = label.get();
+  }
+  return nearest;
 }
 
 bool ValueOf(const TSkinButton& button, SkinValue& value) {
