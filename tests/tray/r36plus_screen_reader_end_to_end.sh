@@ -10,7 +10,6 @@
 set -uo pipefail
 r36plus=$1 r36ctl=$2 grab=$3 skins=$4 shots=$5
 . "$(dirname "$0")/desktop_driver.sh"
-mkdir -p "$work/probe"
 
 step "desktop: the accessibility bus, openbox and Orca"
 . "$(dirname "$0")/accessibility_driver.sh"

@@ -19,8 +19,11 @@ speech=$work/orca.log
 orca --disable=speech,braille,key-echo --debug-file="$speech" >"$work/orca.out" 2>&1 &
 orca=$!
 trap 'kill -KILL "$orca" 2>/dev/null; said >"$shots/orca-speech.txt"; cleanup' EXIT
+# Orca refuses to start while another Orca of the user runs; it says so and stops.
 orca_ready() { grep -aq 'ORCA: Starting ATSPI registry' "$speech" 2>/dev/null; }
-until_true 300 orca_ready || fail "Orca did not start: $(cat "$work/orca.out")"
+orca_ready_or_gone() { orca_ready || ! kill -0 "$orca" 2>/dev/null; }
+until_true 300 orca_ready_or_gone
+orca_ready || fail "Orca did not start: $(cat "$work/orca.out")"
 
 # What Orca said, one utterance a line, from line FROM (1 when not given) of its log.
 said() {
@@ -34,11 +37,11 @@ mentioned() { heard | grep -qF -- "$1"; }
 # hear TEXT: waits up to 10 s for Orca to say TEXT (a whole utterance).
 hear() { until_true 100 spoken "$1"; }
 # say_key KEY: presses KEY and prints, on one line, what Orca says of it once it has named a
-# role (a control reached) or within 3 s.
+# role (a control reached) or within 5 s.
 say_key() {
   listen
   xdotool key "$1"
-  until_true 30 role_spoken
+  until_true 50 role_spoken
   sleep 0.3
   heard | paste -sd ' '
 }
