@@ -117,7 +117,7 @@ class SkinControlAccessible : public QAccessibleInterface,
     }
     const TSkinButton& button = Button();
     const SkinRole role = RoleOf(button);
-    state.invisible = !button.Visible || widget_->isHidden() || CoveredByWidget(*widget_, button);
+    state.invisible = !button.Visible || !Audible(button) || widget_->isHidden() || CoveredByWidget(*widget_, button);
     state.disabled = role != SkinRole::LABEL && !button.EffectivelyEnabled();
     state.checkable = role == SkinRole::CHECK_BOX || role == SkinRole::RADIO_BUTTON;
     state.checked = state.checkable && button.Checked;
@@ -243,7 +243,8 @@ QAccessibleInterface* SkinAccessibleFactory(const QString&, QObject* object) {
 AccessibleSnapshot SnapshotOf(const TSkinButton& button) {
   SkinValue value;
   ValueOf(button, value);
-  return {button.Checked, button.EffectivelyEnabled(), button.Visible, value.Value, AccessibleName(button)};
+  return {button.Checked, button.EffectivelyEnabled(), button.Visible && Audible(button), value.Value,
+          AccessibleName(button)};
 }
 
 }  // namespace

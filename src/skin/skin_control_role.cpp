@@ -64,13 +64,17 @@ std::u16string AccessibleName(const TSkinButton& button) {
   return OneLine(readable);
 }
 
+bool Audible(const TSkinButton& button) {
+  return !button.Label || !OneLine(button.Caption).empty();
+}
+
 const TSkinButton* LabelOf(const std::vector<std::unique_ptr<TSkinButton>>& screen, const TSkinButton& control) {
   // A check box's or radio button's words follow it: a label before it is its neighbour's.
   if (control.Label || control.Kind == skCheck) return nullptr;
   const SkinRect& place = control.BaseRect;
   const TSkinButton* nearest = nullptr;
   for (const auto& label : screen) {
-    if (!label->Label || !label->Visible || OneLine(label->Caption).empty()) continue;
+    if (!label->Label || !label->Visible || !Audible(*label)) continue;
     const SkinRect& at = label->BaseRect;
     const int gap = place.Left - at.Right;
     if (gap < 0 || gap > LABEL_GAP || !OnOneRow(at, place)) continue;

@@ -18,6 +18,10 @@ SkinRole RoleOf(const TSkinButton& button);
 // names of the skin files read as words: "BUTTON_Start_Record" is "BUTTON Start Record").
 std::u16string AccessibleName(const TSkinButton& button);
 
+// Whether screen readers hear of the control while it is shown: not a label without words
+// (its control name would be all they heard).
+bool Audible(const TSkinButton& button);
+
 // The label a control is read with: the nearest shown label with a caption that ends just
 // before the control on its row ("P2" before the field of key 2); null when there is none,
 // and for labels, check boxes and radio buttons.

@@ -16,10 +16,10 @@
 namespace r36 {
 namespace {
 
-// A key's label, its field just after it on its row, and a button below.
+// A key's label, its field just after it on its row, a button below and a label without words.
 constexpr const char* SCREEN_INI =
     "[SCREEN]\nNormal=face.bmp\nOver=face.bmp\nDown=face.bmp\n"
-    "[BUTTONPOS]\nb1=Key,4,10,20,12\nb2=Field,26,10,60,12\nb3=Ok,26,30,30,12\n";
+    "[BUTTONPOS]\nb1=Key,4,10,20,12\nb2=Field,26,10,60,12\nb3=Ok,26,30,30,12\nb4=State Caption,60,30,30,12\n";
 
 class SkinAccessibleTest : public testing::Test {
  protected:
@@ -37,6 +37,7 @@ class SkinAccessibleTest : public testing::Test {
     TSkinButton* key = skin_->FindButton("Key");
     key->Label = true;
     key->Caption = u"P2";
+    skin_->FindButton("State Caption")->Label = true;
     widget_.AttachSkin(skin_.get());
   }
   void TearDown() override { widget_.AttachSkin(nullptr); }
@@ -59,6 +60,12 @@ class SkinAccessibleTest : public testing::Test {
 // Without a title the window is named by its skin file, as words.
 TEST_F(SkinAccessibleTest, AWindowWithoutTitleIsNamedByItsSkinFile) {
   EXPECT_EQ(QAccessible::queryAccessibleInterface(&widget_)->text(QAccessible::Name), QStringLiteral("key page"));
+}
+
+TEST_F(SkinAccessibleTest, ALabelWithoutWordsIsNotShownToScreenReaders) {
+  widget_.show();
+  EXPECT_TRUE(Control(QStringLiteral("State Caption"))->state().invisible);
+  EXPECT_FALSE(Control(QStringLiteral("P2"))->state().invisible);
 }
 
 TEST_F(SkinAccessibleTest, TheLabelBeforeAControlNamesIt) {

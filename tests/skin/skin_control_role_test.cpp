@@ -111,6 +111,17 @@ TEST(SkinLabelChoiceTest, TheNearestLabelWins) {
   EXPECT_EQ(LabelOf(screen, field), screen[1].get());
 }
 
+TEST(SkinControlAudibleTest, OnlyALabelWithoutWordsIsSilent) {
+  TSkinButton button;
+  button.Name = "Update FW State Caption";
+  EXPECT_TRUE(Audible(button)) << "a control without caption is read by its name";
+  button.Label = true;
+  button.Caption = u" \n";
+  EXPECT_FALSE(Audible(button));
+  button.Caption = u"FW: 0.20";
+  EXPECT_TRUE(Audible(button));
+}
+
 TEST(SkinControlValueTest, ProgressValueStaysInItsRangeOthersHaveNone) {
   TSkinButton button;
   SkinValue value;
