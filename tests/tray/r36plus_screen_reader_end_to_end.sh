@@ -53,10 +53,12 @@ hear "$other." || fail "Orca did not say '$other.' after $arrow: $(heard)"
 hear "selected radio button" || fail "Orca did not say the radio button is selected: $(heard)"
 
 step "a check box toggled with Space is spoken"
+toggled=checked
+grep -qxF 'Disable Alt + Tab check box checked.' "$round" && toggled="not checked"
 tab_to "Disable Alt + Tab"
 listen
 xdotool key space
-hear "checked" || fail "Orca did not say 'checked' after Space: $(heard)"
+hear "$toggled" || fail "Orca did not say '$toggled' after Space: $(heard)"
 
 step "a key given the calculator through its menu: the menu and the new function are spoken"
 key2=$(tree beside P2)
