@@ -13,6 +13,8 @@ packages=(
   libx11-dev libxtst-dev
   xvfb xauth xdotool x11-utils fonts-noto-cjk openbox trayer
   dbus-daemon at-spi2-core python3-pyatspi
+  # The screen reader the screen-reader test listens to; it speaks only into its log.
+  orca
   scdoc desktop-file-utils appstream bash-completion man-db
   debhelper dpkg-dev fakeroot lintian
   # The kernel tests (tests/kernel): Debian's kernel booted under QEMU, with a small

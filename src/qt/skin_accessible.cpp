@@ -15,6 +15,7 @@ namespace r36 {
 namespace {
 
 constexpr std::string_view TITLE_CONTROL = "Caption Title";
+constexpr std::string_view SKIN_FILE_PREFIX = "skin_";
 
 QString ToQString(const std::u16string& text) {
   return QString::fromStdU16String(text);
@@ -96,6 +97,16 @@ class SkinControlAccessible : public QAccessibleInterface,
     return QRect(widget_->mapToGlobal(QPoint(place.Left, place.Top)), QSize(place.Width(), place.Height()));
   }
 
+  // The label just before the control names it too ("P2" for the field of key 2).
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    if (!isValid() || (match & QAccessible::Label) == 0) return {};
+    const auto& screen = skin_->Buttons();
+    const TSkinButton* label = LabelOf(screen, Button());
+    for (std::size_t index = 0; label != nullptr && index < screen.size(); ++index)
+      if (screen[index].get() == label) return {{widget_->ControlAccessible(index), QAccessible::Label}};
+    return {};
+  }
+
   QAccessible::Role role() const override { return isValid() ? QtRole(RoleOf(Button())) : QAccessible::NoRole; }
 
   QAccessible::State state() const override {
@@ -106,7 +117,7 @@ class SkinControlAccessible : public QAccessibleInterface,
     }
     const TSkinButton& button = Button();
     const SkinRole role = RoleOf(button);
-    state.invisible = !button.Visible || IsEmptyLabel(button) || widget_->isHidden() || CoveredByWidget(*widget_, button);
+    state.invisible = !button.Visible || !Audible(button) || widget_->isHidden() || CoveredByWidget(*widget_, button);
     state.disabled = role != SkinRole::LABEL && !button.EffectivelyEnabled();
     state.checkable = role == SkinRole::CHECK_BOX || role == SkinRole::RADIO_BUTTON;
     state.checked = state.checkable && button.Checked;
@@ -192,7 +203,9 @@ class SkinWidgetAccessible : public QAccessibleWidget {
     }
     if (Widget().isWindow() && !Widget().windowTitle().isEmpty()) return Widget().windowTitle();
     if (skin == nullptr) return QAccessibleWidget::text(kind);
+    // The skin file's name as words, less the "skin_" every skin file begins with.
     std::string stem = std::filesystem::path(skin->File().Location.IniPath).stem().string();
+    if (stem.starts_with(SKIN_FILE_PREFIX)) stem.erase(0, SKIN_FILE_PREFIX.size());
     for (char& c : stem)
       if (c == '_') c = ' ';
     return QString::fromStdString(stem);
@@ -230,7 +243,7 @@ QAccessibleInterface* SkinAccessibleFactory(const QString&, QObject* object) {
 AccessibleSnapshot SnapshotOf(const TSkin& screen, const TSkinButton& button) {
   SkinValue value;
   ValueOf(button, value);
-  return {button.Checked, button.EffectivelyEnabled(), button.Visible && !IsEmptyLabel(button), value.Value,
+  return {button.Checked, button.EffectivelyEnabled(), button.Visible && Audible(button), value.Value,
           AccessibleName(screen, button)};
 }
 

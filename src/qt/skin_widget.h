@@ -94,6 +94,7 @@ class SkinWidget : public QWidget, public SkinOwner {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -103,6 +104,8 @@ class SkinWidget : public QWidget, public SkinOwner {
   void UpdateHostedControls() const;
   // The keyboard focus went to a place: Qt's focus follows, and screen readers hear of it.
   void FollowSkinFocus();
+  // Screen readers hear which control has the focus mark, when it is shown on one.
+  void AnnounceFocus();
   // A window control over a control got Qt's focus: the skin focus follows it there.
   void FollowQtFocus();
   void ForgetAccessibles();

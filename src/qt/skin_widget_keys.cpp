@@ -2,6 +2,7 @@
 // spans the window's own screen, the skin windows inside it and the window controls laid
 // over its controls; Qt's focus follows the skin's and the other way round.
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <optional>
@@ -153,6 +154,12 @@ void SkinWidget::FollowSkinFocus() {
         return control->setFocus(Qt::TabFocusReason);
   }
   setFocus(Qt::TabFocusReason);
+  AnnounceFocus();
+}
+
+void SkinWidget::AnnounceFocus() {
+  const std::optional<FocusStop> current = focus_.Current(PlacedScreens());
+  if (!current) return;
   SkinWidget* host = skin_ == current->Screen ? this : nullptr;
   for (SkinWidget* inner : InnerSkinWindows(*this))
     if (inner->skin_ == current->Screen) host = inner;
@@ -165,6 +172,20 @@ void SkinWidget::FollowSkinFocus() {
       QAccessible::updateAccessibility(&event);
     }
   }
+}
+
+// The window got the keyboard back from a menu or another window. Qt tells screen readers
+// that the window has the focus; after that they hear again which control has the mark.
+void SkinWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  const bool back = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
+  if (!back || !isWindow()) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (focus_.MarkShown() && hasFocus()) AnnounceFocus();
+      },
+      Qt::QueuedConnection);
 }
 
 void SkinWidget::ActLater(const TSkinButton& button, std::function<void(TSkin&, TSkinButton&)> action) {

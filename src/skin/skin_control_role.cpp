@@ -49,15 +49,19 @@ bool SameName(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-// A label ending at most this far to the left of a control on its row is its caption; for a
-// check box or radio button, one starting at most this far to the right.
-constexpr int LABEL_GAP = 12;
+// How far a label may end before the control it names (or, a check box's or radio button's
+// words, begin after it).
+constexpr int LABEL_GAP = 10;
 
-bool JustBefore(const SkinRect& left, const SkinRect& right) {
-  const int middle = (left.Top + left.Bottom) / 2;
-  const int rightMiddle = (right.Top + right.Bottom) / 2;
-  const bool sameRow = (middle >= right.Top && middle < right.Bottom) || (rightMiddle >= left.Top && rightMiddle < left.Bottom);
-  return left.Right <= right.Left && right.Left - left.Right <= LABEL_GAP && sameRow;
+// The two rectangles share more than half of the lower one's height.
+bool OnOneRow(const SkinRect& a, const SkinRect& b) {
+  const int shared = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+  return 2 * shared > std::min(a.Height(), b.Height());
+}
+
+bool EndsJustBefore(const SkinRect& left, const SkinRect& right) {
+  const int gap = right.Left - left.Right;
+  return gap >= 0 && gap <= LABEL_GAP && OnOneRow(left, right);
 }
 
 }  // namespace
@@ -90,24 +94,40 @@ std::u16string AccessibleName(const TSkinButton& button) {
   return ReadableName(button.Name);
 }
 
+bool Audible(const TSkinButton& button) {
+  return !button.Label || !OneLine(button.Caption).empty();
+}
+
+const TSkinButton* LabelOf(const std::vector<std::unique_ptr<TSkinButton>>& screen, const TSkinButton& control) {
+  // A check box's or radio button's words follow it: a label before it is its neighbour's.
+  if (control.Label || control.Kind == skCheck) return nullptr;
+  const TSkinButton* nearest = nullptr;
+  for (const auto& label : screen) {
+    if (!label->Label || !label->Visible || !Audible(*label) || !EndsJustBefore(label->BaseRect, control.BaseRect))
+      continue;
+    if (nearest == nullptr || label->BaseRect.Right > nearest->BaseRect.Right) nearest = label.get();
+  }
+  return nearest;
+}
+
 namespace {
 
-// The label that names a captionless control: the one the skin names after it, else, for a
-// check box or radio button, the one just after it, else, with `labelBefore`, the one just
-// before it.
+// The label that names a control without words of its own: the one the skin names after
+// it, else, for a check box or radio button, the one just after it, else, with
+// `labelBefore`, the one just before it.
 const TSkinButton* NamingLabel(const TSkin& screen, const TSkinButton& button, bool labelBefore) {
   if (!OneLine(button.SpokenName).empty() || !OneLine(button.Caption).empty()) return nullptr;
   const TSkinButton* named = nullptr;
   const TSkinButton* after = nullptr;
-  const TSkinButton* before = nullptr;
   const bool boxed = RoleOf(button) == SkinRole::CHECK_BOX || RoleOf(button) == SkinRole::RADIO_BUTTON;
   for (const auto& other : screen.Buttons()) {
-    if (other.get() == &button || RoleOf(*other) != SkinRole::LABEL || OneLine(other->Caption).empty()) continue;
+    if (other.get() == &button || RoleOf(*other) != SkinRole::LABEL || !Audible(*other)) continue;
     if (SameName(other->Name, button.Name + " Caption")) named = other.get();
-    if (boxed && JustBefore(button.BaseRect, other->BaseRect)) after = other.get();
-    if (labelBefore && JustBefore(other->BaseRect, button.BaseRect)) before = other.get();
+    if (boxed && EndsJustBefore(button.BaseRect, other->BaseRect)) after = other.get();
   }
-  return named != nullptr ? named : after != nullptr ? after : before;
+  if (named != nullptr) return named;
+  if (after != nullptr) return after;
+  return labelBefore ? LabelOf(screen.Buttons(), button) : nullptr;
 }
 
 }  // namespace
@@ -121,8 +141,6 @@ std::u16string FieldName(const TSkin& screen, const TSkinButton& button) {
   const TSkinButton* label = NamingLabel(screen, button, true);
   return label != nullptr ? OneLine(label->Caption) : AccessibleName(button);
 }
-
-bool IsEmptyLabel(const TSkinButton& button) { return RoleOf(button) == SkinRole::LABEL && OneLine(button.Caption).empty(); }
 
 bool ValueOf(const TSkinButton& button, SkinValue& value) {
   switch (button.Kind) {

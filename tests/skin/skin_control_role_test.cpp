@@ -107,15 +107,65 @@ TEST(SkinControlNameOnScreenTest, ACaptionlessControlIsNamedByItsLabel) {
   EXPECT_EQ(AccessibleName(*rig.Skin, rig.Button("BUTTON_LoopTimes")), u"Repeat");
 }
 
-TEST(SkinEmptyLabelTest, OnlyALabelWithoutTextIsEmpty) {
-  TSkinButton label;
+// A key's field at (60, 48)-(272, 86) and one label before it, as the keyboard's page has them.
+struct LabelCase {
+  const char* Title;
+  std::function<void(TSkinButton& label, TSkinButton& field)> Make;
+  bool Named;
+};
+
+class SkinLabelTest : public testing::TestWithParam<LabelCase> {};
+
+TEST_P(SkinLabelTest, AControlIsReadWithTheLabelJustBeforeIt) {
+  std::vector<std::unique_ptr<TSkinButton>> screen;
+  auto& label = *screen.emplace_back(std::make_unique<TSkinButton>());
+  auto& field = *screen.emplace_back(std::make_unique<TSkinButton>());
   label.Label = true;
-  label.Caption = u" \n";
-  EXPECT_TRUE(IsEmptyLabel(label));
-  label.Caption = u"FW: 0.20";
-  EXPECT_FALSE(IsEmptyLabel(label));
+  label.Caption = u"P2";
+  label.BaseRect = {16, 48, 56, 86};
+  field.BaseRect = {60, 48, 272, 86};
+  GetParam().Make(label, field);
+  EXPECT_EQ(LabelOf(screen, field), GetParam().Named ? &label : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SkinLabelTest,
+    testing::Values(LabelCase{"JustBefore", [](TSkinButton&, TSkinButton&) {}, true},
+                    LabelCase{"ALittleHigher", [](TSkinButton& l, TSkinButton&) { l.BaseRect = {16, 40, 56, 70}; }, true},
+                    LabelCase{"OnTheRowAbove", [](TSkinButton& l, TSkinButton&) { l.BaseRect = {16, 10, 56, 48}; }, false},
+                    LabelCase{"FarBefore", [](TSkinButton& l, TSkinButton&) { l.BaseRect = {0, 48, 40, 86}; }, false},
+                    LabelCase{"After", [](TSkinButton& l, TSkinButton&) { l.BaseRect = {276, 48, 316, 86}; }, false},
+                    LabelCase{"Hidden", [](TSkinButton& l, TSkinButton&) { l.Visible = false; }, false},
+                    LabelCase{"WithoutCaption", [](TSkinButton& l, TSkinButton&) { l.Caption = u" "; }, false},
+                    LabelCase{"NotALabel", [](TSkinButton& l, TSkinButton&) { l.Label = false; }, false},
+                    LabelCase{"LabelsHaveNone", [](TSkinButton&, TSkinButton& f) { f.Label = true; }, false},
+                    // "ON" before the radio button "G Mode Off" is the caption of "G Mode On".
+                    LabelCase{"TogglesHaveTheirWordsAfter", [](TSkinButton&, TSkinButton& f) { f.Kind = skCheck; },
+                              false}),
+    [](const testing::TestParamInfo<LabelCase>& param) { return param.param.Title; });
+
+TEST(SkinLabelChoiceTest, TheNearestLabelWins) {
+  std::vector<std::unique_ptr<TSkinButton>> screen;
+  for (const int right : {52, 56, 54}) {
+    auto& label = *screen.emplace_back(std::make_unique<TSkinButton>());
+    label.Label = true;
+    label.Caption = u"P2";
+    label.BaseRect = {16, 48, right, 86};
+  }
+  TSkinButton field;
+  field.BaseRect = {60, 48, 272, 86};
+  EXPECT_EQ(LabelOf(screen, field), screen[1].get());
+}
+
+TEST(SkinControlAudibleTest, OnlyALabelWithoutWordsIsSilent) {
   TSkinButton button;
-  EXPECT_FALSE(IsEmptyLabel(button)) << "a captionless button is named by its control name";
+  button.Name = "Update FW State Caption";
+  EXPECT_TRUE(Audible(button)) << "a control without caption is read by its name";
+  button.Label = true;
+  button.Caption = u" \n";
+  EXPECT_FALSE(Audible(button));
+  button.Caption = u"FW: 0.20";
+  EXPECT_TRUE(Audible(button));
 }
 
 TEST(SkinControlValueTest, ProgressValueStaysInItsRangeOthersHaveNone) {
