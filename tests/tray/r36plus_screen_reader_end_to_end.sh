@@ -36,7 +36,7 @@ done
 heard_on_round() { grep -Eq -- "$1" "$round" || fail "Orca never said /$1/ on the round: $(cat "$round")"; }
 heard_on_round '^SAVE push button\.$'
 heard_on_round '^Assignment\. selected radio button$'
-heard_on_round '^G Mode O(n|ff)\. selected radio button$'
+heard_on_round '^O(N|FF)\. selected radio button$'
 heard_on_round '^Disable Alt \+ Tab check box (not )?checked\.$'
 for key in 1 2 3 4; do
   function=$(tree beside "P$key") || fail "no key beside P$key"
@@ -44,9 +44,9 @@ for key in 1 2 3 4; do
 done
 
 step "a radio button chosen with the arrows is spoken"
-chosen=$(grep -Eo 'G Mode O(n|ff)' "$round" | head -1)
+chosen=$(grep -Eo '^O(N|FF)\. selected' "$round" | head -1 | cut -d. -f1)
 tab_to "$chosen"
-if [ "$chosen" = "G Mode Off" ]; then arrow=Left other="G Mode On"; else arrow=Right other="G Mode Off"; fi
+if [ "$chosen" = OFF ]; then arrow=Left other=ON; else arrow=Right other=OFF; fi
 listen
 xdotool key "$arrow"
 hear "$other." || fail "Orca did not say '$other.' after $arrow: $(heard)"
