@@ -112,6 +112,13 @@ click_skin() {
   [ -n "${x:-}" ] || fail "no control $3 in $2"
   click_at "$1" "$x" "$y"
 }
+# start_desktop [without-tray]: a window manager, and a tray unless told otherwise.
+start_desktop() {
+  openbox >/dev/null 2>&1 & pids+=($!)
+  [ "${1:-}" = without-tray ] || { trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 \
+    >/dev/null 2>&1 & pids+=($!); }
+  sleep 1
+}
 # start_r36plus [OPTION...]: starts r36plus on the virtual keyboard (its state and control
 # pipe in the private folder) and waits for its window; $app is its process.
 start_r36plus() {

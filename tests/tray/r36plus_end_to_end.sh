@@ -25,9 +25,7 @@ ctl profile autoswitch 2 on >/dev/null || fail "r36ctl profile autoswitch"
 mkdir -p "$work/probe"
 
 step "desktop: openbox and a tray"
-openbox >/dev/null 2>&1 & pids+=($!)
-trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 >/dev/null 2>&1 & pids+=($!)
-sleep 1
+start_desktop
 
 step "first start shows the window"
 start_r36plus

@@ -33,8 +33,7 @@ choose_effect() {
   until_true 30 test -z "$(other_window)" || fail "the effect menu stayed"
 }
 
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 1
+start_desktop without-tray
 start_r36plus --virtual-light="$frames"
 
 step "the light test device chosen, Light Sync opens and previews the saved settings"

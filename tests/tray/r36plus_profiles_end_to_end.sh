@@ -16,8 +16,7 @@ active_profile_is() { grep -q "ActiveProfile=$1" "$R36PLUS_CONFIG_DIR/config_R36
 
 linked=$work/racing_game
 cp "$program" "$linked" || fail "cannot copy the test program"
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 1
+start_desktop without-tray
 start_r36plus
 
 step "Profile Management opens the profile manager"

@@ -13,7 +13,7 @@ r36plus=$1 r36ctl=$2 grab=$3 skins=$4 shots=$5
 
 step "desktop: the accessibility bus, openbox and Orca"
 . "$(dirname "$0")/accessibility_driver.sh"
-openbox >/dev/null 2>&1 & pids+=($!)
+start_desktop without-tray
 . "$(dirname "$0")/screen_reader_driver.sh"
 start_r36plus
 xdotool windowactivate --sync "$(main_window)" 2>/dev/null

@@ -12,9 +12,7 @@ mkdir -p "$work/probe"
 
 step "desktop: the accessibility bus, openbox and a tray"
 . "$(dirname "$0")/accessibility_driver.sh"
-openbox >/dev/null 2>&1 & pids+=($!)
-trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 >/dev/null 2>&1 & pids+=($!)
-sleep 1
+start_desktop
 start_r36plus
 xdotool windowactivate --sync "$(main_window)" 2>/dev/null
 

@@ -28,9 +28,7 @@ mkdir -p "$work/probe"
   || fail "cannot prepare the virtual keyboard"
 # A desktop with a tray, where losing the keyboard hides the window (without a tray it is
 # minimised instead: r36plus_no_tray.sh).
-openbox >/dev/null 2>&1 & pids+=($!)
-trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 >/dev/null 2>&1 & pids+=($!)
-sleep 1
+start_desktop
 start_r36plus
 
 step "Update Tool lists the keyboard; ticked, Update starts flashing; unplugged, the flash fails"

@@ -17,9 +17,7 @@ step "desktop: the accessibility bus, openbox and a tray; the virtual keyboard r
 "$r36ctl" --virtual="$state" --virtual-firmware=0010 --config-dir "$work/probe" info >/dev/null \
   || fail "cannot prepare the virtual keyboard"
 . "$(dirname "$0")/accessibility_driver.sh"
-openbox >/dev/null 2>&1 & pids+=($!)
-trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 >/dev/null 2>&1 & pids+=($!)
-sleep 1
+start_desktop
 start_r36plus
 xdotool windowactivate --sync "$(main_window)" 2>/dev/null
 # The tree of whichever window has the keyboard: the main window, the dialog, a message.
