@@ -15,8 +15,9 @@ namespace r36 {
 
 namespace {
 
-// A text field whose Enter and Esc belong to the dialog; Esc does not close the window. An
-// in-place editor also commits when the focus leaves it.
+// A text field whose Enter and Esc belong to the dialog; Esc does not close the window.
+// Leaving it with Tab or Shift+Tab commits it, as a click elsewhere does; an in-place editor
+// commits whenever the focus leaves it.
 class TextField : public QLineEdit {
  public:
   TextField(QWidget* parent, std::function<void()> commit, std::function<void()> revert, bool commitOnLeave)
@@ -32,7 +33,8 @@ class TextField : public QLineEdit {
   }
   void focusOutEvent(QFocusEvent* event) override {
     QLineEdit::focusOutEvent(event);
-    if (commitOnLeave_ && isVisible()) commit_();
+    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if ((commitOnLeave_ || byTab) && isVisible()) commit_();
   }
 
  private:
