@@ -20,6 +20,7 @@ class ProfileManagerWindowTest : public test::DialogTest {
   ProfileManagerWindowTest() {
     window_.OnFieldCommitted = [this](std::string_view field) { dialog_.FieldCommitted(field); };
     window_.OnFieldReverted = [this](std::string_view field) { dialog_.FieldReverted(field); };
+    window_.OnFieldLeftByTab = window_.OnFieldCommitted;
     window_.OnMousePress = [this](bool left, std::string_view field) { dialog_.MousePressed(left, field); };
     for (int j = 0; j < PROFILE_COUNT; ++j)
       block_.SetName(j, u"PROFILE" + std::u16string(1, static_cast<char16_t>(u'1' + j)));
