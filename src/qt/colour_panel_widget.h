@@ -1,7 +1,8 @@
 #pragma once
 // The colour chooser's full-colour panel and its track bar on the desktop: each paints the
 // colours the core's panel model gives for its pixels on a black ground, with a white cross
-// (panel) or white arrows (bar) where the colour is, and reports picks with the mouse.
+// (panel) or white arrows (bar) where the colour is, and reports picks with the mouse and,
+// once Tab has given it the focus, with the arrow keys.
 
 #include <QImage>
 #include <QWidget>
@@ -29,9 +30,11 @@ class ColourPanelWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Pick(QPoint position);
+  QPoint MarkerPosition() const;
   void PaintMarker(class QPainter& painter, const QRect& area) const;
   QImage Colours(const QRect& area) const;
 

@@ -16,11 +16,17 @@ namespace r36 {
 namespace {
 
 // A text field whose Enter and Esc belong to the dialog; Esc does not close the window. An
-// in-place editor also commits when the focus leaves it.
+// in-place editor also commits when the focus leaves it; any field tells when Tab or
+// Shift+Tab leaves it.
 class TextField : public QLineEdit {
  public:
-  TextField(QWidget* parent, std::function<void()> commit, std::function<void()> revert, bool commitOnLeave)
-      : QLineEdit(parent), commit_(std::move(commit)), revert_(std::move(revert)), commitOnLeave_(commitOnLeave) {
+  TextField(QWidget* parent, std::function<void()> commit, std::function<void()> revert, bool commitOnLeave,
+            std::function<void()> leftByTab)
+      : QLineEdit(parent),
+        commit_(std::move(commit)),
+        revert_(std::move(revert)),
+        leftByTab_(std::move(leftByTab)),
+        commitOnLeave_(commitOnLeave) {
     connect(this, &QLineEdit::returnPressed, this, [this] { commit_(); });
   }
 
@@ -32,12 +38,17 @@ class TextField : public QLineEdit {
   }
   void focusOutEvent(QFocusEvent* event) override {
     QLineEdit::focusOutEvent(event);
-    if (commitOnLeave_ && isVisible()) commit_();
+    if (!isVisible()) return;
+    if (commitOnLeave_)
+      commit_();
+    else if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+      leftByTab_();
   }
 
  private:
   std::function<void()> commit_;
   std::function<void()> revert_;
+  std::function<void()> leftByTab_;
   bool commitOnLeave_;
 };
 
@@ -87,7 +98,10 @@ QLineEdit& DialogWindow::CreateField(const FieldSpec& kind, QWidget& parent, boo
         [this, name] {
           if (OnFieldReverted) OnFieldReverted(name);
         },
-        inPlace);
+        inPlace,
+        [this, name] {
+          if (OnFieldLeftByTab) OnFieldLeftByTab(name);
+        });
     watchingMouse_ = true;
     UpdateApplicationFilter();
   } else {

@@ -39,6 +39,9 @@ class DialogWindow : public QObject, public DialogDesktop {
   // Enter and Esc in a text field, with the field's name.
   std::function<void(std::string_view)> OnFieldCommitted;
   std::function<void(std::string_view)> OnFieldReverted;
+  // Tab or Shift+Tab left a text field, with the field's name: where a press elsewhere ends
+  // a field's edit, this is the keyboard's way of doing so.
+  std::function<void(std::string_view)> OnFieldLeftByTab;
   // A mouse button went down in the application: left or not, and the text field or list
   // under the pointer (empty when none).
   std::function<void(bool left, std::string_view field)> OnMousePress;

@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <filesystem>
 
+#include "qt/colour_panel_widget.h"
 #include "qt/skin_overlay.h"
 #include "qt/skin_widget.h"
 #include "skin/skin_control_role.h"
@@ -237,6 +238,8 @@ class SkinWidgetAccessible : public QAccessibleWidget {
 
 QAccessibleInterface* SkinAccessibleFactory(const QString&, QObject* object) {
   if (auto* widget = dynamic_cast<SkinWidget*>(object)) return new SkinWidgetAccessible(widget);
+  if (auto* panel = dynamic_cast<ColourPanelWidget*>(object))
+    return new QAccessibleWidget(panel, QAccessible::ColorChooser);
   return nullptr;
 }
 

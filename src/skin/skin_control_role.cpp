@@ -45,6 +45,12 @@ std::u16string ReadableName(std::string_view controlName) {
   return line.starts_with(PREFIX) && line.size() > PREFIX.size() ? line.substr(PREFIX.size()) : line;
 }
 
+// The caption on one line; a spin box that shows its number has its value for a caption,
+// which is no name.
+std::u16string CaptionName(const TSkinButton& button) {
+  return button.Kind == skSpin && button.Spin.ShowNumber ? std::u16string() : OneLine(button.Caption);
+}
+
 bool SameName(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
@@ -89,7 +95,7 @@ SkinRole RoleOf(const TSkinButton& button) {
 std::u16string AccessibleName(const TSkinButton& button) {
   std::u16string name = OneLine(button.SpokenName);
   if (!name.empty()) return name;
-  name = OneLine(button.Caption);
+  name = CaptionName(button);
   if (!name.empty()) return name;
   return ReadableName(button.Name);
 }
@@ -116,7 +122,7 @@ namespace {
 // it, else, for a check box or radio button, the one just after it, else, with
 // `labelBefore`, the one just before it.
 const TSkinButton* NamingLabel(const TSkin& screen, const TSkinButton& button, bool labelBefore) {
-  if (!OneLine(button.SpokenName).empty() || !OneLine(button.Caption).empty()) return nullptr;
+  if (!OneLine(button.SpokenName).empty() || !CaptionName(button).empty()) return nullptr;
   const TSkinButton* named = nullptr;
   const TSkinButton* after = nullptr;
   const bool boxed = RoleOf(button) == SkinRole::CHECK_BOX || RoleOf(button) == SkinRole::RADIO_BUTTON;

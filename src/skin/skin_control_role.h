@@ -19,6 +19,7 @@ SkinRole RoleOf(const TSkinButton& button);
 // The name the program gave the control for screen readers, else the caption on one line,
 // else the control's name with its underscores as blanks (the names of the skin files read
 // as words, without the "BUTTON" before them: "BUTTON_StartRecord" is "Start Record").
+// A spin box showing its number is named by the control's name alone.
 std::u16string AccessibleName(const TSkinButton& button);
 // The same on its screen, where a control without a spoken name or caption of its own is
 // named by the label the skin names after it ("G Mode On Caption" names the radio button

@@ -119,6 +119,8 @@ void QtShell::SetWindow(TForm1* window) {
   edit_.OnFieldReverted = [this](std::string_view field) {
     if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->FieldReverted(field);
   };
+  // The profile manager keeps a field's text when the focus moves on, by key as by mouse.
+  edit_.OnFieldLeftByTab = edit_.OnFieldCommitted;
   edit_.OnMousePress = [this](bool left, std::string_view field) {
     if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->MousePressed(left, field);
   };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
 #include <vector>
@@ -72,6 +73,42 @@ TEST_F(LightSyncWindowTest, AClickOnThePanelIsPreviewedAndSaved) {
   EXPECT_EQ(dialog_.LightSyncDialog(LIGHT_SYNC_SKIN, settings), DIALOG_OK);
   EXPECT_EQ(settings.Color(), 0x000000FFu);
   EXPECT_EQ(window_.Panel(), nullptr) << "the panel goes with the window";
+}
+
+// Tab reaches the panel and then its bar; the arrow keys move their markers a pixel and
+// Page Down a tenth of the panel, each a pick that is previewed as the mouse's.
+TEST_F(LightSyncWindowTest, ThePanelAndItsBarPickWithTheArrowKeys) {
+  LightSyncSettings settings = DefaultLightSyncSettings();
+  WhenShown([&](SkinDialog& dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ColourPanelWidget* panel = window_.Panel();
+    ColourPanelWidget* bar = window_.PanelBar();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(panel)->role(), QAccessible::ColorChooser);
+    for (int i = 0; i < 80 && dialog.focusWidget() != panel; ++i)
+      QTest::keyClick(dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog, Qt::Key_Tab);
+    ASSERT_EQ(dialog.focusWidget(), panel) << "the panel is a place of the order";
+
+    const QRect area = panel->ColourArea();
+    const SkinPoint start = PanelPoint(panel->Colour(), area.width(), area.height());
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_PageDown}) QTest::keyClick(panel, key);
+    const SkinPoint moved = PanelPoint(panel->Colour(), area.width(), area.height());
+    EXPECT_EQ(moved.X, start.X - 2);
+    EXPECT_EQ(moved.Y, std::min(start.Y - 1 + area.height() / 10, area.height() - 1));
+    EXPECT_EQ(bar->Colour(), panel->Colour());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !previews_.empty() && previews_.back() == RgbOf(panel->Colour()); }));
+
+    QTest::keyClick(panel, Qt::Key_Tab);
+    ASSERT_EQ(dialog.focusWidget(), bar);
+    const QRect barArea = bar->ColourArea();
+    const int before = BarPoint(bar->Colour(), barArea.width(), barArea.height());
+    QTest::keyClick(bar, Qt::Key_Down);
+    EXPECT_EQ(BarPoint(bar->Colour(), barArea.width(), barArea.height()), before + 1);
+    EXPECT_EQ(panel->Colour(), bar->Colour());
+    QTest::keyClick(bar, Qt::Key_Escape);
+  });
+  EXPECT_EQ(dialog_.LightSyncDialog(LIGHT_SYNC_SKIN, settings), DIALOG_CANCEL);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class ProfileManagerWindowTest : public test::DialogTest {
   ProfileManagerWindowTest() {
     window_.OnFieldCommitted = [this](std::string_view field) { dialog_.FieldCommitted(field); };
     window_.OnFieldReverted = [this](std::string_view field) { dialog_.FieldReverted(field); };
+    window_.OnFieldLeftByTab = window_.OnFieldCommitted;
     window_.OnMousePress = [this](bool left, std::string_view field) { dialog_.MousePressed(left, field); };
     for (int j = 0; j < PROFILE_COUNT; ++j)
       block_.SetName(j, u"PROFILE" + std::u16string(1, static_cast<char16_t>(u'1' + j)));
@@ -89,6 +90,33 @@ TEST_F(ProfileManagerWindowTest, EnterKeepsEscRestoresAndAPressElsewhereEndsTheE
   EXPECT_EQ(block_.Name(1), u"Racing 2") << "the press on Ok ends the edit first";
   EXPECT_EQ(block_.Path(1), u"/usr/games/racer");
   EXPECT_EQ(window_.Window(), nullptr);
+}
+
+// A keyboard user leaves a field with Tab where a mouse user clicks elsewhere: the text is
+// kept either way, and Ok by keyboard hands it back.
+TEST_F(ProfileManagerWindowTest, TabOutOfAFieldKeepsItsText) {
+  WhenShown([&](SkinDialog& dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit& name = Field(NAME_FIELD);
+    QLineEdit& program = Field(PROGRAM_FIELD);
+    name.setFocus();
+    name.selectAll();
+    QTest::keyClicks(&name, QStringLiteral("Racing"));
+    QTest::keyClick(&name, Qt::Key_Tab);
+    EXPECT_NE(dialog.focusWidget(), &name);
+    EXPECT_EQ(CaptionOf(dialog, "Profile2"), u"Racing");
+    program.setFocus();
+    program.selectAll();
+    QTest::keyClicks(&program, QStringLiteral("/usr/games/racer"));
+    QTest::keyClick(&program, Qt::Key_Backtab);
+    EXPECT_EQ(dialog_.WorkingBlock().Path(1), u"/usr/games/racer");
+    for (int i = 0; i < 12 && !dialog.Skin()->FindButton("Ok")->Focused; ++i)
+      QTest::keyClick(dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog, Qt::Key_Tab);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+  });
+  EXPECT_EQ(dialog_.ProfileManagerDialog(PROFILE_MANAGER_SKIN, &block_, {}), DIALOG_OK);
+  EXPECT_EQ(block_.Name(1), u"Racing");
+  EXPECT_EQ(block_.Path(1), u"/usr/games/racer");
 }
 
 }  // namespace

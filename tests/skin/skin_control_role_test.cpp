@@ -55,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  SkinRole::RADIO_BUTTON, u"Start Record"},
         RoleCase{"Spin", [](TSkinButton& b) { b.Kind = skSpin; }, SkinRole::SPIN_BOX, u"Start Record"},
+        RoleCase{"SpinShowingItsNumberIsNotNamedByIt",
+                 [](TSkinButton& b) {
+                   b.Kind = skSpin;
+                   b.Spin.ShowNumber = true;
+                   b.Caption = u"255";
+                 },
+                 SkinRole::SPIN_BOX, u"Start Record"},
         RoleCase{"Slider", [](TSkinButton& b) { b.Kind = skSlider; }, SkinRole::SLIDER, u"Start Record"},
         RoleCase{"Progress",
                  [](TSkinButton& b) {

@@ -29,7 +29,7 @@ ITEM_ROLES = {pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL}
 KNOWN_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_SLIDER,
     pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_PROGRESS_BAR, pyatspi.ROLE_IMAGE, pyatspi.ROLE_LABEL,
-    pyatspi.ROLE_PANEL, pyatspi.ROLE_TEXT, pyatspi.ROLE_LIST,
+    pyatspi.ROLE_PANEL, pyatspi.ROLE_TEXT, pyatspi.ROLE_LIST, pyatspi.ROLE_COLOR_CHOOSER,
 } | ITEM_ROLES
 
 
