@@ -49,8 +49,7 @@ choose_in_menu() {
 step "desktop: the accessibility bus, openbox and r36plus with a light test device"
 mkdir -p "$work/probe"
 . "$(dirname "$0")/accessibility_driver.sh"
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 1
+start_desktop without-tray
 start_r36plus --virtual-light="$frames"
 
 step "the profile manager: profile 2 renamed and linked by keyboard, its tree named"
