@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   libsimpleini-dev libicu-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libudev-dev umockdev libumockdev-dev
   qt6-base-dev qt6-svg-dev
   libx11-dev libxtst-dev
