@@ -83,6 +83,25 @@ TEST_F(KeyboardR36, UnnamedBlockIsRepairedAndAnUnknownOneKeptAsItIs) {
   EXPECT_EQ(file.Value().KeyRecord(3).FunctionCopy(), unknown) << "and stays so on disk";
 }
 
+TEST_F(KeyboardR36, ApplyWithoutTheKeyboardKeepsTheActiveProfileSoConnectingKeepsEachProfilesKeys) {
+  StoreOnKeyboard(1, CatalogueEntry(21));  // the keyboard runs profile 1: Volume + on P2
+  Plug();                                  // not connected yet
+  R36->CurrentProfile = 2;
+  KeyAssignmentRecord record = *R36->KeyRecord(1, 2);
+  record.SetFunction(CatalogueEntry(42));  // Calculator on P2 of profile 3
+  R36->SetKeyRecord(1, 2, record);
+  R36->ApplySettings(true);
+  EXPECT_EQ(R36->ActiveProfile, 0) << "nothing reached the keyboard";
+  ProfileStore stored(Config.Path());
+  ASSERT_TRUE(stored.LoadActiveProfile().Ok());
+  EXPECT_EQ(stored.ActiveProfile, 0);
+
+  Connect();
+  EXPECT_EQ(R36->Profiles().Profile(2)->KeyRecord(1).FunctionCopy(), CatalogueEntry(42)) << "profile 3 keeps its key";
+  EXPECT_EQ(R36->Profiles().Profile(0)->KeyRecord(1).FunctionCopy(), CatalogueEntry(21))
+      << "the keyboard's keys went to the profile they came from";
+}
+
 TEST_F(KeyboardR36, ApplyWritesOnlyChangedImagesBetweenBrackets) {
   Plug();
   Connect();
