@@ -98,8 +98,11 @@ bool TForm1::Construct(std::vector<std::unique_ptr<TClassDevice>> devices) {
   platform_.SetTrayEventsEnabled(false);
   std::error_code ignored;
   std::filesystem::create_directory(setup_.ConfigFolder, ignored);
-  // A missing or damaged file is replaced by the defaults here, without a word.
-  lightSaved_ = LoadLightSync(setup_.ConfigFolder).Settings;
+  // A missing or damaged file is replaced by the defaults here; a damaged one is kept
+  // as a copy, and the user is told.
+  const LightSyncLoad light = LoadLightSync(setup_.ConfigFolder);
+  if (!light.Repair) ShowErrorMessage(Utf8ToUtf16(light.Repair.ErrorText()));
+  lightSaved_ = light.Settings;
   lightWork_ = lightSaved_;
   languages_.SetUp();
   languages_.Select(ReadLanguageIndex(setup_.ConfigFolder), setup_.SystemLanguage);

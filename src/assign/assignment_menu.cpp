@@ -137,13 +137,9 @@ std::optional<int> SetupModeOfItem(std::string_view name) {
 
 bool IdentifyFunction(FunctionView function) {
   if (function.FunctionId() != 0) return false;
-  const ConstFunctionView block(function.Bytes());
-  if (const FunctionEntry* entry = FirstMatch(AssignmentMenu(), block)) {
-    function.SetFunctionId(entry->View().FunctionId());
-  } else {
-    const auto& off = CatalogueEntry(CATALOGUE_BUTTON_OFF).Bytes;
-    std::copy(off.begin(), off.end(), function.Bytes().begin());
-  }
+  const FunctionEntry* entry = FirstMatch(AssignmentMenu(), ConstFunctionView(function.Bytes()));
+  if (entry == nullptr) return false;
+  function.SetFunctionId(entry->View().FunctionId());
   return true;
 }
 

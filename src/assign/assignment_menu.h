@@ -43,9 +43,9 @@ bool MenuItemVisible(const AssignmentMenuItem& item, const DeviceCapabilities& d
 std::optional<int> SetupModeOfItem(std::string_view name);
 
 // Recognises a function block read back with `FunctionId` 0 among the menu's entries
-// (depth first in menu order, hidden items included) and writes the entry's id into it;
-// a block that matches nothing becomes "Button off". Returns false when the block's id
-// was already set (nothing to do).
+// (depth first in menu order, hidden items included) and writes the entry's id into it.
+// A block that matches nothing (another tool's function) is left exactly as it is, so
+// that it goes back to the keyboard unchanged. Returns true when the id was written.
 bool IdentifyFunction(FunctionView function);
 
 }  // namespace r36

@@ -59,7 +59,9 @@ void SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: a FIFO put in the file's place is refused below instead of waiting for
+  // a writer; it changes nothing for regular files.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.Get() < 0) return SystemError(path, "cannot open");
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) return SystemError(path, "cannot read");

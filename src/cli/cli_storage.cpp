@@ -58,6 +58,12 @@ Result<ProfileStore> LoadProfilesForChange(const CliContext& context) {
   return store;
 }
 
+void NoteKeyboardKeepsOldKeys(const ProfileStore& store, int index) {
+  if (index != store.ActiveProfile) return;
+  std::cerr << "r36ctl: profile " << index + 1
+            << " is saved; the keyboard runs it and still holds its old keys until 'r36ctl apply'\n";
+}
+
 Result<MacroStore> ReadMacroStore(const CliContext& context) {
   const std::filesystem::path path = MacroStorePath(context.ConfigFolder);
   std::error_code ec;

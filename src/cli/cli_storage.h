@@ -21,6 +21,10 @@ Result<ProfileStore> LoadProfilesForChange(const CliContext& context);
 // an error (so that no command replaces it with an empty store).
 Result<MacroStore> ReadMacroStore(const CliContext& context);
 
+// After a change of profile `index`'s keys on disk: when it is the profile the keyboard
+// runs, says on stderr that the keyboard keeps the old keys until `r36ctl apply`.
+void NoteKeyboardKeepsOldKeys(const ProfileStore& store, int index);
+
 // "1".."5" on the command line is profile 0..4.
 std::optional<int> ParseProfileNumber(std::string_view text);
 

@@ -157,24 +157,24 @@ int Sync(DeviceSession& session) {
   return Finish(session, EXIT_OK);
 }
 
-int Apply(const CliContext& context, DeviceSession& session, std::span<const std::string_view> args) {
-  std::optional<int> profile;
-  if (args.size() == 2 && args[0] == "--profile") {
-    profile = ParseProfileNumber(args[1]);
-    if (!profile) return Fail("apply: '" + std::string(args[1]) + "' is not a profile number 1-5");
-  } else if (!args.empty()) {
-    return Fail("apply: unexpected argument '" + std::string(args[0]) + "'");
-  }
+// Writes profile `profile` (the active one when unset) to the keyboard and makes it the
+// active profile.
+int WriteProfile(const CliContext& context, DeviceSession& session, std::optional<int> profile) {
   // The profiles as edited on disk; connecting adopts the keyboard's data first, as the
   // program does when it starts, and the edits are applied over it afterwards.
   const ProfileStore edited = ReadProfiles(context);
   if (!ConnectUsable(session)) return Finish(session, EXIT_USAGE);
   TClassDeviceR36& keyboard = session.Keyboard();
   keyboard.Profiles().Profiles = edited.Profiles;
-  // Selecting the profile writes its settings header, as choosing it in the window does;
-  // Apply then writes the key images that differ and saves the profiles.
+  // Header and images go out as one transaction, so that another program writing the
+  // keyboard meanwhile cannot leave it holding half of each profile. All four images are
+  // written: what the connection read may have changed since.
+  const TransactionLock lock(keyboard);
+  if (!lock) return Finish(session, EXIT_FAILED);
+  // Selecting the profile writes its settings header, as choosing it in the window does.
   keyboard.SelectProfile(profile.value_or(keyboard.ActiveProfile));
-  keyboard.ApplySettings(true);
+  keyboard.SavedProfile = keyboard.CurrentProfile;
+  keyboard.WriteAll(true, true);
   if (!keyboard.IsAlive()) {
     // The profiles are saved all the same; what did not reach the keyboard is written the
     // next time it is connected.
@@ -183,6 +183,17 @@ int Apply(const CliContext& context, DeviceSession& session, std::span<const std
     return Finish(session, EXIT_FAILED);
   }
   return Finish(session, EXIT_OK);
+}
+
+int Apply(const CliContext& context, DeviceSession& session, std::span<const std::string_view> args) {
+  std::optional<int> profile;
+  if (args.size() == 2 && args[0] == "--profile") {
+    profile = ParseProfileNumber(args[1]);
+    if (!profile) return Fail("apply: '" + std::string(args[1]) + "' is not a profile number 1-5");
+  } else if (!args.empty()) {
+    return Fail("apply: unexpected argument '" + std::string(args[0]) + "'");
+  }
+  return WriteProfile(context, session, profile);
 }
 
 int GMode(DeviceSession& session, std::span<const std::string_view> args) {
@@ -271,6 +282,16 @@ bool IsDeviceCommand(std::string_view command) {
   for (std::string_view name : {"devices", "info", "sync", "apply", "gmode", "reset-profile", "watch"})
     if (command == name) return true;
   return false;
+}
+
+int MakeProfileActive(const CliContext& context, int index) {
+  auto session = DeviceSession::Open(context);
+  if (!session) return Fail(session.ErrorText());
+  const int rc = WriteProfile(context, *session.Value(), index);
+  if (rc == EXIT_USAGE && !session.Value()->Keyboard().IsAlive())
+    std::cerr << "r36ctl: profile active: the active profile is the one the keyboard runs, so it changes only "
+                 "when the keyboard is written: connect it and run this again\n";
+  return rc;
 }
 
 int RunDeviceCommand(const CliContext& context, std::string_view command, std::span<const std::string_view> args) {

@@ -12,4 +12,8 @@ int RunDeviceCommand(const CliContext& context, std::string_view command, std::s
 
 bool IsDeviceCommand(std::string_view command);
 
+// r36ctl profile active N: writes profile `index` (0-4) to the keyboard and makes it the
+// active one; refused when no keyboard is there.
+int MakeProfileActive(const CliContext& context, int index);
+
 }  // namespace r36::cli

@@ -151,6 +151,7 @@ int Assign(const CliContext& context, const KeyOptions& options) {
   if (!assigned.Ok()) return UsageError("key assign: " + assigned.ErrorText());
   const Status saved = store.Value().SaveProfiles(index);
   if (!saved.Ok()) return UsageError(saved.ErrorText());
+  NoteKeyboardKeepsOldKeys(store.Value(), index);
   return EXIT_OK;
 }
 

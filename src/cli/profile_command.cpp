@@ -6,6 +6,7 @@
 #include "base/utf.h"
 #include "cli/cli_output.h"
 #include "cli/cli_storage.h"
+#include "cli/device_command.h"
 #include "cli/json_writer.h"
 #include "device/default_assignments.h"
 #include "macro/key_labels.h"
@@ -30,7 +31,8 @@ constexpr std::string_view HELP =
     "  rename N NAME            name profile N (at most 20 characters)\n"
     "  link N PATH              link profile N to a program for automatic switching (\"\" unlinks)\n"
     "  autoswitch N on|off      let profile N take part in automatic switching or not\n"
-    "  active [N]               show, or set, the profile the keyboard runs\n";
+    "  active [N]               show the profile the keyboard runs, or write profile N to the\n"
+    "                           keyboard and make it the active one (needs the keyboard)\n";
 
 std::string Text(std::u16string_view text) { return Utf16ToUtf8(text); }
 
@@ -123,7 +125,9 @@ int Import(const CliContext& context, int index, const std::filesystem::path& fi
     return UsageError(imported.ErrorText());
   if (const Status merged = MergeMacros(context, store.Value().Profiles[static_cast<std::size_t>(index)]); !merged.Ok())
     return UsageError(merged.ErrorText());
-  return Failed(store.Value().SaveProfiles(index));
+  if (const Status saved = store.Value().SaveProfiles(index); !saved.Ok()) return UsageError(saved.ErrorText());
+  NoteKeyboardKeepsOldKeys(store.Value(), index);
+  return EXIT_OK;
 }
 
 // Loads the profiles, applies `change` to profile `index` and saves that profile.
@@ -146,8 +150,7 @@ int Active(const CliContext& context, std::span<const std::string_view> args) {
   }
   const auto index = ParseProfileNumber(args[0]);
   if (!index) return UsageError("profile active: '" + std::string(args[0]) + "' is not a profile number 1-5");
-  ProfileStore store(context.ConfigFolder);
-  return Failed(store.SaveActiveProfile(*index));
+  return MakeProfileActive(context, *index);
 }
 
 int NeedArguments(std::string_view command, std::size_t count, std::size_t wanted) {
@@ -184,8 +187,12 @@ int RunProfileCommand(const CliContext& context, std::span<const std::string_vie
   if (command == "show") return Show(context, *index);
   if (command == "export") return Export(context, *index, std::filesystem::path(rest[1]));
   if (command == "import") return Import(context, *index, std::filesystem::path(rest[1]));
-  if (command == "reset")
-    return ChangeProfile(context, *index, [&](ProfileStore& store, ProfileData&) { store.ResetProfile(*index); });
+  if (command == "reset") {
+    const int rc =
+        ChangeProfile(context, *index, [&](ProfileStore& store, ProfileData&) { store.ResetProfile(*index); });
+    if (rc == EXIT_OK) NoteKeyboardKeepsOldKeys(ReadProfiles(context), *index);
+    return rc;
+  }
   if (command == "rename") {
     const std::u16string name = Utf8ToUtf16(rest[1]);
     if (name.empty()) return UsageError("profile rename: the name is empty");

@@ -28,6 +28,8 @@ struct LightSyncSettings;
 inline constexpr std::size_t MAX_COMMAND_DATA = 251;
 inline constexpr std::uint32_t REPLY_TIMEOUT_MS = 5000;
 inline constexpr std::uint32_t TRANSFER_PACING_MS = 2;
+// How long a transaction waits for another process's transaction on the same keyboard.
+inline constexpr std::uint32_t TRANSACTION_LOCK_WAIT_MS = 10000;
 
 // One entry of a device's page table: language text ids of the tab label and the caption.
 struct PageTabEntry {
@@ -144,6 +146,11 @@ class TClassDevice {
   bool GetFeatureReport(std::uint8_t reportId, std::span<std::uint8_t> buffer);
   bool SetFeatureReport(std::uint8_t reportId, std::span<const std::uint8_t> data);
   void SendTickCount();
+  // Holds off other processes' transactions on this keyboard until the matching unlock;
+  // nested calls count. The outermost waits at most TRANSACTION_LOCK_WAIT_MS, then tells
+  // the user and answers false (the transaction must not go ahead).
+  bool LockTransactions();
+  void UnlockTransactions();
   // Offered every input report; true when this device took it.
   bool HandleInputReport(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data);
   // 1 connected or found now, -1 lost now, 0 nothing changed.
@@ -182,6 +189,25 @@ class TClassDevice {
   bool FeatureAccessAllowed() const;
   void ForgetLostDevice();
   void TakeFoundDevice();
+
+  int transactionLocks_ = 0;
+  HidDevice* lockedDevice_ = nullptr;
+};
+
+// LockTransactions() for the life of a scope; false when the lock could not be had.
+class TransactionLock {
+ public:
+  explicit TransactionLock(TClassDevice& device) : device_(device), held_(device.LockTransactions()) {}
+  ~TransactionLock() {
+    if (held_) device_.UnlockTransactions();
+  }
+  TransactionLock(const TransactionLock&) = delete;
+  TransactionLock& operator=(const TransactionLock&) = delete;
+  explicit operator bool() const { return held_; }
+
+ private:
+  TClassDevice& device_;
+  bool held_;
 };
 
 }  // namespace r36

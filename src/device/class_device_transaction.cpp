@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/le_image.h"
+#include "base/utf.h"
 #include "base/waits.h"
 #include "device/class_device.h"
 
@@ -18,6 +19,8 @@ constexpr std::size_t COMMAND_BUFFER_SIZE = 256;
 constexpr std::size_t COMMAND_HEADER_SIZE = 5;
 // Feature reports up to this size (without the id byte) use a buffer on the stack.
 constexpr std::size_t FEATURE_STACK_LIMIT = 1024;
+// How often a transaction waiting for another process's lock looks again.
+constexpr std::uint32_t LOCK_POLL_MS = 10;
 
 // A buffer of `size` bytes for one feature report: on the stack when small enough,
 // otherwise allocated.
@@ -61,7 +64,45 @@ bool TClassDevice::WaitWhileAlive(const std::function<bool()>& done, std::uint32
   return !host_.terminating() && StillCurrent(generation) && done();
 }
 
+bool TClassDevice::LockTransactions() {
+  if (transactionLocks_ > 0) {
+    // A transaction started while the outermost one still waits for the lock runs
+    // without it; it is refused instead.
+    if (lockedDevice_ == nullptr) return false;
+    ++transactionLocks_;
+    return true;
+  }
+  HidDevice* device = Device;
+  if (device == nullptr) return true;  // nothing to talk to: the transfer itself fails
+  ++transactionLocks_;
+  // The lock is polled: its release by another process is no event of this loop.
+  const std::uint32_t start = host_.tickMs();
+  bool locked = device->TryLockTransactions();
+  while (!locked && Device == device && !host_.terminating() && host_.tickMs() - start < TRANSACTION_LOCK_WAIT_MS) {
+    host_.processEvents(LOCK_POLL_MS);
+    locked = Device == device && device->TryLockTransactions();
+  }
+  if (!locked) {
+    --transactionLocks_;
+    if (Device == device)
+      window_.ShowErrorMessage(u"Another program is using the keyboard and did not finish within " +
+                               Utf8ToUtf16(std::to_string(TRANSACTION_LOCK_WAIT_MS / 1000)) +
+                               u" seconds; nothing was sent. Try again when it is done.");
+    return false;
+  }
+  lockedDevice_ = device;
+  return true;
+}
+
+void TClassDevice::UnlockTransactions() {
+  if (transactionLocks_ == 0 || --transactionLocks_ > 0) return;
+  if (lockedDevice_ != nullptr && Device == lockedDevice_) lockedDevice_->UnlockTransactions();
+  lockedDevice_ = nullptr;
+}
+
 bool TClassDevice::SendCommand(std::uint8_t command, std::uint16_t address, std::span<const std::uint8_t> data) {
+  const TransactionLock lock(*this);
+  if (!lock) return false;
   // A send made by a handler while another transaction waits leaves that one marked busy.
   const bool outerBusy = Busy;
   Busy = true;
@@ -114,6 +155,8 @@ bool TClassDevice::FeatureAccessAllowed() const {
 
 bool TClassDevice::GetFeatureReport(std::uint8_t reportId, std::span<std::uint8_t> buffer) {
   if (buffer.empty() || !FeatureAccessAllowed()) return false;
+  const TransactionLock lock(*this);
+  if (!lock) return false;
   const int generation = Generation;
   FeatureBuffer report(buffer.size() + 1);
   std::span<std::uint8_t> bytes = report.Bytes();
@@ -127,6 +170,8 @@ bool TClassDevice::GetFeatureReport(std::uint8_t reportId, std::span<std::uint8_
 
 bool TClassDevice::SetFeatureReport(std::uint8_t reportId, std::span<const std::uint8_t> data) {
   if (data.empty() || !FeatureAccessAllowed()) return false;
+  const TransactionLock lock(*this);
+  if (!lock) return false;
   const int generation = Generation;
   FeatureBuffer report(data.size() + 1);
   std::span<std::uint8_t> bytes = report.Bytes();

@@ -51,6 +51,11 @@ class HidDevice {
   virtual bool GetFeature(std::span<std::uint8_t> buffer) = 0;
   // buffer[0] is the report id.
   virtual bool SetFeature(std::span<const std::uint8_t> buffer) = 0;
+  // An advisory lock that every process talking to the same device takes for one whole
+  // transaction, so that two programs' transactions never interleave. Does not wait:
+  // false while another process holds it. A device no other process can reach needs none.
+  virtual bool TryLockTransactions() { return true; }
+  virtual void UnlockTransactions() {}
 };
 
 // A device counts as alive when it exists, is plugged in and is checked out.

@@ -2,6 +2,7 @@
 
 #include "base/binary_file.h"
 #include "base/checksum.h"
+#include "base/damaged_copy.h"
 #include "base/le_image.h"
 
 namespace r36 {
@@ -52,8 +53,13 @@ LightSyncLoad LoadLightSync(const std::filesystem::path& configFolder) {
   const std::filesystem::path path = configFolder / LIGHT_SYNC_FILE;
   auto bytes = ReadFixedFile(path, LIGHT_SYNC_FILE_SIZE);
   auto settings = bytes ? ParseLightSync(bytes.Value(), path.string()) : Result<LightSyncSettings>(Error{bytes.ErrorText()});
-  if (settings) return {settings.Value(), {}};
-  LightSyncLoad load{DefaultLightSyncSettings(), Error{settings.ErrorText()}};
+  if (settings) return {settings.Value(), {}, {}};
+  LightSyncLoad load{DefaultLightSyncSettings(), Error{settings.ErrorText()}, {}};
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    const auto kept = KeepDamagedCopy(path);
+    load.Repair = Error{RepairMessage(settings.ErrorText(), kept, "the default light settings")};
+  }
   SaveLightSync(configFolder, load.Settings);
   return load;
 }

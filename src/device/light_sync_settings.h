@@ -68,10 +68,11 @@ Result<LightSyncSettings> ParseLightSync(std::span<const std::uint8_t> bytes, co
 struct LightSyncLoad {
   LightSyncSettings Settings;
   Status Problem;  // why the file was replaced by the defaults; Ok when it was valid
+  Status Repair;   // for the user: the damaged file replaced and its copy; Ok when it was missing
 };
 
 // Reads "lightSyncData.bin" from configFolder; a missing or damaged file is replaced by
-// the defaults, which are written at once.
+// the defaults, which are written at once. A damaged file is kept as a ".damaged" copy.
 LightSyncLoad LoadLightSync(const std::filesystem::path& configFolder);
 Status SaveLightSync(const std::filesystem::path& configFolder, LightSyncSettings settings);
 

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "base/binary_file.h"
+#include "base/damaged_copy.h"
 #include "base/ini_file.h"
 
 namespace r36 {
@@ -122,10 +124,13 @@ Status ProfileStore::LoadProfile(int index) {
     return {};
   }
   ResetProfile(index);
+  if (firstStart) return SaveProfile(index);
+  const auto kept = KeepDamagedCopy(path);
   const Status saved = SaveProfile(index);
-  if (firstStart) return saved;
-  std::string message = profile.ErrorText() + "; replaced by the default profile";
+  std::string message = RepairMessage(profile.ErrorText(), kept, "the default profile");
   if (!saved) message += ", which could not be written: " + saved.ErrorText();
+  if (!repairs_.empty()) repairs_ += "\n";
+  repairs_ += message;
   return Error{message};
 }
 
@@ -214,6 +219,8 @@ Status ProfileStore::DeleteSettingsFiles() {
   for (int i = 0; i < PROFILE_COUNT; ++i) remove(ProfileFileName(i));
   return FromMessages(messages);
 }
+
+std::string ProfileStore::TakeRepairs() { return std::exchange(repairs_, {}); }
 
 Status ProfileStore::CreateConfigFolder() const {
   std::error_code ec;

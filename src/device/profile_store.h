@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "base/result.h"
@@ -46,8 +47,9 @@ class ProfileStore {
   Status SaveActiveProfile(int index);
 
   // Negative: all five; above 4: nothing. A missing file is a first start: the default
-  // profile is written. A damaged file (wrong size, checksum) is replaced by the default
-  // profile, which is written at once, and named in the error.
+  // profile is written. A damaged file (wrong size, checksum, not a regular file) is
+  // moved aside as "<name>.damaged" (see KeepDamagedCopy) and replaced by the default
+  // profile, which is written at once; the error names both.
   // The keyboard mirror is primed by the caller afterwards, from
   // Profile(ActiveProfile)->SettingsBytes() and KeyImageBytes().
   Status LoadProfiles(int index);
@@ -82,12 +84,17 @@ class ProfileStore {
   // Removes "config_R36.ini" and the five profile files; files already gone are fine.
   Status DeleteSettingsFiles();
 
+  // The damaged files replaced by the loads since the last call, each with the copy kept
+  // of it, for telling the user once; empty when there were none.
+  std::string TakeRepairs();
+
  private:
   Status CreateConfigFolder() const;
   Status LoadProfile(int index);
   Status SaveProfile(int index);
 
   std::filesystem::path configFolder_;
+  std::string repairs_;
 };
 
 // The whole-file read of a profile: the file's size and checksum are checked and an error

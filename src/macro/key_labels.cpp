@@ -52,6 +52,9 @@ std::u16string AssignmentText(int mode, const KeyAssignmentRecord& record, const
 std::u16string ButtonLabel(const KeyAssignmentRecord& record, std::u16string_view launchPath,
                            std::u16string_view sendText, const KeyNames& keyNames) {
   const ConstFunctionView function = record.Function();
+  // Every function the program makes carries the id of its name; one without (written by
+  // another tool) is kept as it is and shown for what it is.
+  if (function.FunctionId() == 0) return std::u16string(UNKNOWN_FUNCTION_LABEL);
   switch (function.Kind()) {
     case KIND_MOUSE_FIRE: return AssignmentText(1, record, keyNames);
     case KIND_COMBINATION: return AssignmentText(0, record, keyNames);

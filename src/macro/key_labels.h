@@ -14,9 +14,14 @@ class KeyNames;
 // joined with "+", 1 the mouse button's menu text, 2 the key's name, 3 and 4 the name.
 std::u16string AssignmentText(int mode, const KeyAssignmentRecord& record, const KeyNames& keyNames);
 
+// The label of a function the program does not know (read back from the keyboard with
+// no name id); the same in every language.
+inline constexpr std::u16string_view UNKNOWN_FUNCTION_LABEL = u"Unknown function";
+
 // The label of a macro button: the setup dialog's label for fire, combination and macro
 // functions; the program's file name or the text for launch program and send string (the
-// menu caption while they are empty); otherwise the function's name.
+// menu caption while they are empty); otherwise the function's name;
+// UNKNOWN_FUNCTION_LABEL for a function without a name id.
 std::u16string ButtonLabel(const KeyAssignmentRecord& record, std::u16string_view launchPath,
                            std::u16string_view sendText, const KeyNames& keyNames);
 

@@ -7,6 +7,7 @@
 
 #include "base/binary_file.h"
 #include "base/checksum.h"
+#include "base/damaged_copy.h"
 #include "base/le_image.h"
 
 namespace r36 {
@@ -90,11 +91,8 @@ Status LoadStore(const std::filesystem::path& configFolder, MacroStore& store) {
   store.Clear();
   if (missing) return SaveStore(configFolder, store);
   // The damaged file may still hold macros someone can rescue: it is kept beside the new one.
-  std::filesystem::path kept = path;
-  kept += ".damaged";
-  std::filesystem::rename(path, kept, error);
-  const std::string keptText = error ? "" : "; kept as " + kept.filename().string();
-  return Annotated(fault + keptText + "; replaced by an empty macro store", SaveStore(configFolder, store));
+  const auto kept = KeepDamagedCopy(path);
+  return Annotated(RepairMessage(fault, kept, "an empty macro store"), SaveStore(configFolder, store));
 }
 
 Status SaveStore(const std::filesystem::path& configFolder, const MacroStore& store) {

@@ -125,16 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
                     IdentifyCase{"HiddenCloseWindow",
                                  Bytes({0x07, 0, 1, 5, 0x00, 0x04, 0x3D, 0x00, 0x0A, 0xC0, 0x3D, 0x40, 0x00, 0x44}),
                                  true, TEXT_CLOSE_WINDOWS},
-                    IdentifyCase{"RepeatCountDiffers", Bytes({0x05, 0, 1, 1, 0xE9, 0x10}), true, TEXT_BUTTON_OFF},
+                    IdentifyCase{"RepeatCountDiffers", Bytes({0x05, 0, 1, 1, 0xE9, 0x10}), false, 0},
                     IdentifyCase{"AlreadyNamed", Bytes({0x05, 99, 0, 1, 0xE9, 0x10}), false, 99}),
     [](const auto& param) { return param.param.Name; });
 
-TEST(IdentifyFunction, UnknownBlockBecomesButtonOff) {
+TEST(IdentifyFunction, UnknownBlockIsLeftAsItIs) {
   FunctionEntry block;
   block.Bytes = Bytes({0x04, 0, 0, 4, 0x04, 0x00, 0x05, 0xC0});
   block.View().SetExtra(0x1234);
-  EXPECT_TRUE(IdentifyFunction(block.View()));
-  EXPECT_EQ(block, CatalogueEntry(CATALOGUE_BUTTON_OFF)) << "block and companion word replaced";
+  const FunctionEntry before = block;
+  EXPECT_FALSE(IdentifyFunction(block.View()));
+  EXPECT_EQ(block, before) << "block and companion word untouched";
 }
 
 }  // namespace

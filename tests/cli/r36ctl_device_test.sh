@@ -43,6 +43,20 @@ expect 0 "" apply --profile 3
 expect 0 "active profile 3" info
 expect 0 "P2  Mute" info
 
+# Making a profile active writes it to the keyboard; what each profile holds survives,
+# including a change not yet applied (the keyboard is said to keep the old keys).
+expect 0 "" key assign 1 Calculator --profile 2
+expect 0 "still holds its old keys until 'r36ctl apply'" key assign 4 Stop
+expect 0 "" profile active 2
+expect 0 "active profile 2" info
+expect 0 "P1  Calculator" info
+expect 0 "" sync
+expect 0 "P1  Calculator" key show --profile 2
+expect 0 "P4  Stop" key show --profile 3
+expect 0 "P2  Mute" key show --profile 3
+expect 0 "" profile active 3
+expect 0 "P2  Mute" info
+
 # G mode is written at once and read back.
 expect 0 "" gmode on
 expect 0 "G mode on" info

@@ -28,6 +28,12 @@ expect 0 "" key assign 1 Calculator
 expect 0 "" key assign 2 combo:Ctrl+Alt+A
 expect 0 "" key assign 3 fire-mouse:middle:30:5
 expect 0 "" key assign 4 'fire-key:NPAD 7:10:0'
+# A change of the profile the keyboard runs says that the keyboard keeps the old keys.
+out=$(r36 key assign 1 Calculator 2>&1)
+[[ $out == *"profile 1 is saved; the keyboard runs it and still holds its old keys until 'r36ctl apply'"* ]] && pass ||
+  fail "key assign on the active profile: $out"
+out=$(r36 key assign 1 Calculator --profile 2 2>&1)
+[ -z "$out" ] && pass || fail "key assign on another profile: $out"
 expect 0 "" key assign 1 launch:/usr/bin/xterm --profile 2
 expect 0 "" key assign 2 'text:Hello, world' --profile 2
 expect 0 "" key assign 3 combo:Win --profile 2
@@ -90,8 +96,9 @@ expect 0 "" profile rename 1 "My Games"
 expect 0 "" profile link 1 /usr/bin/true
 expect 0 "" profile autoswitch 1 on
 expect 0 '{"number":1,"name":"My Games","program":"/usr/bin/true","autoswitch":true,"active":true}' profile list --json
-expect 0 "" profile active 3
-expect 0 "3" profile active
+# The active profile is the one the keyboard runs: without a keyboard it stays.
+expect 2 "changes only when the keyboard is written" profile active 3
+expect 0 "1" profile active
 expect 0 "" profile export 1 "$work/p1.R36"
 expect 0 "" profile import 4 "$work/p1.R36"
 expect 0 "" profile export 4 "$work/p4.R36"
@@ -110,6 +117,14 @@ expect 2 "longer than 20 characters" profile rename 1 "ABCDEFGHIJKLMNOPQRSTU"
 expect 2 "say 'on' or 'off'" profile autoswitch 1 maybe
 expect 2 "'0' is not a profile number 1-5" profile show 0
 unchanged before "after refused profile commands"
+
+# A damaged profile is kept beside its repair, and the warning names both.
+head -c 5000 "$cfg/Default2.R36" >"$work/cut.R36"
+cp "$work/cut.R36" "$cfg/Default2.R36"
+out=$(r36 profile rename 2 Racing 2>&1); rc=$?
+[ "$rc" -eq 0 ] && [[ $out == *"Default2.R36 is 5000 bytes, expected 11789; kept as Default2.R36.damaged; replaced by the default profile"* ]] &&
+  cmp -s "$work/cut.R36" "$cfg/Default2.R36.damaged" && pass || fail "repair of a cut profile: exit $rc, $out"
+rm "$cfg/Default2.R36.damaged"
 
 # The file check reports damage and changes nothing.
 expect 0 "valid    macro.kiv" files check

@@ -248,6 +248,48 @@ TEST_F(ClassDeviceTest, BusyOnlyWhileATransactionRuns) {
   EXPECT_EQ(busyWhileWaiting, std::vector<bool>{true});
 }
 
+// --- Transactions of other processes on the same keyboard --------------------------------
+
+TEST_F(ClassDeviceTest, ACommandWaitsForAnotherProcessesLock) {
+  FakeHidDevice& hid = Connect();
+  const int taken = hid.LocksTaken;
+  hid.LockedUntilTick = host.tickMs() + 300;
+  EXPECT_TRUE(device.SendCommand(0x01, 0));
+  ASSERT_EQ(hid.Writes.size(), 1u);
+  EXPECT_GE(hid.Writes[0].Tick, hid.LockedUntilTick) << "nothing went out while the other process held the lock";
+  EXPECT_EQ(hid.LocksTaken, taken + 1);
+  EXPECT_EQ(hid.LocksReleased, hid.LocksTaken) << "released after the reply";
+  EXPECT_TRUE(window.Messages.empty());
+}
+
+TEST_F(ClassDeviceTest, ALockNotHadInTimeRefusesTheCommandAndSaysWhy) {
+  FakeHidDevice& hid = Connect();
+  hid.LockedUntilTick = host.tickMs() + 60000;
+  const std::uint32_t start = host.tickMs();
+  EXPECT_FALSE(device.SendCommand(0x01, 0));
+  const std::uint32_t waited = host.tickMs() - start;
+  EXPECT_GE(waited, TRANSACTION_LOCK_WAIT_MS);
+  EXPECT_LT(waited, TRANSACTION_LOCK_WAIT_MS + 100);
+  EXPECT_TRUE(hid.Writes.empty());
+  ASSERT_EQ(window.Messages.size(), 1u);
+  EXPECT_NE(window.Messages[0].find(u"Another program is using the keyboard"), std::u16string::npos);
+  EXPECT_FALSE(device.Busy);
+}
+
+TEST_F(ClassDeviceTest, AGroupOfCommandsHoldsTheLockOnceForAllOfThem) {
+  FakeHidDevice& hid = Connect();
+  const int taken = hid.LocksTaken;
+  {
+    const TransactionLock group(device);
+    ASSERT_TRUE(group);
+    EXPECT_TRUE(device.SendCommand(0x01, 0));
+    EXPECT_TRUE(device.SendCommand(0x02, 0));
+    EXPECT_EQ(hid.LocksReleased, taken) << "still held between the commands";
+  }
+  EXPECT_EQ(hid.LocksTaken, taken + 1);
+  EXPECT_EQ(hid.LocksReleased, taken + 1);
+}
+
 TEST_F(ClassDeviceTest, ASendFromAHandlerLeavesTheOuterTransactionBusy) {
   FakeHidDevice& hid = Connect();
   hid.OnWrite = [&](std::span<const std::uint8_t> report) -> std::optional<FakeHidDevice::Reply> {

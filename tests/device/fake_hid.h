@@ -66,6 +66,10 @@ class FakeHidDevice : public HidDevice {
   std::vector<std::vector<std::uint8_t>> FeatureGets;  // the buffers as asked for
   std::vector<std::vector<std::uint8_t>> FeatureSets;
   int TransferCount() const { return static_cast<int>(Writes.size() + FeatureGets.size() + FeatureSets.size()); }
+  // Another process holds the device's transaction lock until this virtual tick.
+  std::uint32_t LockedUntilTick = 0;
+  int LocksTaken = 0;
+  int LocksReleased = 0;
 
   bool PluggedIn() const override { return Plugged; }
   bool CheckedOut() const override { return Out; }
@@ -89,6 +93,12 @@ class FakeHidDevice : public HidDevice {
     FeatureSets.emplace_back(buffer.begin(), buffer.end());
     return OnSetFeature && OnSetFeature(buffer);
   }
+  bool TryLockTransactions() override {
+    if (host_.tickMs() < LockedUntilTick) return false;
+    ++LocksTaken;
+    return true;
+  }
+  void UnlockTransactions() override { ++LocksReleased; }
 
  private:
   Host& host_;

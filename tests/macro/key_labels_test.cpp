@@ -57,6 +57,10 @@ TEST_F(KeyLabels, ButtonLabelFollowsTheKindOfFunction) {
   AssignCatalogueFunction(launch, CATALOGUE_LAUNCH_PROGRAM);
   KeyAssignmentRecord text;
   AssignCatalogueFunction(text, CATALOGUE_SEND_STRING);
+  KeyAssignmentRecord unknown = keyFire;  // another tool's function: no name id
+  FunctionEntry unnamed = unknown.FunctionCopy();
+  unnamed.View().SetFunctionId(0);
+  unknown.SetFunction(unnamed);
 
   const struct {
     const char* Name;
@@ -72,6 +76,7 @@ TEST_F(KeyLabels, ButtonLabelFollowsTheKindOfFunction) {
       {"launch unset", launch, u"", u"", u"Launch Program"},
       {"text", text, u"", u"gg wp", u"gg wp"},
       {"text unset", text, u"", u"", u"Assign a string"},
+      {"unknown", unknown, u"", u"", std::u16string(UNKNOWN_FUNCTION_LABEL)},
   };
   for (const auto& c : cases) EXPECT_EQ(ButtonLabel(c.Record, c.LaunchPath, c.SendText, keys_), c.Label) << c.Name;
 }

@@ -56,7 +56,7 @@ void TClassDeviceR36::OnWindowShown(bool) {
 
 void TClassDeviceR36::ReloadSettings(bool keep) {
   if (!keep) {
-    profiles_.LoadProfiles(-1);
+    LoadProfilesAndReportRepairs(-1);
     SuppressWrite = true;
     SelectProfile(ActiveProfile);
     SuppressWrite = false;

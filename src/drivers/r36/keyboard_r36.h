@@ -97,6 +97,9 @@ class TClassDeviceR36 : public TClassDevice {
  private:
   int ProfileIndex(int profile) const { return profile < 0 ? CurrentProfile : profile; }
   void LoadActiveProfileAndPrimeMirror();
+  // Loads profile `index` (negative: all five) and tells the user about damaged files
+  // the load replaced.
+  void LoadProfilesAndReportRepairs(int index);
   bool ReadMemory(std::uint16_t address, std::size_t length);
   bool WriteImage(int button, const ProfileData& profile);
   bool WaitUntilIdle();

@@ -95,7 +95,7 @@ std::vector<std::string_view> RequiredControls() {
 }  // namespace
 
 int TClassDeviceR36::CreatePages(const std::filesystem::path& skinFolder, int x, int y) {
-  profiles_.LoadProfiles(-1);
+  LoadProfilesAndReportRepairs(-1);
   DestroyPages();
   ShownPage = 0;
   const std::filesystem::path iniPath = skinFolder / PAGE_SKIN_FILE;

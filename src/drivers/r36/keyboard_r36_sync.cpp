@@ -6,6 +6,7 @@
 
 #include "assign/assignment_menu.h"
 #include "base/timer.h"
+#include "base/utf.h"
 #include "device/default_assignments.h"
 #include "device/key_image.h"
 #include "drivers/r36/keyboard_r36.h"
@@ -38,8 +39,14 @@ class UiDisabled {
 
 }  // namespace
 
+void TClassDeviceR36::LoadProfilesAndReportRepairs(int index) {
+  profiles_.LoadProfiles(index);
+  if (const std::string repairs = profiles_.TakeRepairs(); !repairs.empty())
+    window_.ShowErrorMessage(Utf8ToUtf16(repairs));
+}
+
 void TClassDeviceR36::LoadActiveProfileAndPrimeMirror() {
-  profiles_.LoadProfiles(ActiveProfile);
+  LoadProfilesAndReportRepairs(ActiveProfile);
   const ProfileData* active = profiles_.Profile(ActiveProfile);
   std::ranges::copy(active->SettingsBytes(), mirror_.Header.begin());
   std::ranges::copy(active->KeyImageBytes(), mirror_.Images.begin());
@@ -49,7 +56,8 @@ void TClassDeviceR36::OnConnected() {
   writeDepth_ = 0;
   headerDirty_ = headerWritten_ = false;
   LoadActiveProfileAndPrimeMirror();
-  if (Usable && SendCommand(SYNC, 0)) {
+  const TransactionLock lock(*this);
+  if (lock && Usable && SendCommand(SYNC, 0)) {
     if (SendCommand(BEGIN_READ, 0) && ReadDevice() && !AdoptDeviceData()) WriteAll(false, false);
   }
   Initialised = true;
@@ -119,19 +127,24 @@ bool TClassDeviceR36::WriteImage(int button, const ProfileData& profile) {
 }
 
 void TClassDeviceR36::WriteAll(bool saveActive, bool force) {
-  if (writeDepth_ == 0) SendCommand(SYNC, 0);
+  // Without the lock the keyboard is left alone; the profiles are still saved.
+  const TransactionLock lock(*this);
+  if (lock && writeDepth_ == 0) SendCommand(SYNC, 0);
   ++writeDepth_;
   headerTimer_.SetEnabled(false);
   rereadTimer_.SetEnabled(false);
   {
-    UiDisabled lock(window_);
-    if (saveActive) {
+    UiDisabled disabled(window_);
+    // The active profile is the one whose keys the keyboard holds: it changes only when
+    // the keyboard is written. Otherwise the next connection would read the keyboard's
+    // keys into a profile they did not come from.
+    if (saveActive && lock && Usable && (IsAlive() || DemoMode)) {
       ActiveProfile = CurrentProfile;
       profiles_.SaveActiveProfile(ActiveProfile);
     }
     profiles_.RebuildImagesAndChecksums();
     const ProfileData& current = *profiles_.Profile(CurrentProfile);
-    if (Usable && SendCommand(BEGIN_WRITE, 0)) {
+    if (lock && Usable && SendCommand(BEGIN_WRITE, 0)) {
       for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
         const auto offset = static_cast<std::ptrdiff_t>(b * KEY_IMAGE_SIZE);
         const auto image = current.KeyImageBytes().subspan(static_cast<std::size_t>(offset), KEY_IMAGE_SIZE);
@@ -145,7 +158,7 @@ void TClassDeviceR36::WriteAll(bool saveActive, bool force) {
       SendCommand(END_WRITE, 0);
       std::ranges::copy(current.SettingsBytes(), mirror_.Header.begin());
     }
-    if (--writeDepth_ == 0) SendCommand(SYNC, 0);
+    if (--writeDepth_ == 0 && lock) SendCommand(SYNC, 0);
     profiles_.SaveProfiles(-1);
     headerWritten_ = headerDirty_ = false;
   }
@@ -162,6 +175,8 @@ void TClassDeviceR36::WriteHeader() {
     RestartTimer(&headerTimer_, true);
     return;
   }
+  const TransactionLock lock(*this);
+  if (!lock) return;
   if (SendCommand(BEGIN_SETTINGS, 0) && headerDirty_) {
     headerDirty_ = false;
     SendCommand(WRITE_SETTINGS, 0, profiles_.Profile(CurrentProfile)->SettingsBytes());
@@ -181,8 +196,9 @@ void TClassDeviceR36::SyncAfterHeaderWrite(bool quiet) {
   }
   if (!headerWritten_) return;
   {
-    UiDisabled lock(window_, !quiet);
-    if (WaitUntilIdle() && SendCommand(BEGIN_READ, 0) && !quiet && ReadDevice() && !AdoptDeviceData())
+    UiDisabled disabled(window_, !quiet);
+    const TransactionLock lock(*this);
+    if (lock && WaitUntilIdle() && SendCommand(BEGIN_READ, 0) && !quiet && ReadDevice() && !AdoptDeviceData())
       WriteAll(false, false);
   }
   headerDirty_ = false;
@@ -194,16 +210,18 @@ void TClassDeviceR36::RereadDevice() {
     RestartTimer(&rereadTimer_, true);
     return;
   }
-  if (ReadDevice() && !AdoptDeviceData()) WriteAll(false, false);
+  if (const TransactionLock lock(*this); lock && ReadDevice() && !AdoptDeviceData()) WriteAll(false, false);
   RefreshPage(-1);
 }
 
 void TClassDeviceR36::RestoreDefaults() {
   {
-    UiDisabled lock(window_);
+    UiDisabled disabled(window_);
     profiles_.ResetProfile(CurrentProfile);
     profiles_.SaveProfiles(CurrentProfile);
-    if (WaitUntilIdle() && SendCommand(FACTORY_RESET, 0) && ReadDevice() && !AdoptDeviceData()) WriteAll(false, false);
+    const TransactionLock transactions(*this);
+    if (transactions && WaitUntilIdle() && SendCommand(FACTORY_RESET, 0) && ReadDevice() && !AdoptDeviceData())
+      WriteAll(false, false);
   }
   RefreshPage(-1);
 }

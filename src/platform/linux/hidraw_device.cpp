@@ -1,6 +1,7 @@
 #include "platform/linux/hidraw_device.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,6 +79,20 @@ bool HidrawDevice::SetFeature(std::span<const std::uint8_t> buffer) {
   if (buffer.empty() || collection == nullptr || !DeclaresReportId(collection->FeatureReportIds, buffer[0]))
     return false;
   return FeatureTransfer([&](int fd, int& error) { return SetFeatureReport(fd, buffer, error); }) >= 0;
+}
+
+bool HidrawDevice::TryLockTransactions() {
+  if (node_->Fd < 0) return true;  // not checked out: nothing is sent on it
+  for (;;) {
+    if (::flock(node_->Fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK) return false;
+    // A node on a file system without locks cannot be shared safely, but must still work.
+    if (errno != EINTR) return true;
+  }
+}
+
+void HidrawDevice::UnlockTransactions() {
+  if (node_->Fd >= 0) ::flock(node_->Fd, LOCK_UN);
 }
 
 int HidrawDevice::FeatureTransfer(const std::function<int(int fd, int& error)>& transfer) {

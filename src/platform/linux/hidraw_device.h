@@ -37,6 +37,9 @@ class HidrawDevice : public HidDevice {
   int Write(std::span<const std::uint8_t> report) override;
   bool GetFeature(std::span<std::uint8_t> buffer) override;
   bool SetFeature(std::span<const std::uint8_t> buffer) override;
+  // flock() on the node's fd: every process that opens the node shares the lock.
+  bool TryLockTransactions() override;
+  void UnlockTransactions() override;
 
   const std::string& NodePath() const { return node_->Record.Node; }
 

@@ -6,6 +6,8 @@
 #include "device/key_image.h"
 #include "device/usb_ids.h"
 #include "drivers/r36/r36_fixture.h"
+#include "macro/key_labels.h"
+#include "skin/key_names.h"
 #include "text/text_ids.h"
 
 namespace r36 {
@@ -50,7 +52,7 @@ TEST_F(KeyboardR36, ConnectingAdoptsTheKeyboardsData) {
   EXPECT_EQ(file.Value().KeyRecord(1).FunctionCopy(), CatalogueEntry(21));
 }
 
-TEST_F(KeyboardR36, UnnamedBlockIsRepairedAndWrittenBack) {
+TEST_F(KeyboardR36, UnnamedBlockIsRepairedAndAnUnknownOneKeptAsItIs) {
   FunctionEntry unnamed = CatalogueEntry(21);
   unnamed.View().SetFunctionId(0);
   StoreOnKeyboard(0, unnamed);
@@ -58,14 +60,46 @@ TEST_F(KeyboardR36, UnnamedBlockIsRepairedAndWrittenBack) {
   unknown.View().SetKindByte(KIND_KEY_FIRE);
   unknown.View().SetEventCount(1);
   unknown.View().SetEvent(0, 0x0004);
+  unknown.View().SetExtra(0x1234);
   StoreOnKeyboard(3, unknown);
+  const KeyImage unknownImage = KeyboardImage(3);
   Plug();
   Connect();
   EXPECT_EQ(Active().KeyRecord(0).Function().FunctionId(), TEXT_VOLUME) << "recognised as Volume +";
-  EXPECT_EQ(Active().KeyRecord(3).FunctionCopy(), CatalogueEntry(CATALOGUE_BUTTON_OFF)) << "no match: Button off";
+  EXPECT_EQ(Active().KeyRecord(3).FunctionCopy(), unknown) << "no match: kept as it is";
+  EXPECT_EQ(ButtonLabel(Active().KeyRecord(3), u"", u"", KeyNames()), UNKNOWN_FUNCTION_LABEL);
   EXPECT_EQ(KeyboardImage(0), BuildKeyImage(CatalogueEntry(21))) << "the repaired image reached the keyboard";
-  EXPECT_EQ(KeyboardImage(3), BuildKeyImage(CatalogueEntry(CATALOGUE_BUTTON_OFF)));
-  EXPECT_EQ(Count(WRITE), 2 * 5) << "two images of five chunks each; the others were equal";
+  EXPECT_EQ(Count(WRITE), 5) << "one image of five chunks; the others were equal";
+
+  // A save of another key writes the whole profile: the unknown block goes back unchanged.
+  KeyAssignmentRecord record = *R36->KeyRecord(2, -1);
+  record.SetFunction(CatalogueEntry(42));
+  R36->SetKeyRecord(2, -1, record);
+  R36->ApplySettings(true);
+  EXPECT_EQ(KeyboardImage(2), BuildKeyImage(CatalogueEntry(42)));
+  EXPECT_EQ(KeyboardImage(3), unknownImage);
+  const auto file = ReadProfileFile(R36->Profiles().ProfileFileName(0));
+  ASSERT_TRUE(file.Ok()) << file.ErrorText();
+  EXPECT_EQ(file.Value().KeyRecord(3).FunctionCopy(), unknown) << "and stays so on disk";
+}
+
+TEST_F(KeyboardR36, ApplyWithoutTheKeyboardKeepsTheActiveProfileSoConnectingKeepsEachProfilesKeys) {
+  StoreOnKeyboard(1, CatalogueEntry(21));  // the keyboard runs profile 1: Volume + on P2
+  Plug();                                  // not connected yet
+  R36->CurrentProfile = 2;
+  KeyAssignmentRecord record = *R36->KeyRecord(1, 2);
+  record.SetFunction(CatalogueEntry(42));  // Calculator on P2 of profile 3
+  R36->SetKeyRecord(1, 2, record);
+  R36->ApplySettings(true);
+  EXPECT_EQ(R36->ActiveProfile, 0) << "nothing reached the keyboard";
+  ProfileStore stored(Config.Path());
+  ASSERT_TRUE(stored.LoadActiveProfile().Ok());
+  EXPECT_EQ(stored.ActiveProfile, 0);
+
+  Connect();
+  EXPECT_EQ(R36->Profiles().Profile(2)->KeyRecord(1).FunctionCopy(), CatalogueEntry(42)) << "profile 3 keeps its key";
+  EXPECT_EQ(R36->Profiles().Profile(0)->KeyRecord(1).FunctionCopy(), CatalogueEntry(21))
+      << "the keyboard's keys went to the profile they came from";
 }
 
 TEST_F(KeyboardR36, ApplyWritesOnlyChangedImagesBetweenBrackets) {

@@ -4,7 +4,13 @@
 // talks to it through its node and reaches the node's ioctl handler, which this process
 // serves on umockdev's worker thread.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <memory>
@@ -64,6 +70,25 @@ TEST_F(HidrawCli, SyncReadsTheKeyboardThroughItsNodeAndIoctls) {
   EXPECT_NE(run.Output.find("Synchronised with the keyboard."), std::string::npos) << run.Output;
   EXPECT_GT(keyboard_->OutputReports(), 0) << "the child's commands reached the node's device side";
   EXPECT_GT(keyboard_->FeatureReads(), 0) << "the child's feature report ioctl reached this process's handler";
+}
+
+TEST_F(HidrawCli, ASecondProcessWaitsUntilTheTransactionOnTheNodeEnds) {
+  // This process plays another program in the middle of a transaction on the node.
+  const int fd = ::open(NODE.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  test::R36ctlChild child({"sync", "--config-dir", config_.Path().string()});
+  ASSERT_TRUE(child.Started());
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < until && child.ReadOutput())
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(keyboard_->OutputReports(), 0) << "no command went out while the other process held the node";
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
+  const ChildRun run = child.Finish();
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("Synchronised with the keyboard."), std::string::npos) << run.Output;
+  EXPECT_GT(keyboard_->OutputReports(), 0);
 }
 
 }  // namespace
