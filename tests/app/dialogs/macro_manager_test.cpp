@@ -60,11 +60,13 @@ class MacroManagerTest : public ::testing::Test {
 
   // The key's record for the manager, playing the stored macro `name` (none when empty).
   static KeyAssignmentRecord KeyRecord(std::u16string_view name) {
-    KeyAssignmentRecord record = SetupWorkRecord(nullptr, SETUP_MACRO_MANAGER, 0);
+    KeyAssignmentRecord record = SetupWorkRecord(nullptr, SetupMode::MACRO_MANAGER, 0);
     record.SetName(name);
     return record;
   }
-  int Run(KeyAssignmentRecord& record) { return Dialog.Execute(SetupSkinFile(SETUP_MACRO_MANAGER), 3, record); }
+  int Run(KeyAssignmentRecord& record) {
+    return Dialog.Execute(SetupSkinFile(SetupMode::MACRO_MANAGER), SetupMode::MACRO_MANAGER, record);
+  }
 
   static void ClickOn(TSkin* screen, std::string_view name) {
     ASSERT_NE(screen, nullptr);
@@ -370,7 +372,7 @@ TEST_F(MacroManagerTest, WithoutItsOwnNameFieldRenamingHappensOverTheRow) {
     EXPECT_EQ(dialog.Store().Name(1), u"Blank") << "Esc";
     ClickOn(dialog.Screen(), "Cancel");
   };
-  dialog.Execute(SetupSkinFile(SETUP_MACRO_MANAGER), SETUP_MACRO_MANAGER, record);
+  dialog.Execute(SetupSkinFile(SetupMode::MACRO_MANAGER), SetupMode::MACRO_MANAGER, record);
 }
 
 // The number fields follow their captions' text (6 pixels a character here), at most up to
