@@ -140,7 +140,8 @@ Status AssignMacro(KeyAssignmentRecord& record, std::string_view name, const Mac
   session.EditRecord().SelectRepeatMode(repeat.Mode);
   session.LoadForEdit(index);
   session.FillListFromBlock(keyNames);
-  if (!session.BuildMacroBlock(repeat.Times)) return Refused("the macro could not be assigned");
+  session.SetRepeatCount(repeat.Times);
+  if (!session.BuildMacroBlock()) return Refused("the macro could not be assigned");
   record = session.EditRecord();
   return {};
 }

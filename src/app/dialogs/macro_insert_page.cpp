@@ -218,7 +218,7 @@ void MacroInsertPage::OkClicked() {
     record.SetHeader(snapshot_->Record);
     record.SetName(name);
   }
-  session_.BuildMacroBlock(host_.RepeatValue());
+  session_.BuildMacroBlock();
   Close();
 }
 

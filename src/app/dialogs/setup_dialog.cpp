@@ -135,15 +135,10 @@ void TFormSetup::SetUpMacroManager(TSkin& skin) {
   host.Tell = [this](int textId) {
     if (setup_.MessageBox) setup_.MessageBox("skin_message_hint.ini", GetText(textId));
   };
-  host.SaveStore = [this] {
-    const Status saved = r36::SaveStore(setup_.ConfigFolder, session_.Store());
-    if (!saved && setup_.ShowError) setup_.ShowError(Utf8ToUtf16(saved.ErrorText()));
-    return saved.Ok();
-  };
   host.SetInputFilter = [this](bool on) { SetInputFilter(on); };
-  host.RepeatValue = [this] { return NumberFieldValue(REPEAT_FIELD); };
   host.ChooseFile = setup_.ChooseMacroFile;
   host.ShowError = setup_.ShowError;
+  host.ConfigFolder = setup_.ConfigFolder;
   host.SkinsFolder = setup_.SkinsFolder;
   host.InsertSettings = &insertSettings_;
   manager_ = std::make_unique<MacroManager>(skin, desktop_, session_, keyNames_, capture_, std::move(host));
@@ -242,7 +237,8 @@ void TFormSetup::Refresh() {
                                    : (i == 1 ? record.RepeatUntilPressSelected() : record.RepeatUntilReleaseSelected());
         screen_->SetButtonChecked(REPEAT_BUTTONS[i], chosen);
       }
-      SetNumberField(REPEAT_FIELD, record.RepeatCount());
+      session_.SetRepeatCount(record.RepeatCount());
+      SetNumberField(REPEAT_FIELD, session_.RepeatCount());
       break;
     default: break;
   }
@@ -326,7 +322,8 @@ bool TFormSetup::BuildFunction() {
       choices.KeyEvent = keyTag_;
       return BuildKeyCombination(record, choices);
     }
-    case KIND_MACRO: return manager_ ? manager_->Save() : session_.BuildMacroBlock(times);
+    case KIND_MACRO:
+      return manager_ ? manager_->Save() : session_.BuildMacroBlock();
     default: return false;
   }
 }
@@ -408,6 +405,8 @@ void TFormSetup::FieldEdited(std::string_view field) {
     return;
   }
   const std::u16string text = desktop_.FieldText(field);
+  if (field == REPEAT_FIELD.Name && IsMacroMode(mode_))
+    session_.SetRepeatCount(ClampedFieldValue(text, LimitsOf(field)));
   if (field == KEY_FIELD.Name || text.empty()) return;
   const std::u16string clamped = Utf8ToUtf16(std::to_string(ClampedFieldValue(text, LimitsOf(field))));
   if (clamped != text) desktop_.SetFieldText(field, clamped);
