@@ -42,13 +42,13 @@ void BM_OpenMacroManagerOnAFullStore(benchmark::State& state) {
   const KeyNames names;
   test::FakeDialogDesktop desktop;
   TFormSetup dialog{desktop, names, SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", config.Path(), {}, {}, {}, {}}};
-  KeyAssignmentRecord key = SetupWorkRecord(nullptr, SETUP_MACRO_MANAGER, 0);
+  KeyAssignmentRecord key = SetupWorkRecord(nullptr, SetupMode::MACRO_MANAGER, 0);
   key.SetName(u"Macro V3");  // the last one
   std::size_t shown = 0;
   desktop.Script = [&] { shown = desktop.Lists[std::string(EVENT_LIST)].Rows.size(); };
   for (auto _ : state) {
     KeyAssignmentRecord record = key;
-    benchmark::DoNotOptimize(dialog.Execute(SetupSkinFile(SETUP_MACRO_MANAGER), SETUP_MACRO_MANAGER, record));
+    benchmark::DoNotOptimize(dialog.Execute(SetupSkinFile(SetupMode::MACRO_MANAGER), SetupMode::MACRO_MANAGER, record));
   }
   if (shown != static_cast<std::size_t>(MAX_EVENTS))
     state.SkipWithError("the macro's events were not shown");

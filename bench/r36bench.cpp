@@ -49,7 +49,7 @@ Figure MeasureFlash() {
     return inner(report);
   };
   const std::uint32_t start = rig.Host.tickMs();
-  rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, false, true);
+  rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.BuiltIn = true});
   if (rig.Keyboard.FirmwareVersion != 0x0020) std::fprintf(stderr, "r36bench: the flash failed\n");
   const int transfers = rig.Transfers();
   return {"flash_builtin_variant1", rebootAt - start, awaited * FRAME_MS, transfers};

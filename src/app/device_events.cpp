@@ -31,11 +31,11 @@ void TForm1::HandleDeviceChange() {
   int newDevice = -1;
   for (int i = 0; i < devices_.DeviceCount(); ++i) {
     TClassDevice* device = devices_.DeviceAt(i);
-    const int result = device->Refresh();
-    if (result == 1) {
+    const RefreshResult result = device->Refresh();
+    if (result == RefreshResult::CONNECTED) {
       found = true;
       if (newDevice < 0 && device->IsAlive()) newDevice = i;
-    } else if (result == -1) {
+    } else if (result == RefreshResult::LOST) {
       lost = true;
     }
   }

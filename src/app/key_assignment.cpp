@@ -46,7 +46,7 @@ std::vector<PopupItem> MenuItems(const std::vector<AssignmentMenuItem>& items, c
   std::vector<PopupItem> out;
   for (const AssignmentMenuItem& item : items) {
     if (!MenuItemVisible(item, device)) continue;
-    PopupItem entry{GetText(item.TextId), TagOf(item), true, false, false, {}, {}};
+    PopupItem entry{.Caption = GetText(item.TextId), .Tag = TagOf(item)};
     if (!item.Children.empty()) {
       entry.Children = MenuItems(item.Children, device);
       if (entry.Children.empty()) continue;
@@ -90,7 +90,7 @@ bool TForm1::AssignFunction(std::string_view itemName, int key, int entry) {
     if (!AssignTextFunction(*record, *buffer, button, entry, request.Text)) return false;
     return device->SetKeyRecord(key, -1, *record);
   }
-  if (const std::optional<int> mode = SetupModeOfItem(itemName)) {
+  if (const std::optional<SetupMode> mode = SetupModeOfItem(itemName)) {
     if (!record || !setupDialog_) return false;
     KeyAssignmentRecord work = SetupWorkRecord(&*record, *mode, entry);
     if (setupDialog_->Execute(SetupSkinFile(*mode), *mode, work) != DIALOG_OK) return false;

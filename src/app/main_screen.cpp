@@ -258,8 +258,10 @@ void TForm1::PopupLanguageMenu() {
   for (int tag = 0; tag < LANGUAGE_MENU_COUNT; ++tag) {
     const LanguageTable& table = languages_.Tables()[static_cast<std::size_t>(tag)];
     // Each language's name in that language's own font.
-    items.push_back({TableText(&table, ROW_OWN_NAME), tag, true, tag == languages_.LanguageIndex(), false, {},
-                     LanguageFontName(&table)});
+    items.push_back({.Caption = TableText(&table, ROW_OWN_NAME),
+                     .Tag = tag,
+                     .Default = tag == languages_.LanguageIndex(),
+                     .Font = LanguageFontName(&table)});
   }
   const int chosen = PopupAtControl(*mainSkin_, *controls_.Language, std::move(items), false);
   if (chosen >= 0) SetLanguage(chosen);
@@ -275,7 +277,7 @@ void TForm1::PopupDeviceMenu() {
   std::vector<PopupItem> items;
   for (int i = 0; i < devices_.DeviceCount(); ++i) {
     TClassDevice* device = devices_.DeviceAt(i);
-    if (device->IsAvailable(true)) items.push_back({device->DisplayName(), i, true, false, false, {}, {}});
+    if (device->IsAvailable(true)) items.push_back({.Caption = device->DisplayName(), .Tag = i});
   }
   const int chosen =
       PopupAtControl(*mainSkin_, *controls_.DeviceSelect, std::move(items), false);

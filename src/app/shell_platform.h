@@ -15,15 +15,16 @@ namespace r36 {
 
 class DialogDesktop;
 
-// One entry of a popup menu. Leaf items answer their tag when chosen.
+// One entry of a popup menu. Leaf items answer their tag when chosen. Every member has an
+// initialiser, so that designated initialisers may leave any of them out.
 struct PopupItem {
-  std::u16string Caption;
+  std::u16string Caption{};
   int Tag = 0;
   bool Enabled = true;
   bool Default = false;  // drawn bold
   bool Separator = false;
-  std::vector<PopupItem> Children;
-  std::string Font;  // the item's font face; empty: the window's font
+  std::vector<PopupItem> Children{};
+  std::string Font{};  // the item's font face; empty: the window's font
   bool Checked = false;  // drawn with a check mark
 };
 

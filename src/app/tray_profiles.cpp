@@ -69,7 +69,7 @@ std::vector<PopupItem> TForm1::ProfileMenuItems() {
   const int active = device != nullptr ? device->CurrentProfile : 0;
   std::vector<PopupItem> items;
   for (int j = 0; j < PROFILE_COUNT; ++j)
-    items.push_back({EscapeMenuCaption(ProfileName(j)), j, true, j == active, false, {}, {}});
+    items.push_back({.Caption = EscapeMenuCaption(ProfileName(j)), .Tag = j, .Default = j == active});
   return items;
 }
 

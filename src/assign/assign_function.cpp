@@ -17,10 +17,10 @@ bool AssignTextFunction(KeyAssignmentRecord& record, std::span<std::uint8_t, KEY
   return true;
 }
 
-KeyAssignmentRecord SetupWorkRecord(const KeyAssignmentRecord* keyRecord, int mode, int entry) {
+KeyAssignmentRecord SetupWorkRecord(const KeyAssignmentRecord* keyRecord, SetupMode mode, int entry) {
   KeyAssignmentRecord work;
   if (keyRecord != nullptr) {
-    if (mode == 1 || mode == 2)
+    if (mode == SetupMode::MOUSE_FIRE || mode == SetupMode::KEY_FIRE)
       work.SetFunction(keyRecord->FunctionCopy());
     else
       work = *keyRecord;

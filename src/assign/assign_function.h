@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "assign/setup_mode.h"
 #include "device/key_assignment_record.h"
 
 namespace r36 {
@@ -25,9 +26,9 @@ void AssignCatalogueFunction(KeyAssignmentRecord& record, int entry);
 bool AssignTextFunction(KeyAssignmentRecord& record, std::span<std::uint8_t, KEY_TEXT_BUFFER_SIZE> textBuffer,
                         int button, int entry, std::u16string_view text);
 
-// The record the setup dialog starts from in `mode` (0 combination, 1 mouse fire, 2 key
-// fire, 3 macro manager, 4 macro choice): modes 1 and 2 take only the key's function,
-// the others the whole record; the chosen entry replaces the function when its id differs.
-KeyAssignmentRecord SetupWorkRecord(const KeyAssignmentRecord* keyRecord, int mode, int entry);
+// The record the setup dialog starts from in `mode`: the two fire modes take only the key's
+// function, the others the whole record; the chosen entry replaces the function when its id
+// differs.
+KeyAssignmentRecord SetupWorkRecord(const KeyAssignmentRecord* keyRecord, SetupMode mode, int entry);
 
 }  // namespace r36

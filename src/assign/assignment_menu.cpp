@@ -127,12 +127,19 @@ bool MenuItemVisible(const AssignmentMenuItem& item, const DeviceCapabilities& d
   return !item.Hidden;
 }
 
-std::optional<int> SetupModeOfItem(std::string_view name) {
-  static constexpr std::array<std::string_view, 5> MODES = {"HotKey", "MouseBtnRepeat", "KeyboardRepeat",
-                                                            "MacroManagement", "MacroSelect"};
-  const auto it = std::ranges::find(MODES, name);
+std::optional<SetupMode> SetupModeOfItem(std::string_view name) {
+  struct ItemMode {
+    std::string_view Item;
+    SetupMode Mode;
+  };
+  static constexpr std::array<ItemMode, 5> MODES = {{{"HotKey", SetupMode::COMBINATION},
+                                                     {"MouseBtnRepeat", SetupMode::MOUSE_FIRE},
+                                                     {"KeyboardRepeat", SetupMode::KEY_FIRE},
+                                                     {"MacroManagement", SetupMode::MACRO_MANAGER},
+                                                     {"MacroSelect", SetupMode::MACRO_CHOICE}}};
+  const auto it = std::ranges::find(MODES, name, &ItemMode::Item);
   if (it == MODES.end()) return std::nullopt;
-  return static_cast<int>(it - MODES.begin());
+  return it->Mode;
 }
 
 bool IdentifyFunction(FunctionView function) {

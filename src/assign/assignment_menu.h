@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assign/setup_mode.h"
 #include "device/function_entry.h"
 
 namespace r36 {
@@ -38,9 +39,9 @@ struct DeviceCapabilities {
 bool MenuItemVisible(const AssignmentMenuItem& item, const DeviceCapabilities& device);
 
 // Setup-dialog mode of the items that complete their function in the setup dialog:
-// "HotKey" 0, "MouseBtnRepeat" 1, "KeyboardRepeat" 2, "MacroManagement" 3,
-// "MacroSelect" 4; nullopt for every other item.
-std::optional<int> SetupModeOfItem(std::string_view name);
+// "HotKey" COMBINATION, "MouseBtnRepeat" MOUSE_FIRE, "KeyboardRepeat" KEY_FIRE,
+// "MacroManagement" MACRO_MANAGER, "MacroSelect" MACRO_CHOICE; nullopt for every other item.
+std::optional<SetupMode> SetupModeOfItem(std::string_view name);
 
 // Recognises a function block read back with `FunctionId` 0 among the menu's entries
 // (depth first in menu order, hidden items included) and writes the entry's id into it.

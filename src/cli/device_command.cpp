@@ -240,9 +240,9 @@ int Watch(DeviceSession& session) {
   session.OnHostAction = [](std::uint32_t wParam) {
     std::cout << "key with a program-executed function: code " << (wParam & 0xFF) << "\n" << std::flush;
   };
-  session.OnDeviceChanged = [](int result) {
-    if (result > 0) std::cout << "keyboard arrived\n" << std::flush;
-    if (result < 0) std::cout << "keyboard removed\n" << std::flush;
+  session.OnDeviceChanged = [](RefreshResult result) {
+    if (result == RefreshResult::CONNECTED) std::cout << "keyboard arrived\n" << std::flush;
+    if (result == RefreshResult::LOST) std::cout << "keyboard removed\n" << std::flush;
   };
   if (!session.Connect()) std::cout << "waiting for a keyboard\n" << std::flush;
   std::signal(SIGINT, OnSignal);

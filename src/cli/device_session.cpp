@@ -71,7 +71,7 @@ void DeviceSession::Attach(const CliContext& context, std::unique_ptr<HidControl
     }
   };
   controller_->OnDeviceChange = [this] {
-    const int result = keyboard_->Refresh();
+    const RefreshResult result = keyboard_->Refresh();
     if (updater_) updater_->BootloaderDeviceChange();
     if (OnDeviceChanged) OnDeviceChanged(result);
   };

@@ -48,7 +48,7 @@ class DeviceSession : public MainWindowServices {
 
   // Called for every report the keyboard sends and every arrival or removal.
   std::function<void(std::uint8_t reportId, std::span<const std::uint8_t> data)> OnReport;
-  std::function<void(int refreshResult)> OnDeviceChanged;
+  std::function<void(RefreshResult refreshResult)> OnDeviceChanged;
   std::function<void(std::uint32_t wParam)> OnHostAction;
 
   // MainWindowServices.

@@ -107,7 +107,8 @@ int Flash(DeviceSession& session, const FlashArguments& arguments) {
   TerminalUpdateWindow window(arguments.File, arguments.Yes);
   FirmwareUpdater& updater = session.Updater(window);
   window.ErrorDetail = [&updater] { return updater.RefusalReason(); };
-  const int result = updater.RunFirmwareUpdate(keyboard, nullptr, !arguments.Yes, arguments.BuiltIn);
+  const int result =
+      updater.RunFirmwareUpdate(keyboard, nullptr, {.Confirm = !arguments.Yes, .BuiltIn = arguments.BuiltIn});
   const bool cameBack = result == UPDATE_FLASHED && window.LastStatus() == TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL &&
                         keyboard.IsAlive() && keyboard.FirmwareVersion == updater.ImageVersion();
   if (cameBack) {

@@ -93,7 +93,7 @@ Status AssignCombination(KeyAssignmentRecord& record, std::string_view descripti
     choices.KeyEvent = key.Value();
   }
   choices.None = !anyModifier;
-  KeyAssignmentRecord work = SetupWorkRecord(&record, 0, CATALOGUE_COMBINATION);
+  KeyAssignmentRecord work = SetupWorkRecord(&record, SetupMode::COMBINATION, CATALOGUE_COMBINATION);
   if (!BuildKeyCombination(work, choices)) return Refused("a key combination needs a key or a modifier");
   record = work;
   return {};
@@ -108,7 +108,7 @@ Status AssignMouseFire(KeyAssignmentRecord& record, std::string_view description
   else if (button == "right") choices.Button = MOUSE_RIGHT;
   else if (button == "middle") choices.Button = MOUSE_MIDDLE;
   else return Refused("fire-mouse: the button is left, right or middle");
-  KeyAssignmentRecord work = SetupWorkRecord(&record, 1, CATALOGUE_MOUSE_FIRE);
+  KeyAssignmentRecord work = SetupWorkRecord(&record, SetupMode::MOUSE_FIRE, CATALOGUE_MOUSE_FIRE);
   if (!BuildMouseFire(work, choices)) return Refused("fire-mouse was refused");
   record = work;
   return {};
@@ -122,7 +122,7 @@ Status AssignKeyFire(KeyAssignmentRecord& record, std::string_view description, 
   const auto key = KeyPress(keyName, keyNames);
   if (!key) return Refused(key.ErrorText());
   choices.KeyEvent = key.Value();
-  KeyAssignmentRecord work = SetupWorkRecord(&record, 2, CATALOGUE_KEY_FIRE);
+  KeyAssignmentRecord work = SetupWorkRecord(&record, SetupMode::KEY_FIRE, CATALOGUE_KEY_FIRE);
   if (!BuildKeyFire(work, choices)) return Refused("fire-key was refused for this key");
   record = work;
   return {};
@@ -136,11 +136,12 @@ Status AssignMacro(KeyAssignmentRecord& record, std::string_view name, const Mac
   if (name.empty() || index < 0) return Refused("no macro named '" + std::string(name) + "' (see 'r36ctl macro list')");
   MacroEditSession session;
   session.Store() = macros;
-  session.EditRecord() = SetupWorkRecord(&record, 4, CATALOGUE_MACRO);
+  session.EditRecord() = SetupWorkRecord(&record, SetupMode::MACRO_CHOICE, CATALOGUE_MACRO);
   session.EditRecord().SelectRepeatMode(repeat.Mode);
   session.LoadForEdit(index);
   session.FillListFromBlock(keyNames);
-  if (!session.BuildMacroBlock(repeat.Times)) return Refused("the macro could not be assigned");
+  session.SetRepeatCount(repeat.Times);
+  if (!session.BuildMacroBlock()) return Refused("the macro could not be assigned");
   record = session.EditRecord();
   return {};
 }

@@ -121,7 +121,7 @@ int New(const CliContext& context, MacroStore store, std::span<const std::string
     auto item = ItemForEvent(event, context.Keys);
     session.Events().InsertEvent(std::move(item->Text), event, item->Kind(), -1);
   }
-  if (!session.BuildMacroBlock(1)) return UsageError("macro new: the macro could not be built");
+  if (!session.BuildMacroBlock()) return UsageError("macro new: the macro could not be built");
   return Saved(context, session.Store());
 }
 

@@ -32,6 +32,10 @@ inline constexpr std::uint32_t TRANSFER_PACING_MS = 2;
 inline constexpr std::uint32_t TRANSACTION_LOCK_WAIT_MS = 10000;
 
 // One entry of a device's page table: language text ids of the tab label and the caption.
+// What a refresh found: the device connected (or was found) now, was lost now, or
+// nothing changed.
+enum class RefreshResult { CONNECTED, LOST, UNCHANGED };
+
 struct PageTabEntry {
   int TabTextId;
   int CaptionTextId;
@@ -153,8 +157,7 @@ class TClassDevice {
   void UnlockTransactions();
   // Offered every input report; true when this device took it.
   bool HandleInputReport(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data);
-  // 1 connected or found now, -1 lost now, 0 nothing changed.
-  int Refresh();
+  RefreshResult Refresh();
   int SelectProfile(int index);
   void ShowPage(int index);
   void DestroyPages();

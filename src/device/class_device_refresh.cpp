@@ -43,22 +43,22 @@ class UiLock {
 
 }  // namespace
 
-int TClassDevice::Refresh() {
-  if (host_.terminating()) return 0;
+RefreshResult TClassDevice::Refresh() {
+  if (host_.terminating()) return RefreshResult::UNCHANGED;
 
   bool lost = false;
   if (Device != nullptr && Device->CheckedOut() && !Device->PluggedIn()) {
     ForgetLostDevice();
     lost = true;
   }
-  if (Device != nullptr) return lost ? -1 : 0;
+  if (Device != nullptr) return lost ? RefreshResult::LOST : RefreshResult::UNCHANGED;
 
   Device = controller_.CheckOutByCallback([this](HidDevice& offered) { return CheckOutPredicate(offered); });
 
   // A demo device counts as found once, at its first refresh; later refreshes without
   // hardware change nothing.
   const bool demoFirstFound = DemoMode && !Refreshed;
-  if (!IsAlive() && !demoFirstFound) return lost ? -1 : 0;
+  if (!IsAlive() && !demoFirstFound) return lost ? RefreshResult::LOST : RefreshResult::UNCHANGED;
 
   UiLock lock(window_);
   if (IsAlive()) {
@@ -69,7 +69,7 @@ int TClassDevice::Refresh() {
   OnConnected();
   if (IsAlive()) SendTickCount();
   Refreshed = true;
-  return 1;
+  return RefreshResult::CONNECTED;
 }
 
 void TClassDevice::ForgetLostDevice() {

@@ -50,7 +50,7 @@ FirmwareUpdater::FirmwareUpdater(Host& host, HidController& controller, MainWind
 
 FirmwareUpdater::~FirmwareUpdater() = default;
 
-int FirmwareUpdater::RunFirmwareUpdate(TClassDevice& device, ProgressEdit* progressEdit, bool confirm, bool builtIn,
+int FirmwareUpdater::RunFirmwareUpdate(TClassDevice& device, ProgressEdit* progressEdit, FirmwareUpdateOptions options,
                                        std::string progressBarName, std::string stateCaptionName, TSkin* page) {
   target_ = &device;
   refusal_.clear();
@@ -60,7 +60,7 @@ int FirmwareUpdater::RunFirmwareUpdate(TClassDevice& device, ProgressEdit* progr
   if (progressEdit != nullptr) progressEdit->SetEnabled(false);
 
   std::string name;
-  if (builtIn) {
+  if (options.BuiltIn) {
     name = device.BuiltInFirmwareName;
   } else {
     const std::u16string filter = device.FirmwareFileCaption() + u"|" + Utf8ToUtf16(device.FirmwareFilePattern());
@@ -70,13 +70,15 @@ int FirmwareUpdater::RunFirmwareUpdate(TClassDevice& device, ProgressEdit* progr
   int result = UPDATE_NO_FILE;
   if (!name.empty()) {
     int version = -1;
-    const bool ready = LoadImage(device, name, builtIn, version);
+    const bool ready = LoadImage(device, name, options.BuiltIn, version);
     if (progressEdit != nullptr) {
-      progressEdit->SetText(builtIn && confirm ? device.DisplayName() + u"(V: " +
-                                                     VersionText(static_cast<std::uint16_t>(device.FirmwareVersion)) + u")"
-                                               : Utf8ToUtf16(name));
+      progressEdit->SetText(options.BuiltIn && options.Confirm
+                                ? device.DisplayName() + u"(V: " +
+                                      VersionText(static_cast<std::uint16_t>(device.FirmwareVersion)) + u")"
+                                : Utf8ToUtf16(name));
     }
-    const bool flashed = ready && Flash(device, version, page, progressBarName, stateCaptionName, !builtIn || confirm);
+    const bool ask = !options.BuiltIn || options.Confirm;
+    const bool flashed = ready && Flash(device, version, page, progressBarName, stateCaptionName, ask);
     result = flashed ? UPDATE_FLASHED : UPDATE_REFUSED;
     if (!flashed) ui_.ShowFirmwareFileError(GetText(TEXT_FIRMWARE_FILE_ERROR), device.DisplayName());
   }

@@ -22,6 +22,12 @@ inline constexpr int UPDATE_FLASHED = 0;
 inline constexpr int UPDATE_REFUSED = 1;
 inline constexpr int UPDATE_NO_FILE = -1;
 
+// How RunFirmwareUpdate finds its image and whether it asks first.
+struct FirmwareUpdateOptions {
+  bool Confirm = false;  // ask before flashing (a chosen file is always asked about)
+  bool BuiltIn = false;  // the device's built-in image instead of a file the user chooses
+};
+
 class FirmwareUpdater {
  public:
   FirmwareUpdater(Host& host, HidController& controller, MainWindowServices& window, FirmwareUpdateWindow& ui);
@@ -43,7 +49,7 @@ class FirmwareUpdater {
   // asked), flashes it. UPDATE_FLASHED when flashing ran (its outcome is the last status
   // shown), UPDATE_REFUSED on a bad image or a refused confirmation, UPDATE_NO_FILE when no
   // file was chosen. Empty names stand for the default controls.
-  int RunFirmwareUpdate(TClassDevice& device, ProgressEdit* progressEdit, bool confirm, bool builtIn,
+  int RunFirmwareUpdate(TClassDevice& device, ProgressEdit* progressEdit, FirmwareUpdateOptions options,
                         std::string progressBarName = {}, std::string stateCaptionName = {}, TSkin* page = nullptr);
 
   // Flashes the device under update from the flash image with bootloader `variant`.

@@ -40,13 +40,19 @@ std::u16string_view FileNamePart(std::u16string_view path) {
   return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
 }
 
-std::u16string AssignmentText(int mode, const KeyAssignmentRecord& record, const KeyNames& keyNames) {
+std::u16string AssignmentText(SetupMode mode, const KeyAssignmentRecord& record, const KeyNames& keyNames) {
   switch (mode) {
-    case 0: return CombinationText(record, keyNames);
-    case 1: return MouseButtonText(record);
-    case 2: return ReadKeyFire(record, keyNames).KeyText;
-    default: return record.Name();
+    case SetupMode::COMBINATION:
+      return CombinationText(record, keyNames);
+    case SetupMode::MOUSE_FIRE:
+      return MouseButtonText(record);
+    case SetupMode::KEY_FIRE:
+      return ReadKeyFire(record, keyNames).KeyText;
+    case SetupMode::MACRO_MANAGER:
+    case SetupMode::MACRO_CHOICE:
+      break;
   }
+  return record.Name();
 }
 
 std::u16string ButtonLabel(const KeyAssignmentRecord& record, std::u16string_view launchPath,
@@ -56,10 +62,14 @@ std::u16string ButtonLabel(const KeyAssignmentRecord& record, std::u16string_vie
   // another tool) is kept as it is and shown for what it is.
   if (function.FunctionId() == 0) return std::u16string(UNKNOWN_FUNCTION_LABEL);
   switch (function.Kind()) {
-    case KIND_MOUSE_FIRE: return AssignmentText(1, record, keyNames);
-    case KIND_COMBINATION: return AssignmentText(0, record, keyNames);
-    case KIND_KEY_FIRE: return AssignmentText(2, record, keyNames);
-    case KIND_MACRO: return AssignmentText(4, record, keyNames);
+    case KIND_MOUSE_FIRE:
+      return AssignmentText(SetupMode::MOUSE_FIRE, record, keyNames);
+    case KIND_COMBINATION:
+      return AssignmentText(SetupMode::COMBINATION, record, keyNames);
+    case KIND_KEY_FIRE:
+      return AssignmentText(SetupMode::KEY_FIRE, record, keyNames);
+    case KIND_MACRO:
+      return AssignmentText(SetupMode::MACRO_CHOICE, record, keyNames);
     default: break;
   }
   if (function.FunctionId() == TEXT_LAUNCH_PROGRAM)

@@ -4,15 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "assign/setup_mode.h"
 #include "device/key_assignment_record.h"
 
 namespace r36 {
 
 class KeyNames;
 
-// The setup dialog's label of a record in `mode`: 0 the chosen modifiers and the key
-// joined with "+", 1 the mouse button's menu text, 2 the key's name, 3 and 4 the name.
-std::u16string AssignmentText(int mode, const KeyAssignmentRecord& record, const KeyNames& keyNames);
+// The setup dialog's label of a record in `mode`: for a combination the chosen modifiers and
+// the key joined with "+", for mouse fire the button's menu text, for key fire the key's
+// name, for the macro modes the name.
+std::u16string AssignmentText(SetupMode mode, const KeyAssignmentRecord& record, const KeyNames& keyNames);
 
 // The label of a function the program does not know (read back from the keyboard with
 // no name id); the same in every language.

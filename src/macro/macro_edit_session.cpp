@@ -138,7 +138,11 @@ void MacroEditSession::CancelRename(int previousSelection) {
   LoadForEdit(previousSelection);
 }
 
-bool MacroEditSession::BuildMacroBlock(int repeatCount) {
+void MacroEditSession::SetRepeatCount(int count) {
+  repeatCount_ = std::clamp(count, REPEAT_COUNT_MIN, REPEAT_COUNT_MAX);
+}
+
+bool MacroEditSession::BuildMacroBlock() {
   if (events_.Count() > MAX_EVENTS || SelectedMacro() < 0) return false;
   const FunctionView function = editRecord_.Function();
   function.SetKindByte(KIND_MACRO);
@@ -149,7 +153,7 @@ bool MacroEditSession::BuildMacroBlock(int repeatCount) {
   if (events.size() < static_cast<std::size_t>(MAX_EVENTS)) function.SetExtra(0);
   function.SetEventCount(static_cast<std::uint8_t>(events.size()));
 
-  editRecord_.SetRepeatCount(static_cast<std::uint8_t>(std::clamp(repeatCount, REPEAT_COUNT_MIN, REPEAT_COUNT_MAX)));
+  editRecord_.SetRepeatCount(static_cast<std::uint8_t>(repeatCount_));
   if (editRecord_.RepeatTimesSelected()) {
     function.SetRepeatCount(editRecord_.RepeatCount());
   } else if (editRecord_.RepeatUntilPressSelected()) {

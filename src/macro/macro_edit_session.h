@@ -32,6 +32,10 @@ class MacroEditSession {
   const MacroEventList& Events() const { return events_; }
   // The selected macro, -1 for none.
   int SelectedMacro() const { return store_.IsValidIndex(selected_) ? selected_ : -1; }
+  // The repeat count BuildMacroBlock gives the macro, 1..255: what the dialogs' repeat field
+  // shows and what is typed into it. A count outside the range is taken as its nearest end.
+  int RepeatCount() const { return repeatCount_; }
+  void SetRepeatCount(int count);
 
   // Appends a macro holding the default record under `name` (at most 15 characters); the
   // edit record becomes that record. -1 when the store is full.
@@ -72,10 +76,10 @@ class MacroEditSession {
   // the macro that was selected before renaming began.
   void CancelRename(int previousSelection);
 
-  // Writes the event list into the edit record as a macro and stores it into the selected
-  // macro. repeatCount is the value of the repeat field (kept within 1..255). False, and
-  // nothing changes, when no macro is selected.
-  bool BuildMacroBlock(int repeatCount);
+  // Writes the event list into the edit record as a macro, with the session's repeat count,
+  // and stores it into the selected macro. False, and nothing changes, when no macro is
+  // selected.
+  bool BuildMacroBlock();
   // Empties the event list and fills it from the edit record's events; events no item can
   // show are left out. A pause turns `DelayOn` on.
   void FillListFromBlock(const KeyNames& keyNames);
@@ -88,6 +92,7 @@ class MacroEditSession {
   KeyAssignmentRecord editRecord_;
   MacroEventList events_;
   int selected_ = -1;
+  int repeatCount_ = 1;
 };
 
 }  // namespace r36

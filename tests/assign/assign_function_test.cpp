@@ -73,15 +73,16 @@ TEST(SetupWorkRecord, TakesFunctionOnlyForFireModesAndTheEntryWhenItDiffers) {
   key.SetFunction(CatalogueEntry(CATALOGUE_KEY_FIRE));
   key.Function().SetEventCount(4);
 
-  const KeyAssignmentRecord fire = SetupWorkRecord(&key, 2, CATALOGUE_KEY_FIRE);
+  const KeyAssignmentRecord fire = SetupWorkRecord(&key, SetupMode::KEY_FIRE, CATALOGUE_KEY_FIRE);
   EXPECT_EQ(fire.Name(), u"") << "mode 2 takes only the function";
   EXPECT_EQ(fire.Function().EventCount(), 4) << "same function id: the key's function stays";
 
-  const KeyAssignmentRecord combo = SetupWorkRecord(&key, 0, CATALOGUE_COMBINATION);
+  const KeyAssignmentRecord combo = SetupWorkRecord(&key, SetupMode::COMBINATION, CATALOGUE_COMBINATION);
   EXPECT_EQ(combo.Name(), u"Keep me") << "mode 0 takes the whole record";
   EXPECT_EQ(combo.FunctionCopy(), CatalogueEntry(CATALOGUE_COMBINATION)) << "another function id: replaced";
 
-  EXPECT_EQ(SetupWorkRecord(nullptr, 4, CATALOGUE_MACRO).FunctionCopy(), CatalogueEntry(CATALOGUE_MACRO));
+  EXPECT_EQ(SetupWorkRecord(nullptr, SetupMode::MACRO_CHOICE, CATALOGUE_MACRO).FunctionCopy(),
+            CatalogueEntry(CATALOGUE_MACRO));
 }
 
 }  // namespace

@@ -91,11 +91,11 @@ TEST(AssignmentMenu, MouseCapabilitiesShowTheirItems) {
 }
 
 TEST(AssignmentMenu, SetupModes) {
-  EXPECT_EQ(SetupModeOfItem("HotKey"), 0);
-  EXPECT_EQ(SetupModeOfItem("MouseBtnRepeat"), 1);
-  EXPECT_EQ(SetupModeOfItem("KeyboardRepeat"), 2);
-  EXPECT_EQ(SetupModeOfItem("MacroManagement"), 3);
-  EXPECT_EQ(SetupModeOfItem("MacroSelect"), 4);
+  EXPECT_EQ(SetupModeOfItem("HotKey"), SetupMode::COMBINATION);
+  EXPECT_EQ(SetupModeOfItem("MouseBtnRepeat"), SetupMode::MOUSE_FIRE);
+  EXPECT_EQ(SetupModeOfItem("KeyboardRepeat"), SetupMode::KEY_FIRE);
+  EXPECT_EQ(SetupModeOfItem("MacroManagement"), SetupMode::MACRO_MANAGER);
+  EXPECT_EQ(SetupModeOfItem("MacroSelect"), SetupMode::MACRO_CHOICE);
   EXPECT_EQ(SetupModeOfItem("Calculator"), std::nullopt);
 }
 

@@ -58,7 +58,7 @@ class ClassDeviceTest : public ::testing::Test {
 
   FakeHidDevice& Connect(std::uint16_t version = 0x20, std::uint16_t outputLength = 64) {
     FakeHidDevice& hid = Plug(version, outputLength);
-    EXPECT_EQ(device.Refresh(), 1);
+    EXPECT_EQ(device.Refresh(), RefreshResult::CONNECTED);
     return hid;
   }
 
@@ -195,7 +195,7 @@ TEST_P(UnplugDuringWait, EndsTheWaitAtOnce) {
     RunAfter(host, 3, [&] {
       hid.Plugged = false;
       if (GetParam().RefreshAfterUnplug) {
-        EXPECT_EQ(device.Refresh(), -1);
+        EXPECT_EQ(device.Refresh(), RefreshResult::LOST);
       }
     });
     return std::nullopt;
@@ -218,9 +218,9 @@ TEST_F(ClassDeviceTest, ReplyFromAReplacedDeviceDoesNotCount) {
     RunAfter(host, 2, [&, command] {
       // Unplugged and plugged in again, and the new device answers before the wait looks.
       first.Plugged = false;
-      EXPECT_EQ(device.Refresh(), -1);
+      EXPECT_EQ(device.Refresh(), RefreshResult::LOST);
       FakeHidDevice& second = Plug();
-      EXPECT_EQ(device.Refresh(), 1);
+      EXPECT_EQ(device.Refresh(), RefreshResult::CONNECTED);
       EXPECT_TRUE(device.HandleInputReport(second, 9, Bytes{command}));
     });
     return std::nullopt;
@@ -429,7 +429,7 @@ TEST_F(ClassDeviceTest, TickCountGoesOutAsLittleEndianFeatureReport) {
   FakeHidDevice& hid = otherController.Add({FAKE_VID, FAKE_PID, 0x20}, {0xFF19, 0xFF19, 64, 64, 20});
   hid.OnSetFeature = [](std::span<const std::uint8_t>) { return true; };
 
-  ASSERT_EQ(ticking.Refresh(), 1);  // sends the tick count once connected
+  ASSERT_EQ(ticking.Refresh(), RefreshResult::CONNECTED);  // sends the tick count once connected
   ASSERT_EQ(hid.FeatureSets.size(), 1u);
   EXPECT_EQ(hid.FeatureSets[0], (Bytes{0x07, 0x78, 0x56, 0x34, 0x12}));
 
@@ -478,12 +478,12 @@ INSTANTIATE_TEST_SUITE_P(ClassDevice, InputReport,
 // --- Refresh -----------------------------------------------------------------------------
 
 TEST_F(ClassDeviceTest, RefreshFindsKeepsAndLosesTheDevice) {
-  EXPECT_EQ(device.Refresh(), 0);  // nothing plugged in
+  EXPECT_EQ(device.Refresh(), RefreshResult::UNCHANGED);  // nothing plugged in
   EXPECT_EQ(device.ConnectedCalls, 0);
   EXPECT_FALSE(device.Refreshed);
 
   FakeHidDevice& hid = Plug(0x53);
-  EXPECT_EQ(device.Refresh(), 1);
+  EXPECT_EQ(device.Refresh(), RefreshResult::CONNECTED);
   EXPECT_TRUE(device.IsAlive());
   EXPECT_TRUE(hid.Out);
   EXPECT_EQ(device.Generation, 1);
@@ -495,7 +495,7 @@ TEST_F(ClassDeviceTest, RefreshFindsKeepsAndLosesTheDevice) {
   EXPECT_EQ(window.UiDisableCalls, 1);
   EXPECT_EQ(window.UiDepth, 0);
 
-  EXPECT_EQ(device.Refresh(), 0);  // still there
+  EXPECT_EQ(device.Refresh(), RefreshResult::UNCHANGED);  // still there
   EXPECT_EQ(device.ConnectedCalls, 1);
   EXPECT_EQ(device.Generation, 1);
 
@@ -506,7 +506,7 @@ TEST_F(ClassDeviceTest, RefreshFindsKeepsAndLosesTheDevice) {
   device.FirmwareLines = {":00000001FF"};
   device.BuiltInFirmwareVersion = 0x20;
   hid.Plugged = false;
-  EXPECT_EQ(device.Refresh(), -1);
+  EXPECT_EQ(device.Refresh(), RefreshResult::LOST);
   EXPECT_EQ(device.Device, nullptr);
   EXPECT_FALSE(hid.Out);
   EXPECT_EQ(device.FirmwareVersion, -1);
@@ -520,7 +520,7 @@ TEST_F(ClassDeviceTest, RefreshFindsKeepsAndLosesTheDevice) {
   EXPECT_EQ(device.DisconnectedCalls, 1);
   EXPECT_EQ(window.UiDepth, 0);
 
-  EXPECT_EQ(device.Refresh(), 0);  // nothing changed since
+  EXPECT_EQ(device.Refresh(), RefreshResult::UNCHANGED);  // nothing changed since
   EXPECT_EQ(device.DisconnectedCalls, 1);
 }
 
@@ -528,7 +528,7 @@ TEST_F(ClassDeviceTest, ReplacedWhileAbsentCountsAsFound) {
   FakeHidDevice& first = Connect();
   first.Plugged = false;
   Plug();
-  EXPECT_EQ(device.Refresh(), 1);
+  EXPECT_EQ(device.Refresh(), RefreshResult::CONNECTED);
   EXPECT_EQ(device.DisconnectedCalls, 1);
   EXPECT_EQ(device.Generation, 2);
   EXPECT_TRUE(device.IsAlive());
@@ -537,7 +537,7 @@ TEST_F(ClassDeviceTest, ReplacedWhileAbsentCountsAsFound) {
 TEST_F(ClassDeviceTest, RefreshDoesNothingWhileTerminating) {
   Plug();
   host.terminate();
-  EXPECT_EQ(device.Refresh(), 0);
+  EXPECT_EQ(device.Refresh(), RefreshResult::UNCHANGED);
   EXPECT_EQ(controller.CheckOutCalls, 0);
   EXPECT_FALSE(device.IsAlive());
 }
@@ -590,7 +590,7 @@ TEST_P(Bootloader, FoundInBootloaderModeButNotUsable) {
     return true;
   };
 
-  EXPECT_EQ(device.Refresh(), c.Taken ? 1 : 0);
+  EXPECT_EQ(device.Refresh(), c.Taken ? RefreshResult::CONNECTED : RefreshResult::UNCHANGED);
   EXPECT_EQ(device.IsAlive(), c.Taken);
   EXPECT_EQ(device.FirmwareVersion, c.Taken ? 0 : -1);
   if (c.Taken) {
@@ -625,11 +625,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClassDeviceTest, DemoDeviceIsFoundOnceAndSendsNothing) {
   device.DemoMode = true;
   device.Usable = false;
-  EXPECT_EQ(device.Refresh(), 1);
+  EXPECT_EQ(device.Refresh(), RefreshResult::CONNECTED);
   EXPECT_TRUE(device.Usable);
   EXPECT_EQ(device.ConnectedCalls, 1);
   EXPECT_EQ(device.Generation, 0);
-  EXPECT_EQ(device.Refresh(), 0);
+  EXPECT_EQ(device.Refresh(), RefreshResult::UNCHANGED);
   EXPECT_EQ(device.ConnectedCalls, 1);
 
   EXPECT_FALSE(device.SendCommand(0x01, 0));

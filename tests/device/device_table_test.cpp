@@ -114,7 +114,7 @@ TEST_F(DeviceTableTest, AnyAliveSeesAConnectedDevice) {
   ASSERT_TRUE(table.Create(MakeDevices(2), false).Ok());
   controller.Add({test::FAKE_VID, test::FAKE_PID, 0x20}, {0xFF19, 0xFF19, 64, 64, 20});
   EXPECT_FALSE(table.AnyAlive());
-  ASSERT_EQ(table.DeviceAt(1)->Refresh(), 1);
+  ASSERT_EQ(table.DeviceAt(1)->Refresh(), RefreshResult::CONNECTED);
   EXPECT_TRUE(table.AnyAlive());
   EXPECT_TRUE(table.AnyAvailable());
 }

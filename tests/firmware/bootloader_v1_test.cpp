@@ -97,7 +97,7 @@ TEST(FlashVariantOne, BuiltInImageTakesTheKeyboardToItsVersion) {
   ASSERT_TRUE(rig.R36->IsAlive());
   const int generation = rig.R36->Generation;
 
-  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, false, true), UPDATE_FLASHED);
+  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.BuiltIn = true}), UPDATE_FLASHED);
 
   EXPECT_EQ(rig.Ui.Progress.Statuses, (Statuses{TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION,
                                                 TEXT_DEVICE_REBOOT, TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL}));
@@ -135,7 +135,7 @@ class FlashVariantOneFaults : public testing::TestWithParam<FaultCase> {};
 TEST_P(FlashVariantOneFaults, ShowTheCaptionsOfTheRun) {
   UpdateRig rig(0x0010);
   GetParam().Inject(rig);
-  rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, false, true);
+  rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.BuiltIn = true});
   EXPECT_EQ(rig.Ui.Progress.Statuses, GetParam().Expected);
   EXPECT_EQ(rig.Keyboard.FirmwareVersion, GetParam().VersionAfter);
   EXPECT_FALSE(rig.Updater.Flashing());
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FlashVariantOne, AFlashCutShortLeavesTheBootloaderRunningUntilFlashedAgain) {
   UpdateRig rig(0x0010);
   rig.Controller.Faults(rig.Virtual->BootDevice()).UnplugAtTransfer = 700;  // header at 0x8000: packet 512
-  rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, false, true);
+  rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.BuiltIn = true});
   rig.Virtual->Unplug();
   rig.Host.processEvents(10);
   rig.Virtual->PlugBackIn();
@@ -196,7 +196,7 @@ TEST(FlashVariantOne, AFlashCutShortLeavesTheBootloaderRunningUntilFlashedAgain)
   EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0);
   EXPECT_EQ(rig.R36->FirmwareVersion, 0);
 
-  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, false, true), UPDATE_FLASHED);
+  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.BuiltIn = true}), UPDATE_FLASHED);
   EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0020);
 }
 
@@ -206,19 +206,19 @@ TEST(FlashVariantOne, BadReplyEndsTheWaitAtOnce) {
   // Time of a full run without the fault, then with it: a waited-out reply would add 3 s.
   UpdateRig reference;
   const std::uint32_t start = reference.Host.tickMs();
-  reference.Updater.RunFirmwareUpdate(*reference.R36, nullptr, false, true);
+  reference.Updater.RunFirmwareUpdate(*reference.R36, nullptr, {.BuiltIn = true});
   const std::uint32_t clean = reference.Host.tickMs() - start;
   const std::uint32_t faultStart = rig.Host.tickMs();
-  rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, false, true);
+  rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.BuiltIn = true});
   EXPECT_LT(rig.Host.tickMs() - faultStart, clean + V1_REPLY_TIMEOUT_MS);
 }
 
 TEST(FlashVariantOne, VerifyGoesOnAfterAMismatch) {
   UpdateRig clean;
-  clean.Updater.RunFirmwareUpdate(*clean.R36, nullptr, false, true);
+  clean.Updater.RunFirmwareUpdate(*clean.R36, nullptr, {.BuiltIn = true});
   UpdateRig rig;
   rig.Virtual->Bootloader().Faults.MismatchNextReads = 1;
-  rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, false, true);
+  rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.BuiltIn = true});
   // The failed attempt read the whole range before the second attempt erased, wrote and
   // read it all again.
   const int chunks = (FLASHED_ALL + 56) / 57;
@@ -249,7 +249,7 @@ TEST(RunFirmwareUpdate, RefusesABadImageBeforeAnyPacket) {
     WriteHexFile(rig.Config / name, changed);
     rig.Ui.ChosenFile = rig.Config / name;
     rig.Ui.Errors.clear();
-    EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, true, false), UPDATE_REFUSED);
+    EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.Confirm = true}), UPDATE_REFUSED);
     EXPECT_EQ(rig.Ui.Errors.size(), 1u);
     EXPECT_TRUE(rig.Ui.Questions.empty());
     EXPECT_EQ(rig.Transfers(), 0);
@@ -261,7 +261,7 @@ TEST(RunFirmwareUpdate, LocalFileWithCapitalExtensionIsFlashedAfterConfirmation)
   const std::string name = "Q-Lumen-QLR36Plus-KV207QX-230529-1.00-0020-8FD3.HEX";
   WriteHexFile(rig.Config / name, BuiltInFlash());
   rig.Ui.ChosenFile = rig.Config / name;
-  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, true, false), UPDATE_FLASHED);
+  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.Confirm = true}), UPDATE_FLASHED);
   ASSERT_EQ(rig.Ui.Questions.size(), 1u);
   EXPECT_NE(rig.Ui.Questions[0].find(u"\n\n(FW: 0.20)"), std::u16string::npos);
   EXPECT_EQ(rig.Ui.Filters, (std::vector<std::u16string>{u"R36 F/W file|Q-Lumen-QLR36Plus-KV207QX-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?"}));
@@ -271,10 +271,10 @@ TEST(RunFirmwareUpdate, LocalFileWithCapitalExtensionIsFlashedAfterConfirmation)
 TEST(RunFirmwareUpdate, RefusedConfirmationAndCancelledChoice) {
   UpdateRig rig;
   rig.Ui.Agree = false;
-  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, true, true), UPDATE_REFUSED);
+  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.Confirm = true, .BuiltIn = true}), UPDATE_REFUSED);
   EXPECT_EQ(rig.Ui.Errors.size(), 1u);
   rig.Ui.ChosenFile.reset();
-  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, true, false), UPDATE_NO_FILE);
+  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.Confirm = true}), UPDATE_NO_FILE);
   EXPECT_EQ(rig.Ui.Errors.size(), 1u);  // cancelling shows nothing
   EXPECT_EQ(rig.Transfers(), 0);
   EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0010);

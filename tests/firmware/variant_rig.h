@@ -103,7 +103,7 @@ class VariantRig : public MainWindowServices {
       parsedSum = sum;
       return true;
     };
-    return Updater.RunFirmwareUpdate(Device, nullptr, false, true);
+    return Updater.RunFirmwareUpdate(Device, nullptr, {.BuiltIn = true});
   }
 
   // The device the packets go to: the device itself for variants 3 and 4, the bootloader

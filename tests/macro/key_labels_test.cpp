@@ -38,12 +38,14 @@ class KeyLabels : public testing::Test {
 
 TEST_F(KeyLabels, CombinationJoinsModifiersAndKey) {
   const std::uint16_t a = 0x0004;
-  EXPECT_EQ(AssignmentText(0, Combination(false, {true, false, true, false}, a), keys_), u"Ctrl+Alt+A");
-  EXPECT_EQ(AssignmentText(0, Combination(true, {true, true, false, false}, a), keys_), u"A") << "None: key only";
-  EXPECT_EQ(AssignmentText(0, Combination(false, {false, false, false, true}, 0), keys_), u"Win");
+  EXPECT_EQ(AssignmentText(SetupMode::COMBINATION, Combination(false, {true, false, true, false}, a), keys_),
+            u"Ctrl+Alt+A");
+  EXPECT_EQ(AssignmentText(SetupMode::COMBINATION, Combination(true, {true, true, false, false}, a), keys_), u"A")
+      << "None: key only";
+  EXPECT_EQ(AssignmentText(SetupMode::COMBINATION, Combination(false, {false, false, false, true}, 0), keys_), u"Win");
   KeyAssignmentRecord neither;
   neither.SetFunction(CatalogueEntry(CATALOGUE_COMBINATION));
-  EXPECT_EQ(AssignmentText(0, neither, keys_), u"");
+  EXPECT_EQ(AssignmentText(SetupMode::COMBINATION, neither, keys_), u"");
 }
 
 TEST_F(KeyLabels, ButtonLabelFollowsTheKindOfFunction) {

@@ -43,7 +43,7 @@ TEST(MacroBlock, The125thEventGoesToTheWordAfterTheBlock) {
   for (int i = 0; i < MAX_EVENTS - 2; ++i) session.Events().InsertPause(i + 1, -1);
   session.Events().InsertEvent(u"A", 0x0004, EventKind::KEY_PRESS, -1);
   session.Events().InsertMouse(0x6010, -1);
-  ASSERT_TRUE(session.BuildMacroBlock(1));
+  ASSERT_TRUE(session.BuildMacroBlock());
 
   const auto& bytes = session.Store().Slot(0).Bytes;
   EXPECT_EQ(bytes[49], 125);
@@ -61,7 +61,7 @@ TEST(MacroBlock, The125thEventGoesToTheWordAfterTheBlock) {
   // Shorter again: the word after the block no longer holds an event.
   session.Events().SelectOnly(MAX_EVENTS - 1);
   session.Events().DeleteSelected();
-  ASSERT_TRUE(session.BuildMacroBlock(1));
+  ASSERT_TRUE(session.BuildMacroBlock());
   EXPECT_EQ(session.Store().Slot(0).Bytes[49], 124);
   EXPECT_EQ(session.Store().Slot(0).Bytes[298], 0);
   EXPECT_EQ(session.Store().Slot(0).Bytes[299], 0);
@@ -90,7 +90,8 @@ TEST(MacroBlock, RepeatModeDecidesTheBlockRepeatCount) {
     session.EditRecord().SelectRepeatMode(c.Mode);
     session.LoadForEdit(0);
     session.FillListFromBlock(KeyNames());
-    ASSERT_TRUE(session.BuildMacroBlock(c.Field)) << c.Name;
+    session.SetRepeatCount(c.Field);
+    ASSERT_TRUE(session.BuildMacroBlock()) << c.Name;
     const KeyAssignmentRecord& slot = session.Store().Slot(0);
     EXPECT_EQ(slot, session.EditRecord()) << c.Name;
     EXPECT_EQ(slot.RepeatCount(), c.RepeatCount) << c.Name;
@@ -105,7 +106,7 @@ TEST(MacroBlock, RefusedWithoutASelectedMacro) {
   Fill(session.Store(), {u"A"});
   session.Events().InsertPause(5, -1);
   const KeyAssignmentRecord before = session.EditRecord();
-  EXPECT_FALSE(session.BuildMacroBlock(1));
+  EXPECT_FALSE(session.BuildMacroBlock());
   EXPECT_EQ(session.EditRecord(), before);
   EXPECT_EQ(session.Store().Slot(0).Function().Event(0), 0xC001);
 }
@@ -122,7 +123,7 @@ TEST(MacroBlock, EventsNoItemCanShowAreLostWhenShownAndStoredAgain) {
   EXPECT_EQ(list.Item(2).Text, u"MS-Left");
   EXPECT_EQ(list.Item(3).Kind(), EventKind::KEY_RELEASE);
 
-  ASSERT_TRUE(session.BuildMacroBlock(1));
+  ASSERT_TRUE(session.BuildMacroBlock());
   const ConstFunctionView function = std::as_const(session.Store()).Slot(0).Function();
   EXPECT_EQ(function.EventCount(), 4);
   EXPECT_EQ(function.Event(1), 0xFFFF);

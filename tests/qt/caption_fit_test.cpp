@@ -113,12 +113,12 @@ TEST_F(CaptionFitTest, EveryCaptionFitsInEveryLanguage) {
   Check(*rig.R36->Pages[0], "R36/skin_assignment.ini");
 
   static constexpr int ENTRIES[] = {3, 2, 1, 0, 0};
-  for (int mode : {SETUP_COMBINATION, SETUP_MOUSE_FIRE, SETUP_KEY_FIRE, SETUP_MACRO_CHOICE}) {
+  for (SetupMode mode : {SetupMode::COMBINATION, SetupMode::MOUSE_FIRE, SetupMode::KEY_FIRE, SetupMode::MACRO_CHOICE}) {
     rig.Shell.Setup.Script = [&] {
       Check(*rig.Shell.Setup.Screen, std::string(SetupSkinFile(mode)));
       rig.Shell.Setup.EndModal(DIALOG_CANCEL);
     };
-    KeyAssignmentRecord record = SetupWorkRecord(nullptr, mode, ENTRIES[mode]);
+    KeyAssignmentRecord record = SetupWorkRecord(nullptr, mode, ENTRIES[static_cast<int>(mode)]);
     rig.Window->SetupDialog()->Execute(SetupSkinFile(mode), mode, record);
   }
 

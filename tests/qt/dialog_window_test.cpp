@@ -41,13 +41,13 @@ class DialogWindowTest : public test::DialogTest {
 
   // Runs the dialog in `mode`; `check` looks at the shown window, then the dialog is
   // cancelled.
-  void RunMode(int mode, const std::function<void(SkinDialog&)>& check, std::u16string_view macro = {}) {
+  void RunMode(SetupMode mode, const std::function<void(SkinDialog&)>& check, std::u16string_view macro = {}) {
     static constexpr int ENTRIES[] = {3, 2, 1, 0, 0};
-    KeyAssignmentRecord record = SetupWorkRecord(nullptr, mode, ENTRIES[mode]);
+    KeyAssignmentRecord record = SetupWorkRecord(nullptr, mode, ENTRIES[static_cast<int>(mode)]);
     record.SetName(macro);
     WhenShown([&](SkinDialog& dialog) {
       check(dialog);
-      SaveScreenshot(dialog, QStringLiteral("setup_dialog_mode_%1").arg(mode));
+      SaveScreenshot(dialog, QStringLiteral("setup_dialog_mode_%1").arg(static_cast<int>(mode)));
       Click(dialog, "Cancel");
     });
     EXPECT_EQ(dialog_.Execute(SetupSkinFile(mode), mode, record), DIALOG_CANCEL);
@@ -83,24 +83,24 @@ class DialogWindowTest : public test::DialogTest {
 
 TEST_F(DialogWindowTest, KeyModesHostAFocusedReadOnlyKeyField) {
   struct Case {
-    int Mode;
+    SetupMode Mode;
     const char* KeyControl;
   };
-  for (const Case c : {Case{SETUP_COMBINATION, "Single Key"}, Case{SETUP_KEY_FIRE, "btn"}}) {
+  for (const Case c : {Case{SetupMode::COMBINATION, "Single Key"}, Case{SetupMode::KEY_FIRE, "btn"}}) {
     RunMode(c.Mode, [&](SkinDialog& dialog) {
       QLineEdit& key = Field(KEY_FIELD);
       EXPECT_TRUE(key.isVisible());
       EXPECT_TRUE(key.isReadOnly());
-      EXPECT_TRUE(ControlRect(dialog, c.KeyControl).contains(key.geometry())) << c.Mode;
-      EXPECT_EQ(dialog.focusWidget(), &key) << c.Mode;  // takes the keys once the window is active
-      EXPECT_EQ(Shown(SPEED_FIELD), c.Mode == SETUP_KEY_FIRE);
+      EXPECT_TRUE(ControlRect(dialog, c.KeyControl).contains(key.geometry())) << static_cast<int>(c.Mode);
+      EXPECT_EQ(dialog.focusWidget(), &key) << static_cast<int>(c.Mode);  // takes the keys once the window is active
+      EXPECT_EQ(Shown(SPEED_FIELD), c.Mode == SetupMode::KEY_FIRE);
       EXPECT_EQ(key.objectName(), QStringLiteral("TntCenterEditKeyboard"));
     });
   }
 }
 
 TEST_F(DialogWindowTest, MouseFireOpensItsMenuUnderTheButtonAndFieldsTakeDigitsOnly) {
-  RunMode(SETUP_MOUSE_FIRE, [&](SkinDialog& dialog) {
+  RunMode(SetupMode::MOUSE_FIRE, [&](SkinDialog& dialog) {
     EXPECT_FALSE(Shown(KEY_FIELD));
     QLineEdit& speed = Field(SPEED_FIELD);
     EXPECT_TRUE(ControlRect(dialog, "speed").contains(speed.geometry()));
@@ -124,7 +124,7 @@ TEST_F(DialogWindowTest, MouseFireOpensItsMenuUnderTheButtonAndFieldsTakeDigitsO
 }
 
 TEST_F(DialogWindowTest, MacroChoiceShowsTheStoresMacroInItsMenu) {
-  RunMode(SETUP_MACRO_CHOICE, [&](SkinDialog& dialog) {
+  RunMode(SetupMode::MACRO_CHOICE, [&](SkinDialog& dialog) {
     EXPECT_TRUE(Shown(REPEAT_FIELD));
     EXPECT_EQ(Field(REPEAT_FIELD).text(), QStringLiteral("1"));
     menus_.clear();
@@ -139,7 +139,7 @@ TEST_F(DialogWindowTest, MacroManagerShowsTheMacrosAndTheEventsOfTheKeysMacro) {
   window_.OnListActivated = [this](std::string_view list, int row) { dialog_.ListActivated(list, row); };
   window_.OnFieldCommitted = [this](std::string_view field) { dialog_.FieldCommitted(field, false); };
   RunMode(
-      SETUP_MACRO_MANAGER,
+      SetupMode::MACRO_MANAGER,
       [&](SkinDialog& dialog) {
         auto* macros = dialog.findChild<SkinList*>(QString::fromLatin1(MACRO_LIST.data()));
         auto* events = dialog.findChild<SkinList*>(QString::fromLatin1(EVENT_LIST.data()));
@@ -169,7 +169,7 @@ TEST_F(DialogWindowTest, MacroManagerShowsTheMacrosAndTheEventsOfTheKeysMacro) {
 
 TEST_F(DialogWindowTest, InsertPageLiesOverTheOptionsAndTheDelayPageInsideIt) {
   RunMode(
-      SETUP_MACRO_MANAGER,
+      SetupMode::MACRO_MANAGER,
       [&](SkinDialog& dialog) {
         dialog_.ListSelection(EVENT_LIST, {1}, 1);
         Click(dialog, "Macro_Item_Insert");

@@ -185,7 +185,7 @@ void TFormEdit::OnLightButton(TSkinButton& button) {
 void TFormEdit::ChooseEffect(const TSkinButton& button) {
   std::vector<PopupItem> items;
   for (int tag = 0; tag < static_cast<int>(EFFECT_TEXTS.size()); ++tag)
-    items.push_back({EffectName(tag), tag, true, tag == light_.Effect(), false, {}, {}});
+    items.push_back({.Caption = EffectName(tag), .Tag = tag, .Default = tag == light_.Effect()});
   const int chosen = desktop_.PopupMenu(MenuUnder(button, desktop_.DialogOrigin(), std::move(items)));
   if (chosen < 0 || chosen >= static_cast<int>(EFFECT_TEXTS.size()) || !screen_) return;
   light_.SetEffect(static_cast<std::uint8_t>(chosen));

@@ -163,8 +163,9 @@ void MacroInsertPage::OnButton(TSkinButton& button) {
 void MacroInsertPage::ChooseMode(TSkinButton& button) {
   std::vector<PopupItem> items;
   for (std::size_t tag = 0; tag < MODE_TEXTS.size(); ++tag)
-    items.push_back({GetText(MODE_TEXTS[tag]), static_cast<int>(tag), true, false, false, {}, {},
-                     static_cast<int>(tag) == settings_.Mode});
+    items.push_back({.Caption = GetText(MODE_TEXTS[tag]),
+                     .Tag = static_cast<int>(tag),
+                     .Checked = static_cast<int>(tag) == settings_.Mode});
   const SkinPoint origin = desktop_.DialogOrigin();
   const int chosen =
       desktop_.PopupMenu(MenuUnder(button, {origin.X + area_.Left, origin.Y + area_.Top}, std::move(items)));
@@ -217,7 +218,7 @@ void MacroInsertPage::OkClicked() {
     record.SetHeader(snapshot_->Record);
     record.SetName(name);
   }
-  session_.BuildMacroBlock(host_.RepeatValue());
+  session_.BuildMacroBlock();
   Close();
 }
 

@@ -33,7 +33,6 @@ struct InsertPageHost {
   std::function<bool()> Recording;
   // Shows the edit record, its events and the buttons again.
   std::function<void()> Refresh;
-  std::function<int()> RepeatValue;
   // The page opened or closed: the manager hides or shows its own fields and updates.
   std::function<void(bool open)> OpenChanged;
 };

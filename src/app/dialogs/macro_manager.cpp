@@ -23,9 +23,6 @@ namespace {
 
 constexpr int CAPTION_POINTS = 10;
 constexpr int DEFAULT_ROW_HEIGHT = 16;
-constexpr int NEW_PAUSE_MS = 20;
-// The control the event list lies over.
-constexpr std::string_view EVENT_LIST_CONTROL = "BUTTON_List_key_sequence_ex";
 
 constexpr std::array<std::string_view, 3> LOOP_BUTTONS = {"BUTTON_LoopTimes", "BUTTON_LoopTimes_Until_Press",
                                                          "BUTTON_LoopTimes_Until_Release"};
@@ -72,50 +69,7 @@ constexpr std::array<FieldAfterCaption, 2> FIELDS_AFTER_CAPTIONS = {{
     {"Caption Delay Fixed", "Edit_Fixed_Delay", "Macro_DelayEdit.bmp"},
 }};
 
-// The item menu's tags; mouse items are MENU_MOUSE + 3 * button + (0 down, 1 up, 2 click).
-enum ItemMenuTag {
-  MENU_RECORD_BEFORE = 1,
-  MENU_RECORD_AFTER,
-  MENU_INSERT_DELAY,
-  MENU_INSERT_DELAY_AFTER,
-  MENU_EDIT_DELAY,
-  MENU_DELETE,
-  MENU_MOUSE = 100,
-};
-struct MouseChoice {
-  int TextId;
-  std::uint8_t Mask;
-};
-constexpr std::array<MouseChoice, 5> MOUSE_CHOICES = {{{TEXT_LEFT_148, MOUSE_LEFT},
-                                                      {TEXT_RIGHT_149, MOUSE_RIGHT},
-                                                      {TEXT_MIDDLE, MOUSE_MIDDLE},
-                                                      {TEXT_FORWARD, MOUSE_FORWARD},
-                                                      {TEXT_BACKWARD, MOUSE_BACKWARD}}};
-
-std::pair<RowDevice, RowAction> RowPictures(EventKind kind) {
-  switch (kind) {
-    case EventKind::KEY_RELEASE: return {RowDevice::KEYBOARD, RowAction::UP};
-    case EventKind::PAUSE: return {RowDevice::DELAY, RowAction::DELAY};
-    case EventKind::MOUSE_PRESS: return {RowDevice::MOUSE, RowAction::DOWN};
-    case EventKind::MOUSE_RELEASE: return {RowDevice::MOUSE, RowAction::UP};
-    default: return {RowDevice::KEYBOARD, RowAction::DOWN};
-  }
-}
-
 std::u16string NumberText(int value) { return Utf8ToUtf16(std::to_string(value)); }
-
-PopupItem Item(int textId, int tag) { return {GetText(textId), tag, true, false, false, {}, {}}; }
-
-std::vector<PopupItem> MouseMenu() {
-  std::vector<PopupItem> buttons;
-  for (std::size_t b = 0; b < MOUSE_CHOICES.size(); ++b) {
-    const int base = MENU_MOUSE + 3 * static_cast<int>(b);
-    PopupItem button = Item(MOUSE_CHOICES[b].TextId, 0);
-    button.Children = {Item(TEXT_DOWN, base), Item(TEXT_UP, base + 1), Item(TEXT_CLICK, base + 2)};
-    buttons.push_back(std::move(button));
-  }
-  return buttons;
-}
 
 }  // namespace
 
@@ -183,7 +137,6 @@ void MacroManager::CreateInsertPage() {
   host.StartStop = [this](bool on, int position) { StartStop(on, position); };
   host.Recording = [this] { return Recording(); };
   host.Refresh = [this] { Refresh(); };
-  host.RepeatValue = host_.RepeatValue;
   host.OpenChanged = [this](bool open) { InsertPageOpened(open); };
   insert_ = std::make_unique<MacroInsertPage>(desktop_, host_.SkinsFolder, session_, *host_.InsertSettings,
                                               std::move(host));
@@ -197,24 +150,6 @@ void MacroManager::Refresh() {
   ShowName();
   ShowOptions();
   UpdateButtons();
-}
-
-void MacroManager::ShowMacros() {
-  std::vector<ListRow> rows;
-  const int selected = session_.SelectedMacro();
-  for (int i = 0; i < session_.Store().Count(); ++i) rows.push_back({session_.Store().Name(i), i == selected});
-  desktop_.SetListRows(MACRO_LIST, rows, selected);
-}
-
-void MacroManager::ShowEvents() {
-  std::vector<ListRow> rows;
-  const MacroEventList& events = session_.Events();
-  for (int i = 0; i < events.Count(); ++i) {
-    const MacroEventItem& item = events.Item(i);
-    const auto [device, action] = RowPictures(item.Kind());
-    rows.push_back({item.Text, item.Selected, device, action});
-  }
-  desktop_.SetListRows(EVENT_LIST, rows, events.Current());
 }
 
 void MacroManager::ShowName() {
@@ -234,7 +169,9 @@ void MacroManager::ShowOptions() {
   screen_.SetButtonChecked(LOOP_BUTTONS[0], record.RepeatTimesSelected());
   screen_.SetButtonChecked(LOOP_BUTTONS[1], record.RepeatUntilPressSelected());
   screen_.SetButtonChecked(LOOP_BUTTONS[2], record.RepeatUntilReleaseSelected());
-  desktop_.SetFieldText(REPEAT_FIELD.Name, NumberText(record.RepeatCount() == 0 ? 1 : record.RepeatCount()));
+  // The repeat count typed but not yet built into the macro gives way to the record's.
+  session_.SetRepeatCount(record.RepeatCount());
+  desktop_.SetFieldText(REPEAT_FIELD.Name, NumberText(session_.RepeatCount()));
   desktop_.SetFieldText(FIXED_DELAY_FIELD.Name,
                         NumberText(std::clamp(record.FixedDelayMs(), FIXED_DELAY_LIMITS.Min, FIXED_DELAY_LIMITS.Max)));
 }
@@ -430,7 +367,7 @@ void MacroManager::DeleteAllClicked() {
 
 void MacroManager::ChooseMacro(TSkinButton& button) {
   std::vector<PopupItem> items;
-  for (int i = 0; i < session_.Store().Count(); ++i) items.push_back({session_.Store().Name(i), i, true, false, false, {}, {}});
+  for (int i = 0; i < session_.Store().Count(); ++i) items.push_back({.Caption = session_.Store().Name(i), .Tag = i});
   const int chosen = desktop_.PopupMenu(MenuUnder(button, desktop_.DialogOrigin(), std::move(items)));
   if (session_.Store().IsValidIndex(chosen)) SelectMacro(chosen);
 }
@@ -440,265 +377,19 @@ void MacroManager::SelectMacro(int index) {
   Refresh();
 }
 
-void MacroManager::StartRecordingClicked() {
-  if (!Recording() && session_.SelectedMacro() < 0) {
-    host_.Tell(TEXT_BEFORE_YOU_START_RECORDING_PLEASE);
-    return;
-  }
-  StartStop(!Recording(), -1);
-}
-
-// Starting at the end empties the macro first; stopping builds it from what was recorded.
-void MacroManager::StartStop(bool on, int position) {
-  if (on == Recording()) return;
-  MacroEventList& events = session_.Events();
-  if (on) {
-    if (position < 0) {
-      session_.EditRecord().SetFunction(CatalogueEntry(CATALOGUE_MACRO));
-      events.DeleteAll();
-    }
-    session_.NameUnnamed(false);
-    const std::uint8_t flags = session_.EditRecord().RecordFlags();
-    recording_ = std::make_unique<MacroRecording>(
-        events, position,
-        RecordingOptions{(flags & RECORD_DELAY_ON) != 0, (flags & RECORD_FIXED_DELAY) != 0,
-                         session_.EditRecord().FixedDelayMs()});
-    capture_.Reset();
-    host_.SetInputFilter(true);
-  } else {
-    host_.SetInputFilter(false);
-    recording_.reset();
-    const int current = events.Current();
-    if (!events.Empty()) session_.BuildMacroBlock(host_.RepeatValue());
-    session_.LoadForEdit(session_.SelectedMacro());
-    events.SelectOnly(current);
-  }
-  ShowMacros();
-  ShowEvents();
-  ShowName();
-  UpdateButtons();
-}
-
-void MacroManager::StopRecording() {
-  if (Recording()) StartStop(false, -1);
-}
-
-void MacroManager::RecordingExitStep(CaptureExitStep step) {
-  if (!recording_) return;
-  switch (step) {
-    case CaptureExitStep::MARK: return recording_->Mark();
-    case CaptureExitStep::UNMARK: return recording_->DropMark();
-    case CaptureExitStep::LEAVE:
-    case CaptureExitStep::LEAVE_BACK:
-      recording_->TakeBack();
-      return StopRecording();
-    case CaptureExitStep::NONE: return;
-  }
-}
-
-void MacroManager::RecordKey(const CapturedKey& key) {
-  if (!recording_) return;
-  const bool open = recording_->AddKey(key);
-  ShowEvents();
-  if (!open) StopRecording();
-}
-
-void MacroManager::RecordButton(const CapturedButton& button) {
-  if (!recording_) return;
-  const bool open = recording_->AddButton(button);
-  ShowEvents();
-  if (!open) StopRecording();
-}
-
 // The event list's items are the macro's master copy: it is written back after every edit.
 void MacroManager::Rebuild() {
-  session_.BuildMacroBlock(host_.RepeatValue());
+  session_.BuildMacroBlock();
   ShowEvents();
 }
-
-void MacroManager::ListSelection(std::string_view list, const std::vector<int>& selected, int current) {
-  if (list == MACRO_LIST) {
-    if (session_.Store().IsValidIndex(current) && current != session_.SelectedMacro()) SelectMacro(current);
-    return;
-  }
-  if (list != EVENT_LIST) return;
-  MacroEventList& events = session_.Events();
-  for (int i = 0; i < events.Count(); ++i) events.SetSelected(i, std::ranges::find(selected, i) != selected.end());
-  events.SetCurrent(current);
-  // A click that leaves one row selected away from the caret takes the caret there.
-  if (selected.size() == 1 && !events.IsSelected(events.Current())) events.SetCurrent(selected.front());
-  UpdateButtons();
-}
-
-void MacroManager::ListActivated(std::string_view list, int row) {
-  if (list == MACRO_LIST && session_.Store().IsValidIndex(row)) {
-    SelectMacro(row);
-    StartRenaming();
-  } else if (list == EVENT_LIST && session_.Events().IsValidIndex(row) &&
-             session_.Events().Item(row).Kind() == EventKind::PAUSE) {
-    session_.Events().SelectOnly(row);
-    if (Enabling().MenuEditDelay) OpenPauseEditor(row);
-  }
-}
-
-void MacroManager::ListMenu(std::string_view list, int row, SkinPoint at) {
-  if (list != EVENT_LIST) return;
-  MacroEventList& events = session_.Events();
-  if (events.IsValidIndex(row) && !events.IsSelected(row)) events.SelectOnly(row);
-  ShowEvents();
-  UpdateButtons();
-  OpenItemMenu(at);
-}
-
-void MacroManager::OpenItemMenu(SkinPoint at) {
-  const MacroManagerEnabling e = Enabling();
-  if (!e.Menu) return;
-  std::vector<PopupItem> items;
-  if (e.MenuInsert) {
-    items.push_back(Item(TEXT_START_RECORD_BEFORE, MENU_RECORD_BEFORE));
-    items.push_back(Item(TEXT_START_RECORD_AFTER, MENU_RECORD_AFTER));
-    items.push_back(Item(TEXT_INSERT_DELAY_BEFORE, MENU_INSERT_DELAY));
-    items.push_back(Item(TEXT_INSERT_DELAY_AFTER, MENU_INSERT_DELAY_AFTER));
-    PopupItem mouse = Item(TEXT_INSERT_MOUSE_EVENT, 0);
-    mouse.Children = MouseMenu();
-    items.push_back(std::move(mouse));
-  }
-  if (e.MenuEditDelay) items.push_back(Item(TEXT_EDIT_DELAY, MENU_EDIT_DELAY));
-  if (e.MenuDelete) items.push_back(Item(TEXT_DELETE_147, MENU_DELETE));
-  if (items.empty()) return;
-  const TSkinButton* list = screen_.FindButton(EVENT_LIST_CONTROL);
-  const std::u16string title = list != nullptr ? AccessibleName(*list) : std::u16string();
-  const int chosen = desktop_.PopupMenu({std::move(items), {at.X - 1, at.Y, at.X, at.Y}, false, 0, title});
-  if (chosen > 0) ItemMenuChosen(chosen);
-}
-
-void MacroManager::ItemMenuChosen(int tag) {
-  MacroEventList& events = session_.Events();
-  const int current = events.Current();
-  const bool valid = events.IsValidIndex(current);
-  int pauseAt = -1;
-  switch (tag) {
-    case MENU_RECORD_BEFORE:
-    case MENU_RECORD_AFTER:
-      return StartStop(!Recording(), valid ? current + (tag == MENU_RECORD_AFTER ? 1 : 0) : -1);
-    case MENU_INSERT_DELAY:
-    case MENU_INSERT_DELAY_AFTER: {
-      const int at = tag == MENU_INSERT_DELAY ? current : (valid && current + 1 < events.Count() ? current + 1 : -1);
-      pauseAt = events.InsertPause(NEW_PAUSE_MS, at);
-      if (pauseAt >= 0) events.SetCurrent(pauseAt);
-      break;
-    }
-    case MENU_EDIT_DELAY:
-      pauseAt = valid ? current : -1;
-      break;
-    case MENU_DELETE:
-      events.DeleteSelected();
-      break;
-    default: {
-      const int choice = tag - MENU_MOUSE;
-      if (choice < 0 || choice >= 3 * static_cast<int>(MOUSE_CHOICES.size())) return;
-      const std::uint8_t mask = MOUSE_CHOICES[static_cast<std::size_t>(choice / 3)].Mask;
-      const int inserted = choice % 3 == 2 ? events.InsertMouseClick(mask, current)
-                                           : events.InsertMouse(static_cast<std::uint16_t>((choice % 3 == 0 ? 0x2000 : 0x6000) | mask), current);
-      if (inserted >= 0) events.SetCurrent(inserted);
-    }
-  }
-  AfterItemAction();
-  if (pauseAt >= 0) OpenPauseEditor(pauseAt);
-}
-
-void MacroManager::AfterItemAction() {
-  MacroEventList& events = session_.Events();
-  events.SelectOnly(events.Current());
-  Rebuild();
-  UpdateButtons();
-}
-
-// The editor of a pause item lies over the row's text column; the list waits meanwhile.
-void MacroManager::OpenPauseEditor(int row) {
-  SkinRect area = desktop_.ListRowRect(EVENT_LIST, row);
-  if (area.Empty() || !session_.Events().IsValidIndex(row)) return;
-  area.Left = std::min(area.Left + keyColumn_, area.Right - 1);
-  pauseRow_ = row;
-  desktop_.SetListEnabled(EVENT_LIST, false);
-  desktop_.PlaceField(PAUSE_FIELD, area);
-  desktop_.SetFieldText(PAUSE_FIELD.Name, session_.Events().Item(row).Text);
-}
-
-void MacroManager::ClosePauseEditor(bool cancel) {
-  const int row = pauseRow_;
-  pauseRow_ = -1;
-  session_.Events().SetPause(row, desktop_.FieldText(PAUSE_FIELD.Name), cancel);
-  desktop_.PlaceField(PAUSE_FIELD, {});
-  Rebuild();
-  UpdateButtons();
-}
-
-// A press away from an editor ends it: the left button keeps what was typed, the right one
-// restores it. The permanent name field also stays open for presses on the lists.
-void MacroManager::MousePressed(bool left, std::string_view under) {
-  if (Recording() || !desktop_.DialogActive()) return;
-  if (pauseRow_ >= 0) {
-    if (under != PAUSE_FIELD.Name) ClosePauseEditor(!left);
-    return;
-  }
-  if (under == MACRO_NAME_FIELD.Name || !Enabling().NameField) return;
-  if (PermanentNameField() ? !Renaming() || under == MACRO_LIST || under == EVENT_LIST : !renamingInPlace_) return;
-  if (left && Hovered("BUTTON_New")) return;
-  FieldCommitted(MACRO_NAME_FIELD.Name, !left || Hovered("Macro_Select"));
-}
-
-// The name field holds something other than the selected macro's name, or the macro has
-// none yet.
-bool MacroManager::Renaming() const {
-  const int selected = session_.SelectedMacro();
-  const std::u16string typed = desktop_.FieldText(MACRO_NAME_FIELD.Name);
-  if (selected < 0) return !typed.empty();
-  const std::u16string name = session_.Store().Name(selected);
-  return name.empty() || typed != name;
-}
-
-bool MacroManager::Hovered(std::string_view control) const {
-  const TSkinButton* button = screen_.FindButton(control);
-  return button != nullptr && button->MainArea.Over;
-}
-
-void MacroManager::FieldCommitted(std::string_view field, bool cancel) {
-  if (field == PAUSE_FIELD.Name && pauseRow_ >= 0) return ClosePauseEditor(cancel);
-  if (field != MACRO_NAME_FIELD.Name || Recording()) return;
-  const std::u16string name = desktop_.FieldText(MACRO_NAME_FIELD.Name);
-  if (session_.SelectedMacro() < 0 && name.empty()) return;
-  if (renamingInPlace_) {
-    renamingInPlace_ = false;
-    desktop_.PlaceField(MACRO_NAME_FIELD, {});
-  }
-  if (cancel)
-    session_.CancelRename(selectionBeforeRename_);
-  else
-    session_.ConfirmRename(name);
-  Refresh();
-}
-
-// With a name field of its own the screen gives it the focus; otherwise the field opens
-// over the selected macro's row.
-void MacroManager::StartRenaming() {
-  if (PermanentNameField()) return desktop_.FocusField(MACRO_NAME_FIELD.Name);
-  const SkinRect row = desktop_.ListRowRect(MACRO_LIST, session_.SelectedMacro());
-  if (row.Empty()) return;
-  renamingInPlace_ = true;
-  desktop_.PlaceField(MACRO_NAME_FIELD, row);
-  desktop_.SetFieldText(MACRO_NAME_FIELD.Name, session_.EditRecord().Name());
-  desktop_.FocusField(MACRO_NAME_FIELD.Name);
-}
-
-bool MacroManager::PermanentNameField() const { return screen_.FindButton("Edit_Macro_Name") != nullptr; }
 
 bool MacroManager::Save() {
   StopRecording();
   if (pauseRow_ >= 0) ClosePauseEditor(false);
   session_.NameUnnamed(true);
-  const bool built = session_.BuildMacroBlock(host_.RepeatValue());
-  host_.SaveStore();
+  const bool built = session_.BuildMacroBlock();
+  if (const Status saved = SaveStore(host_.ConfigFolder, session_.Store()); !saved && host_.ShowError)
+    host_.ShowError(Utf8ToUtf16(saved.ErrorText()));
   return built;
 }
 

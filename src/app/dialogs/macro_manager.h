@@ -30,16 +30,14 @@ struct MacroManagerHost {
   std::function<bool(int textId)> Ask;
   // A notice in "skin_message_hint.ini".
   std::function<void(int textId)> Tell;
-  // Writes the store to its file; false when that failed (the user was told).
-  std::function<bool()> SaveStore;
   // Hands the application's keys and mouse buttons to the dialog, or stops that.
   std::function<void(bool on)> SetInputFilter;
-  // The repeat field's value.
-  std::function<int()> RepeatValue;
   // A macro file to write (`save`, proposing `name`) or to read; nothing when cancelled.
   std::function<std::optional<std::filesystem::path>(bool save, const std::u16string& name)> ChooseFile;
   // Tells the user what went wrong with a macro file.
   std::function<void(const std::u16string& text)> ShowError;
+  // Where the macro store's file is.
+  std::filesystem::path ConfigFolder;
   // Where the insert page's skins are, and what it keeps between openings (no insert page
   // without them).
   std::string SkinsFolder;
@@ -91,6 +89,19 @@ class MacroManager {
   MacroManagerEnabling Enabling() const;
 
  private:
+  // The item menu's tags; mouse items are MENU_MOUSE + 3 * button + (0 down, 1 up, 2 click).
+  enum ItemMenuTag {
+    MENU_RECORD_BEFORE = 1,
+    MENU_RECORD_AFTER,
+    MENU_INSERT_DELAY,
+    MENU_INSERT_DELAY_AFTER,
+    MENU_EDIT_DELAY,
+    MENU_DELETE,
+    MENU_MOUSE = 100,
+  };
+  // The control the event list lies over.
+  static constexpr std::string_view EVENT_LIST_CONTROL = "BUTTON_List_key_sequence_ex";
+
   void ShowMacros();
   void ShowEvents();
   void ShowName();

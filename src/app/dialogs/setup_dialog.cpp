@@ -36,7 +36,9 @@ constexpr NumberLimits SPEED_LIMITS{FIRE_SPEED_MIN, FIRE_SPEED_MAX};
 constexpr NumberLimits FIRE_TIMES_LIMITS{0, FIRE_TIMES_MAX};
 constexpr NumberLimits MACRO_REPEAT_LIMITS{1, 255};
 
-bool IsMacroMode(int mode) { return mode == SETUP_MACRO_MANAGER || mode == SETUP_MACRO_CHOICE; }
+bool IsMacroMode(SetupMode mode) {
+  return mode == SetupMode::MACRO_MANAGER || mode == SetupMode::MACRO_CHOICE;
+}
 
 int MouseButtonTag(std::uint8_t mask) {
   if (mask == MOUSE_RIGHT) return 1;
@@ -54,9 +56,9 @@ void Label(TSkin& skin, std::string_view name, int textId, int points = CAPTION_
 
 }  // namespace
 
-std::string_view SetupSkinFile(int mode) {
-  return mode >= 0 && mode < static_cast<int>(SKIN_FILES.size()) ? SKIN_FILES[static_cast<std::size_t>(mode)]
-                                                                  : std::string_view();
+std::string_view SetupSkinFile(SetupMode mode) {
+  const auto index = static_cast<std::size_t>(mode);
+  return index < SKIN_FILES.size() ? SKIN_FILES[index] : std::string_view();
 }
 
 TFormSetup::TFormSetup(DialogDesktop& desktop, const KeyNames& keyNames, SetupDialogSetup setup)
@@ -68,8 +70,8 @@ TFormSetup::~TFormSetup() {
   FreeScreen();
 }
 
-int TFormSetup::Execute(std::string_view skinFile, int mode, KeyAssignmentRecord& record) {
-  if (open_ || mode < 0 || mode >= static_cast<int>(SKIN_FILES.size())) return DIALOG_CANCEL;
+int TFormSetup::Execute(std::string_view skinFile, SetupMode mode, KeyAssignmentRecord& record) {
+  if (open_ || static_cast<std::size_t>(mode) >= SKIN_FILES.size()) return DIALOG_CANCEL;
   if (setup_.ModalNotify) setup_.ModalNotify(true);
   open_ = true;
   mode_ = mode;
@@ -84,7 +86,7 @@ int TFormSetup::Execute(std::string_view skinFile, int mode, KeyAssignmentRecord
     SetInputFilter(false);
     if (!IsMacroMode(mode_) || LoadMacros()) {
       Refresh();
-      if (mode_ == SETUP_COMBINATION || mode_ == SETUP_KEY_FIRE) SetInputFilter(true);
+      if (mode_ == SetupMode::COMBINATION || mode_ == SetupMode::KEY_FIRE) SetInputFilter(true);
       result = desktop_.RunModal();
       if (result == DIALOG_OK) record = session_.EditRecord();
     }
@@ -118,11 +120,11 @@ void TFormSetup::SetUpControls() {
   TSkin& skin = *screen_;
   SetDialogButton(skin, "Ok", GetText(TEXT_OK));
   SetDialogButton(skin, "Cancel", GetText(TEXT_CANCEL));
-  if (mode_ == SETUP_COMBINATION) SetUpCombination(skin);
-  if (mode_ == SETUP_MOUSE_FIRE || mode_ == SETUP_KEY_FIRE) SetUpFire(skin);
-  if (mode_ == SETUP_MACRO_CHOICE) SetUpMacroChoice(skin);
+  if (mode_ == SetupMode::COMBINATION) SetUpCombination(skin);
+  if (mode_ == SetupMode::MOUSE_FIRE || mode_ == SetupMode::KEY_FIRE) SetUpFire(skin);
+  if (mode_ == SetupMode::MACRO_CHOICE) SetUpMacroChoice(skin);
   SetDialogTitle(skin, "Caption Title", GetText(TITLES[static_cast<std::size_t>(mode_)]));
-  if (mode_ == SETUP_MACRO_MANAGER) SetUpMacroManager(skin);
+  if (mode_ == SetupMode::MACRO_MANAGER) SetUpMacroManager(skin);
 }
 
 void TFormSetup::SetUpMacroManager(TSkin& skin) {
@@ -133,15 +135,10 @@ void TFormSetup::SetUpMacroManager(TSkin& skin) {
   host.Tell = [this](int textId) {
     if (setup_.MessageBox) setup_.MessageBox("skin_message_hint.ini", GetText(textId));
   };
-  host.SaveStore = [this] {
-    const Status saved = r36::SaveStore(setup_.ConfigFolder, session_.Store());
-    if (!saved && setup_.ShowError) setup_.ShowError(Utf8ToUtf16(saved.ErrorText()));
-    return saved.Ok();
-  };
   host.SetInputFilter = [this](bool on) { SetInputFilter(on); };
-  host.RepeatValue = [this] { return NumberFieldValue(REPEAT_FIELD); };
   host.ChooseFile = setup_.ChooseMacroFile;
   host.ShowError = setup_.ShowError;
+  host.ConfigFolder = setup_.ConfigFolder;
   host.SkinsFolder = setup_.SkinsFolder;
   host.InsertSettings = &insertSettings_;
   manager_ = std::make_unique<MacroManager>(skin, desktop_, session_, keyNames_, capture_, std::move(host));
@@ -167,7 +164,7 @@ void TFormSetup::SetUpFire(TSkin& skin) {
   Label(skin, "Times Caption", TEXT_FREQUENCY);
   Label(skin, "Speed Hint Caption", TEXT_SPEED_VALUES_RANGE_FROM_1, HINT_POINTS);
   Label(skin, "Times Hint Caption", TEXT_NUMBER_VALUE_RANGE_0_TO, HINT_POINTS);
-  if (mode_ == SETUP_KEY_FIRE) ShowField(KEY_FIELD, "btn");
+  if (mode_ == SetupMode::KEY_FIRE) ShowField(KEY_FIELD, "btn");
   ShowField(SPEED_FIELD, "speed");
   ShowField(REPEAT_FIELD, "times");
 }
@@ -189,7 +186,7 @@ bool TFormSetup::LoadMacros() {
   MacroStore& store = session_.Store();
   if (Status loaded = LoadStore(setup_.ConfigFolder, store); !loaded && setup_.ShowError)
     setup_.ShowError(Utf8ToUtf16(loaded.ErrorText()));
-  if (mode_ == SETUP_MACRO_CHOICE && store.Count() == 0) return false;
+  if (mode_ == SetupMode::MACRO_CHOICE && store.Count() == 0) return false;
   const int found = store.FindByName(session_.EditRecord().Name());
   session_.LoadForEdit(session_.EditRecord().Name().empty() ? -1 : found);
   session_.FillListFromBlock(keyNames_);
@@ -240,7 +237,8 @@ void TFormSetup::Refresh() {
                                    : (i == 1 ? record.RepeatUntilPressSelected() : record.RepeatUntilReleaseSelected());
         screen_->SetButtonChecked(REPEAT_BUTTONS[i], chosen);
       }
-      SetNumberField(REPEAT_FIELD, record.RepeatCount());
+      session_.SetRepeatCount(record.RepeatCount());
+      SetNumberField(REPEAT_FIELD, session_.RepeatCount());
       break;
     default: break;
   }
@@ -272,7 +270,7 @@ void TFormSetup::OnButton(TSkinButton& button) {
     manager_->OnButton(button);
     return;
   }
-  if (mode_ == SETUP_COMBINATION) {
+  if (mode_ == SetupMode::COMBINATION) {
     if (name == "None") {
       record.SetModifierNone(button.Checked);
       RefreshModifiers();
@@ -280,8 +278,8 @@ void TFormSetup::OnButton(TSkinButton& button) {
     for (std::size_t i = 0; i < MODIFIER_BUTTONS.size(); ++i)
       if (name == MODIFIER_BUTTONS[i]) record.SetComboModifier(static_cast<ComboModifier>(i), button.Checked);
   }
-  if (mode_ == SETUP_MOUSE_FIRE && name == "btn") ChooseMouseButton(button);
-  if (mode_ == SETUP_MACRO_CHOICE) {
+  if (mode_ == SetupMode::MOUSE_FIRE && name == "btn") ChooseMouseButton(button);
+  if (mode_ == SetupMode::MACRO_CHOICE) {
     if (name == "Macro Select") ChooseMacro(button);
     for (std::size_t i = 0; i < REPEAT_BUTTONS.size(); ++i)
       if (name == REPEAT_BUTTONS[i]) record.SelectRepeatMode(static_cast<int>(i));
@@ -291,7 +289,7 @@ void TFormSetup::OnButton(TSkinButton& button) {
 void TFormSetup::ChooseMouseButton(TSkinButton& button) {
   std::vector<PopupItem> items;
   for (std::size_t tag = 0; tag < MOUSE_BUTTON_TEXTS.size(); ++tag)
-    items.push_back({GetText(MOUSE_BUTTON_TEXTS[tag]), static_cast<int>(tag), true, false, false, {}, {}});
+    items.push_back({.Caption = GetText(MOUSE_BUTTON_TEXTS[tag]), .Tag = static_cast<int>(tag)});
   const int chosen = desktop_.PopupMenu(MenuUnder(button, desktop_.DialogOrigin(), std::move(items)));
   if (chosen < 0 || chosen >= static_cast<int>(MOUSE_BUTTON_TEXTS.size()) || !screen_) return;
   menuTag_ = chosen;
@@ -301,8 +299,7 @@ void TFormSetup::ChooseMouseButton(TSkinButton& button) {
 void TFormSetup::ChooseMacro(TSkinButton& button) {
   std::vector<PopupItem> items;
   const std::vector<std::u16string> names = session_.Store().Names();
-  for (std::size_t i = 0; i < names.size(); ++i)
-    items.push_back({names[i], static_cast<int>(i), true, false, false, {}, {}});
+  for (std::size_t i = 0; i < names.size(); ++i) items.push_back({.Caption = names[i], .Tag = static_cast<int>(i)});
   const int chosen = desktop_.PopupMenu(MenuUnder(button, desktop_.DialogOrigin(), std::move(items)));
   if (!session_.Store().IsValidIndex(chosen) || !screen_) return;
   menuTag_ = chosen;
@@ -325,7 +322,8 @@ bool TFormSetup::BuildFunction() {
       choices.KeyEvent = keyTag_;
       return BuildKeyCombination(record, choices);
     }
-    case KIND_MACRO: return manager_ ? manager_->Save() : session_.BuildMacroBlock(times);
+    case KIND_MACRO:
+      return manager_ ? manager_->Save() : session_.BuildMacroBlock();
     default: return false;
   }
 }
@@ -407,6 +405,8 @@ void TFormSetup::FieldEdited(std::string_view field) {
     return;
   }
   const std::u16string text = desktop_.FieldText(field);
+  if (field == REPEAT_FIELD.Name && IsMacroMode(mode_))
+    session_.SetRepeatCount(ClampedFieldValue(text, LimitsOf(field)));
   if (field == KEY_FIELD.Name || text.empty()) return;
   const std::u16string clamped = Utf8ToUtf16(std::to_string(ClampedFieldValue(text, LimitsOf(field))));
   if (clamped != text) desktop_.SetFieldText(field, clamped);

@@ -1,7 +1,7 @@
 #pragma once
 // The setup dialog `TFormSetup`: one skinned modal dialog that completes a key's
-// assignment, in the mode the assignment menu asks for: a key combination (0), a repeating
-// mouse button (1), a repeating key (2) or a stored macro (4). The dialog edits a copy of
+// assignment, in the mode the assignment menu asks for: a key combination, a repeating
+// mouse button, a repeating key, the macro manager or a stored macro. The dialog edits a copy of
 // the key's record and gives it back only when "Ok" could build its function. Everything it
 // shows goes through DialogDesktop, so the tests run it as the program does.
 
@@ -19,6 +19,7 @@
 #include "app/dialogs/dialog_desktop.h"
 #include "app/dialogs/macro_manager.h"
 #include "app/dialogs/setup_fields.h"
+#include "assign/setup_mode.h"
 #include "device/key_assignment_record.h"
 #include "macro/capture_exit.h"
 #include "macro/key_capture.h"
@@ -28,10 +29,8 @@ namespace r36 {
 
 class KeyNames;
 
-enum SetupMode { SETUP_COMBINATION = 0, SETUP_MOUSE_FIRE = 1, SETUP_KEY_FIRE = 2, SETUP_MACRO_MANAGER = 3, SETUP_MACRO_CHOICE = 4 };
-
 // The skin file of each mode, as the assignment menu passes it.
-std::string_view SetupSkinFile(int mode);
+std::string_view SetupSkinFile(SetupMode mode);
 
 struct SetupDialogSetup {
   std::string SkinsFolder;  // with trailing "/"
@@ -55,7 +54,7 @@ class TFormSetup {
 
   // Runs the dialog on `record` until the user answers; 1 when "Ok" built the function and
   // `record` now holds it, 2 otherwise (record unchanged).
-  int Execute(std::string_view skinFile, int mode, KeyAssignmentRecord& record);
+  int Execute(std::string_view skinFile, SetupMode mode, KeyAssignmentRecord& record);
 
   // --- What the desktop reports while the dialog runs ---
   // A key went down or up anywhere in the application. True: the key is the dialog's and
@@ -82,7 +81,7 @@ class TFormSetup {
   // --- State, for the window and the tests ---
   TSkin* Screen() const { return screen_.get(); }
   bool Open() const { return open_; }
-  int Mode() const { return mode_; }
+  SetupMode Mode() const { return mode_; }
   const KeyAssignmentRecord& EditRecord() const { return session_.EditRecord(); }
   bool KeyFilterInstalled() const { return keyFilterOn_; }
   std::uint16_t CapturedKeyEvent() const { return keyTag_; }
@@ -129,7 +128,7 @@ class TFormSetup {
   std::unique_ptr<TSkin> screen_;
   std::unique_ptr<MacroManager> manager_;
   InsertPageSettings insertSettings_ = DefaultInsertPageSettings();
-  int mode_ = SETUP_COMBINATION;
+  SetupMode mode_ = SetupMode::COMBINATION;
   bool open_ = false;
   int menuTag_ = 0;
   std::uint16_t keyTag_ = 0;

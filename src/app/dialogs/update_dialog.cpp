@@ -272,7 +272,7 @@ bool TFormUpdate::PassItem(TClassDevice& device, bool downloadOnly, const std::f
   if (downloadOnly) return true;
   update_->SetButtonText(FILE_CAPTION, RowText(device));
   FieldProgressEdit edit(desktop_);
-  updater_.RunFirmwareUpdate(device, &edit, false, true, PROGRESS_BAR, STATE_CAPTION, update_.get());
+  updater_.RunFirmwareUpdate(device, &edit, {.BuiltIn = true}, PROGRESS_BAR, STATE_CAPTION, update_.get());
   device.FirmwareLines.clear();
   return true;
 }
@@ -285,7 +285,7 @@ void TFormUpdate::RunManual() {
   update_->SetButtonEnabled("Borwse", false);
   update_->SetButtonVisible(PROGRESS_BAR, true);
   FieldProgressEdit edit(desktop_);
-  updater_.RunFirmwareUpdate(*device, &edit, true, false, PROGRESS_BAR, STATE_CAPTION, update_.get());
+  updater_.RunFirmwareUpdate(*device, &edit, {.Confirm = true}, PROGRESS_BAR, STATE_CAPTION, update_.get());
   if (!update_) return;
   SetCloseEnabled(true);
   update_->SetButtonEnabled("Borwse", true);
@@ -299,7 +299,8 @@ void TFormUpdate::RunAutomatic() {
   SetCloseEnabled(false);
   update_->SetButtonVisible(PROGRESS_BAR, true);
   FieldProgressEdit edit(desktop_);
-  const int result = updater_.RunFirmwareUpdate(*device, &edit, true, true, PROGRESS_BAR, STATE_CAPTION, update_.get());
+  const int result = updater_.RunFirmwareUpdate(*device, &edit, {.Confirm = true, .BuiltIn = true}, PROGRESS_BAR,
+                                                STATE_CAPTION, update_.get());
   if (result != UPDATE_FLASHED) return desktop_.EndModal(DIALOG_CANCEL);
   SetCloseEnabled(true);
 }

@@ -13,6 +13,7 @@
 #include "app/dialogs/setup_dialog.h"
 #include "app/fake_dialog_desktop.h"
 #include "assign/assign_function.h"
+#include "base/utf.h"
 #include "device/event_word.h"
 #include "macro/macro_files.h"
 #include "skin/dialog_captions.h"
@@ -60,11 +61,13 @@ class MacroManagerTest : public ::testing::Test {
 
   // The key's record for the manager, playing the stored macro `name` (none when empty).
   static KeyAssignmentRecord KeyRecord(std::u16string_view name) {
-    KeyAssignmentRecord record = SetupWorkRecord(nullptr, SETUP_MACRO_MANAGER, 0);
+    KeyAssignmentRecord record = SetupWorkRecord(nullptr, SetupMode::MACRO_MANAGER, 0);
     record.SetName(name);
     return record;
   }
-  int Run(KeyAssignmentRecord& record) { return Dialog.Execute(SetupSkinFile(SETUP_MACRO_MANAGER), 3, record); }
+  int Run(KeyAssignmentRecord& record) {
+    return Dialog.Execute(SetupSkinFile(SetupMode::MACRO_MANAGER), SetupMode::MACRO_MANAGER, record);
+  }
 
   static void ClickOn(TSkin* screen, std::string_view name) {
     ASSERT_NE(screen, nullptr);
@@ -142,6 +145,43 @@ TEST_F(MacroManagerTest, OpensOnTheKeysMacroAndSaveGivesTheKeyTheEditedMacro) {
   MacroStore saved;
   ASSERT_TRUE(LoadStore(Config.Path(), saved));
   EXPECT_EQ(saved.Slot(0).Function().Event(2), PauseEvent(100)) << "SAVE writes the store";
+}
+
+// The repeat field's text is the count SAVE gives the macro: an empty field counts as 1,
+// more than 255 as 255.
+TEST_F(MacroManagerTest, SaveGivesTheMacroTheTypedRepeatCount) {
+  struct Case {
+    std::u16string Typed;
+    int Count;
+  };
+  for (const Case& c : {Case{u"7", 7}, Case{u"", 1}, Case{u"300", 255}}) {
+    KeyAssignmentRecord record = KeyRecord(u"Hello");
+    Desktop.Script = [&] {
+      EXPECT_EQ(Desktop.FieldText(REPEAT_FIELD.Name), u"1");
+      Desktop.SetFieldText(REPEAT_FIELD.Name, c.Typed);
+      Dialog.FieldEdited(REPEAT_FIELD.Name);
+      Click("Ok");
+    };
+    ASSERT_EQ(Run(record), 1);
+    EXPECT_EQ(record.RepeatCount(), c.Count) << "typed '" << Utf16ToUtf8(c.Typed) << "'";
+    EXPECT_EQ(record.Function().RepeatCount(), c.Count) << "repeat times is chosen";
+    MacroStore saved;
+    ASSERT_TRUE(LoadStore(Config.Path(), saved));
+    EXPECT_EQ(saved.Slot(0).RepeatCount(), c.Count) << "the stored macro has it too";
+    WriteStore();
+  }
+}
+
+TEST_F(MacroManagerTest, AStoreThatCannotBeWrittenIsReportedOnSave) {
+  KeyAssignmentRecord record = KeyRecord(u"Hello");
+  Desktop.Script = [&] {
+    std::filesystem::remove_all(Config.Path());
+    std::ofstream(Config.Path()) << "a file where the folder was";
+    Click("Ok");
+  };
+  EXPECT_EQ(Run(record), 1) << "the key still gets its macro";
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_NE(Errors[0].find(Utf8ToUtf16(Config.Path().string())), std::u16string::npos) << "names the folder";
 }
 
 TEST_F(MacroManagerTest, DeletingAsksFirstAndNoChangesNothing) {
@@ -370,7 +410,7 @@ TEST_F(MacroManagerTest, WithoutItsOwnNameFieldRenamingHappensOverTheRow) {
     EXPECT_EQ(dialog.Store().Name(1), u"Blank") << "Esc";
     ClickOn(dialog.Screen(), "Cancel");
   };
-  dialog.Execute(SetupSkinFile(SETUP_MACRO_MANAGER), SETUP_MACRO_MANAGER, record);
+  dialog.Execute(SetupSkinFile(SetupMode::MACRO_MANAGER), SetupMode::MACRO_MANAGER, record);
 }
 
 // The number fields follow their captions' text (6 pixels a character here), at most up to

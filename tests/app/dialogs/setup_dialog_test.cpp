@@ -41,11 +41,11 @@ class SetupDialogTest : public ::testing::Test {
   ~SetupDialogTest() override { SetActiveLanguages(nullptr); }
 
   // The record the assignment menu hands over for `mode` on a key that does nothing yet.
-  static KeyAssignmentRecord WorkRecord(int mode) {
+  static KeyAssignmentRecord WorkRecord(SetupMode mode) {
     static constexpr int ENTRIES[] = {3, 2, 1, 0, 0};  // HotKey, MouseBtnRepeat, KeyboardRepeat, Macro*
-    return SetupWorkRecord(nullptr, mode, ENTRIES[mode]);
+    return SetupWorkRecord(nullptr, mode, ENTRIES[static_cast<int>(mode)]);
   }
-  int Run(int mode, KeyAssignmentRecord& record) { return Dialog.Execute(SetupSkinFile(mode), mode, record); }
+  int Run(SetupMode mode, KeyAssignmentRecord& record) { return Dialog.Execute(SetupSkinFile(mode), mode, record); }
 
   void Click(std::string_view name) {
     TSkin* skin = Dialog.Screen();
@@ -90,7 +90,7 @@ class SetupDialogTest : public ::testing::Test {
 };
 
 TEST_F(SetupDialogTest, KeyCombinationFromModifiersAndACapturedKey) {
-  KeyAssignmentRecord record = WorkRecord(SETUP_COMBINATION);
+  KeyAssignmentRecord record = WorkRecord(SetupMode::COMBINATION);
   Desktop.Script = [&] {
     EXPECT_EQ(Caption("Caption Title"), u"Combo Key");
     EXPECT_EQ(Caption("Ok"), u"OK");
@@ -102,8 +102,8 @@ TEST_F(SetupDialogTest, KeyCombinationFromModifiersAndACapturedKey) {
     EXPECT_EQ(Desktop.FieldText(KEY_FIELD.Name), u"T");
     Click("Ok");
   };
-  ASSERT_EQ(Run(SETUP_COMBINATION, record), 1);
-  EXPECT_EQ(AssignmentText(SETUP_COMBINATION, record, Names), u"Ctrl+Alt+T");
+  ASSERT_EQ(Run(SetupMode::COMBINATION, record), 1);
+  EXPECT_EQ(AssignmentText(SetupMode::COMBINATION, record, Names), u"Ctrl+Alt+T");
   EXPECT_FALSE(Desktop.FilterOn);
   EXPECT_EQ(Notices, (std::vector<bool>{true, false}));
   EXPECT_EQ(Desktop.Placed, 1);
@@ -117,12 +117,12 @@ TEST_F(SetupDialogTest, KeyCombinationFromModifiersAndACapturedKey) {
     Click("Cancel");
   };
   const KeyAssignmentRecord before = record;
-  EXPECT_EQ(Run(SETUP_COMBINATION, record), 2);
+  EXPECT_EQ(Run(SetupMode::COMBINATION, record), 2);
   EXPECT_EQ(record, before);
 }
 
 TEST_F(SetupDialogTest, NoneDisablesTheModifiersAndUncheckingItBringsThemBack) {
-  KeyAssignmentRecord record = WorkRecord(SETUP_COMBINATION);
+  KeyAssignmentRecord record = WorkRecord(SetupMode::COMBINATION);
   Desktop.Script = [&] {
     Click("Ctrl");
     Click("Win+");
@@ -137,12 +137,12 @@ TEST_F(SetupDialogTest, NoneDisablesTheModifiersAndUncheckingItBringsThemBack) {
     Type(KEY_F5);
     Click("Ok");
   };
-  ASSERT_EQ(Run(SETUP_COMBINATION, record), 1);
-  EXPECT_EQ(AssignmentText(SETUP_COMBINATION, record, Names), u"F5");
+  ASSERT_EQ(Run(SetupMode::COMBINATION, record), 1);
+  EXPECT_EQ(AssignmentText(SetupMode::COMBINATION, record, Names), u"F5");
 }
 
 TEST_F(SetupDialogTest, KeyFireTakesTheKeySpeedAndTimes) {
-  KeyAssignmentRecord record = WorkRecord(SETUP_KEY_FIRE);
+  KeyAssignmentRecord record = WorkRecord(SetupMode::KEY_FIRE);
   Desktop.Script = [&] {
     EXPECT_EQ(Caption("Caption Title"), u"Keyboard keys");
     EXPECT_EQ(Desktop.FieldText(SPEED_FIELD.Name), u"1");
@@ -152,15 +152,15 @@ TEST_F(SetupDialogTest, KeyFireTakesTheKeySpeedAndTimes) {
     Edit(REPEAT_FIELD.Name, u"5");
     Click("Ok");
   };
-  ASSERT_EQ(Run(SETUP_KEY_FIRE, record), 1);
-  EXPECT_EQ(AssignmentText(SETUP_KEY_FIRE, record, Names), u"F5");
+  ASSERT_EQ(Run(SetupMode::KEY_FIRE, record), 1);
+  EXPECT_EQ(AssignmentText(SetupMode::KEY_FIRE, record, Names), u"F5");
   const KeyFireChoices fire = ReadKeyFire(record, Names);
   EXPECT_EQ(fire.Speed, 20);
   EXPECT_EQ(fire.Times, 5);
 }
 
 TEST_F(SetupDialogTest, MouseFireChoosesTheButtonFromItsMenu) {
-  KeyAssignmentRecord record = WorkRecord(SETUP_MOUSE_FIRE);
+  KeyAssignmentRecord record = WorkRecord(SetupMode::MOUSE_FIRE);
   Desktop.MenuAnswer = 1;
   Desktop.Script = [&] {
     EXPECT_EQ(Caption("btn"), u"LB Click");
@@ -176,12 +176,12 @@ TEST_F(SetupDialogTest, MouseFireChoosesTheButtonFromItsMenu) {
     Edit(REPEAT_FIELD.Name, u"7");
     Click("Ok");
   };
-  ASSERT_EQ(Run(SETUP_MOUSE_FIRE, record), 1);
+  ASSERT_EQ(Run(SetupMode::MOUSE_FIRE, record), 1);
   ASSERT_EQ(Desktop.Menus.size(), 1u);
   const PopupRequest& menu = Desktop.Menus[0];
   ASSERT_EQ(menu.Items.size(), 3u);
   EXPECT_EQ(menu.Items[2].Caption, u"MB Click");
-  EXPECT_EQ(AssignmentText(SETUP_MOUSE_FIRE, record, Names), u"RB Click");
+  EXPECT_EQ(AssignmentText(SetupMode::MOUSE_FIRE, record, Names), u"RB Click");
   EXPECT_EQ(ReadMouseFire(record).Speed, 30);
   EXPECT_EQ(ReadMouseFire(record).Times, 7);
 }
@@ -197,7 +197,7 @@ TEST_F(SetupDialogTest, NumberFieldsClampWhatIsTyped) {
       {SPEED_FIELD.Name, u"x", u"1"},      {REPEAT_FIELD.Name, u"007", u"7"},  {REPEAT_FIELD.Name, u"256", u"255"},
       {SPEED_FIELD.Name, u"", u""},  // cleared to type a new value: left empty
   };
-  KeyAssignmentRecord record = WorkRecord(SETUP_KEY_FIRE);
+  KeyAssignmentRecord record = WorkRecord(SetupMode::KEY_FIRE);
   Desktop.Script = [&] {
     for (const Case& c : cases) {
       Edit(c.Field, c.Typed);
@@ -206,20 +206,20 @@ TEST_F(SetupDialogTest, NumberFieldsClampWhatIsTyped) {
     Type(KEY_F5);
     Click("Ok");
   };
-  ASSERT_EQ(Run(SETUP_KEY_FIRE, record), 1);
+  ASSERT_EQ(Run(SetupMode::KEY_FIRE, record), 1);
   EXPECT_EQ(ReadKeyFire(record, Names).Speed, 1) << "an empty field counts as its minimum";
   EXPECT_EQ(ReadKeyFire(record, Names).Times, 255);
 }
 
 TEST_F(SetupDialogTest, OkThatCannotBuildAnswers2AndKeepsTheRecord) {
   struct Case {
-    int Mode;
+    SetupMode Mode;
     std::function<void()> Choose;
   };
   const Case cases[] = {
-      {SETUP_COMBINATION, [] {}},                           // neither key nor modifier
-      {SETUP_COMBINATION, [this] { Click("None"); }},       // "None" and no key
-      {SETUP_KEY_FIRE, [this] { Edit(SPEED_FIELD.Name, u"20"); }},  // no key
+      {SetupMode::COMBINATION, [] {}},                                   // neither key nor modifier
+      {SetupMode::COMBINATION, [this] { Click("None"); }},               // "None" and no key
+      {SetupMode::KEY_FIRE, [this] { Edit(SPEED_FIELD.Name, u"20"); }},  // no key
   };
   for (const Case& c : cases) {
     KeyAssignmentRecord record = WorkRecord(c.Mode);
@@ -228,13 +228,13 @@ TEST_F(SetupDialogTest, OkThatCannotBuildAnswers2AndKeepsTheRecord) {
       c.Choose();
       Click("Ok");
     };
-    EXPECT_EQ(Run(c.Mode, record), 2) << c.Mode;
+    EXPECT_EQ(Run(c.Mode, record), 2) << static_cast<int>(c.Mode);
     EXPECT_EQ(record, before);
   }
 }
 
 TEST_F(SetupDialogTest, KeysAreCapturedOnlyWhileTheApplicationIsActive) {
-  KeyAssignmentRecord record = WorkRecord(SETUP_KEY_FIRE);
+  KeyAssignmentRecord record = WorkRecord(SetupMode::KEY_FIRE);
   Desktop.Script = [&] {
     Desktop.FocusedField = SPEED_FIELD.Name;
     EXPECT_FALSE(Type(KEY_T));  // another field has the focus: the key is typed there
@@ -255,7 +255,7 @@ TEST_F(SetupDialogTest, KeysAreCapturedOnlyWhileTheApplicationIsActive) {
     Click("Cancel");
     EXPECT_FALSE(Desktop.FilterOn);
   };
-  Run(SETUP_KEY_FIRE, record);
+  Run(SetupMode::KEY_FIRE, record);
   Dialog.ApplicationActivated(true);
   EXPECT_FALSE(Desktop.FilterOn);  // the dialog is closed: nothing to capture for
   EXPECT_FALSE(Dialog.KeyboardEvent(KEY_T.VirtualKey, KEY_T.ScanCode, 0, 0));
@@ -280,7 +280,7 @@ TEST_F(SetupDialogTest, CtrlTabLeavesTheKeyFieldWithTheKeyItHadBefore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    KeyAssignmentRecord record = WorkRecord(SETUP_KEY_FIRE);
+    KeyAssignmentRecord record = WorkRecord(SetupMode::KEY_FIRE);
     Desktop.FocusMoves.clear();
     Desktop.Script = [&] {
       Desktop.FocusedField = KEY_FIELD.Name;
@@ -291,16 +291,16 @@ TEST_F(SetupDialogTest, CtrlTabLeavesTheKeyFieldWithTheKeyItHadBefore) {
       for (const auto& [key, down] : c.Steps) Step(key, false);  // let go of everything
       Click("Ok");
     };
-    ASSERT_EQ(Run(SETUP_KEY_FIRE, record), 1);
-    EXPECT_EQ(AssignmentText(SETUP_KEY_FIRE, record, Names), c.Field);
+    ASSERT_EQ(Run(SetupMode::KEY_FIRE, record), 1);
+    EXPECT_EQ(AssignmentText(SetupMode::KEY_FIRE, record, Names), c.Field);
   }
 }
 
 TEST_F(SetupDialogTest, MissingSkinOrEmptyStoreAnswers2WithoutShowing) {
-  KeyAssignmentRecord record = WorkRecord(SETUP_COMBINATION);
-  EXPECT_EQ(Dialog.Execute("no_such_skin.ini", SETUP_COMBINATION, record), 2);
-  KeyAssignmentRecord macro = WorkRecord(SETUP_MACRO_CHOICE);
-  EXPECT_EQ(Run(SETUP_MACRO_CHOICE, macro), 2);
+  KeyAssignmentRecord record = WorkRecord(SetupMode::COMBINATION);
+  EXPECT_EQ(Dialog.Execute("no_such_skin.ini", SetupMode::COMBINATION, record), 2);
+  KeyAssignmentRecord macro = WorkRecord(SetupMode::MACRO_CHOICE);
+  EXPECT_EQ(Run(SetupMode::MACRO_CHOICE, macro), 2);
   EXPECT_FALSE(Desktop.Shown);
   EXPECT_EQ(Notices, (std::vector<bool>{true, false, true, false}));
 }
@@ -317,7 +317,7 @@ TEST_F(SetupDialogTest, MacroChoiceAssignsTheChosenStoredMacro) {
     store.Append(macro);
   }
   ASSERT_TRUE(SaveStore(Config.Path(), store));
-  KeyAssignmentRecord record = WorkRecord(SETUP_MACRO_CHOICE);
+  KeyAssignmentRecord record = WorkRecord(SetupMode::MACRO_CHOICE);
   Desktop.MenuAnswer = 1;
   Desktop.Script = [&] {
     EXPECT_EQ(Caption("Macro Select"), u"");  // the key plays no stored macro yet
@@ -326,9 +326,9 @@ TEST_F(SetupDialogTest, MacroChoiceAssignsTheChosenStoredMacro) {
     Click("Repeat Always");
     Click("Ok");
   };
-  ASSERT_EQ(Run(SETUP_MACRO_CHOICE, record), 1);
+  ASSERT_EQ(Run(SetupMode::MACRO_CHOICE, record), 1);
   EXPECT_EQ(Desktop.Menus.at(0).Items.at(0).Caption, u"Hello");
-  EXPECT_EQ(AssignmentText(SETUP_MACRO_CHOICE, record, Names), u"Combo");
+  EXPECT_EQ(AssignmentText(SetupMode::MACRO_CHOICE, record, Names), u"Combo");
   EXPECT_EQ(record.Function().Kind(), KIND_MACRO);
   EXPECT_EQ(record.Function().EventCount(), 2);
   EXPECT_TRUE(record.RepeatUntilPressSelected());
@@ -338,7 +338,7 @@ TEST_F(SetupDialogTest, MacroChoiceAssignsTheChosenStoredMacro) {
     EXPECT_TRUE(Checked("Repeat Always"));
     Click("Cancel");
   };
-  Run(SETUP_MACRO_CHOICE, record);
+  Run(SetupMode::MACRO_CHOICE, record);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(KeyboardR36, ConnectingAdoptsTheKeyboardsData) {
   SealSettingsHeader(Keyboard.Memory().first<SETTINGS_HEADER_SIZE>());
   Plug();
   Connect();
-  ASSERT_EQ(LastRefresh, 1);
+  ASSERT_EQ(LastRefresh, RefreshResult::CONNECTED);
   EXPECT_TRUE(R36->Usable);
   EXPECT_TRUE(R36->Initialised);
   EXPECT_EQ(R36->FirmwareVersion, 0x0020);

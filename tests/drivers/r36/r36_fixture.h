@@ -91,7 +91,7 @@ class R36Rig {
   std::vector<SentCommand> Sent;
   // Called as the keyboard receives each command.
   std::function<void(const SentCommand&)> OnSent;
-  int LastRefresh = 0;
+  RefreshResult LastRefresh = RefreshResult::UNCHANGED;
 };
 
 }  // namespace r36::test

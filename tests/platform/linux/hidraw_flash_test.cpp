@@ -135,7 +135,7 @@ TEST_F(HidrawFlash, BuiltInImageIsFlashedAndTheKeyboardReturnsWithItsVersion) {
   const int generation = r36_->Generation;
   const PluggedR36 before = usb_.Plugged();
 
-  EXPECT_EQ(updater_->RunFirmwareUpdate(*r36_, nullptr, false, true), UPDATE_FLASHED);
+  EXPECT_EQ(updater_->RunFirmwareUpdate(*r36_, nullptr, {.BuiltIn = true}), UPDATE_FLASHED);
 
   EXPECT_EQ(ui_.Progress.Statuses, (Statuses{TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN, TEXT_DATA_VERIFICATION,
                                              TEXT_DEVICE_REBOOT, TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL}));
@@ -157,7 +157,7 @@ TEST_F(HidrawFlash, BuiltInImageIsFlashedAndTheKeyboardReturnsWithItsVersion) {
 TEST_F(HidrawFlash, RefusedUnlockReportFailsOneAttempt) {
   usb_.Bootloader().With([](VirtualBootloaderV1& bootloader) { bootloader.Faults.RefuseUnlock = 1; });
 
-  EXPECT_EQ(updater_->RunFirmwareUpdate(*r36_, nullptr, false, true), UPDATE_FLASHED);
+  EXPECT_EQ(updater_->RunFirmwareUpdate(*r36_, nullptr, {.BuiltIn = true}), UPDATE_FLASHED);
 
   EXPECT_EQ(ui_.Progress.Statuses,
             (Statuses{TEXT_DEVICE_INITIAL, TEXT_DEVICE_INITIAL_FAILED, TEXT_DEVICE_INITIAL, TEXT_DATA_WRITTEN_IN,

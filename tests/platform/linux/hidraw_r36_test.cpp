@@ -85,7 +85,7 @@ class HidrawR36 : public testing::Test {
   test::TestWindow window_;
   std::unique_ptr<HidrawController> controller_;
   std::unique_ptr<TClassDeviceR36> r36_;
-  int lastRefresh_ = 0;
+  RefreshResult lastRefresh_ = RefreshResult::UNCHANGED;
   int refreshes_ = 0;
 };
 
@@ -98,7 +98,7 @@ TEST_F(HidrawR36, ConnectingAdoptsTheKeyboardsData) {
     return 0;
   });
   ASSERT_NO_FATAL_FAILURE(Connect());
-  ASSERT_EQ(lastRefresh_, 1);
+  ASSERT_EQ(lastRefresh_, RefreshResult::CONNECTED);
   EXPECT_TRUE(r36_->Usable);
   EXPECT_TRUE(r36_->Initialised);
   EXPECT_EQ(r36_->FirmwareVersion, 0x0020) << "bcdDevice of the USB device";
@@ -111,7 +111,7 @@ TEST_F(HidrawR36, ConnectingAdoptsTheKeyboardsData) {
 
 TEST_F(HidrawR36, AppliedKeyReachesTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(Connect());
-  ASSERT_EQ(lastRefresh_, 1);
+  ASSERT_EQ(lastRefresh_, RefreshResult::CONNECTED);
   const KeyImage untouched = KeyboardImage(1);
   KeyAssignmentRecord record = *r36_->KeyRecord(2, -1);
   record.SetFunction(CatalogueEntry(42));  // Calculator on P3
@@ -124,7 +124,7 @@ TEST_F(HidrawR36, AppliedKeyReachesTheKeyboard) {
 
 TEST_F(HidrawR36, SpontaneousReportReachesTheWindow) {
   ASSERT_NO_FATAL_FAILURE(Connect());
-  ASSERT_EQ(lastRefresh_, 1);
+  ASSERT_EQ(lastRefresh_, RefreshResult::CONNECTED);
   keyboard_->Send(keyboard_->With([](VirtualR36& keyboard) { return keyboard.HostActionReport(0x82); }));
   ASSERT_TRUE(Wait([&] { return !window_.HostActions.empty(); }));
   EXPECT_EQ(window_.HostActions, (std::vector<std::uint32_t>{0x82}));
@@ -132,13 +132,13 @@ TEST_F(HidrawR36, SpontaneousReportReachesTheWindow) {
 
 TEST_F(HidrawR36, RemovalIsReportedAsTheKeyboardsLoss) {
   ASSERT_NO_FATAL_FAILURE(Connect());
-  ASSERT_EQ(lastRefresh_, 1);
+  ASSERT_EQ(lastRefresh_, RefreshResult::CONNECTED);
   // Unplugged: the keyboard stops answering and udev announces the node's removal.
   keyboard_->Stop();
   const int before = refreshes_;
   bed_.Announce(nodePath_, "remove");
   ASSERT_TRUE(Wait([&] { return refreshes_ > before; }));
-  EXPECT_EQ(lastRefresh_, -1);
+  EXPECT_EQ(lastRefresh_, RefreshResult::LOST);
   EXPECT_FALSE(r36_->IsAvailable(false));
 }
 
