@@ -86,7 +86,7 @@ SkinEnvironment DialogWindow::DialogEnvironment() {
   return {context_.TimerHost, window_.get(), context_.Text, {}};
 }
 
-QLineEdit& DialogWindow::CreateField(const FieldSpec& kind, QWidget& parent, bool inPlace) {
+QLineEdit& DialogWindow::CreateField(const FieldDescription& kind, QWidget& parent, bool inPlace) {
   const std::string name(kind.Name);
   QLineEdit* field = nullptr;
   if (kind.Kind == FieldKind::TEXT) {
@@ -164,7 +164,7 @@ void DialogWindow::ForgetScreen() {
   UpdateApplicationFilter();
 }
 
-void DialogWindow::ShowField(const FieldSpec& field, std::string_view control) {
+void DialogWindow::ShowField(const FieldDescription& field, std::string_view control) {
   if (!window_) return;
   QLineEdit* edit = Field(field.Name);
   if (edit == nullptr) edit = &CreateField(field, *window_);
@@ -203,7 +203,7 @@ void DialogWindow::ShowPage(std::string_view name, TSkin* skin, const SkinRect& 
 }
 
 // The field is a child of the page, so it hides and shows with it.
-void DialogWindow::ShowPageField(const FieldSpec& field, std::string_view pageName, std::string_view control) {
+void DialogWindow::ShowPageField(const FieldDescription& field, std::string_view pageName, std::string_view control) {
   SkinWidget* page = Page(pageName);
   TSkin* skin = page != nullptr ? page->Skin() : nullptr;
   if (skin == nullptr) return;
@@ -263,7 +263,7 @@ void DialogWindow::SetFieldWarning(std::string_view field, bool warning) {
 }
 
 // An in-place editor: as high as its text, centred on the area, over everything else.
-void DialogWindow::PlaceField(const FieldSpec& field, const SkinRect& area) {
+void DialogWindow::PlaceField(const FieldDescription& field, const SkinRect& area) {
   if (!window_) return;
   QLineEdit* edit = Field(field.Name);
   if (edit == nullptr) edit = &CreateField(field, *window_, true);
@@ -285,7 +285,7 @@ SkinList* DialogWindow::List(std::string_view name) const {
   return found == lists_.end() ? nullptr : found->second.data();
 }
 
-void DialogWindow::ShowList(const ListSpec& layout, std::string_view control) {
+void DialogWindow::ShowList(const ListDescription& layout, std::string_view control) {
   if (!window_ || window_->Skin() == nullptr) return;
   const TSkinButton* button = window_->Skin()->FindButton(control);
   if (button == nullptr) return;

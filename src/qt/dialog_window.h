@@ -73,8 +73,8 @@ class DialogWindow : public QObject, public DialogDesktop {
   void ForgetScreen() override;
   SkinEnvironment PageEnvironment(std::string_view page) override;
   void ShowPage(std::string_view page, TSkin* skin, const SkinRect& area) override;
-  void ShowField(const FieldSpec& field, std::string_view control) override;
-  void ShowPageField(const FieldSpec& field, std::string_view page, std::string_view control) override;
+  void ShowField(const FieldDescription& field, std::string_view control) override;
+  void ShowPageField(const FieldDescription& field, std::string_view page, std::string_view control) override;
   void SetFieldVisible(std::string_view field, bool visible) override;
   void SetFieldText(std::string_view field, const std::u16string& text) override;
   std::u16string FieldText(std::string_view field) const override;
@@ -83,8 +83,8 @@ class DialogWindow : public QObject, public DialogDesktop {
   void MoveKeyboardFocus(bool back) override;
   void SetFieldEnabled(std::string_view field, bool enabled) override;
   void SetFieldWarning(std::string_view field, bool warning) override;
-  void PlaceField(const FieldSpec& field, const SkinRect& area) override;
-  void ShowList(const ListSpec& list, std::string_view control) override;
+  void PlaceField(const FieldDescription& field, const SkinRect& area) override;
+  void ShowList(const ListDescription& list, std::string_view control) override;
   void SetListRows(std::string_view list, const std::vector<ListRow>& rows, int current) override;
   void SetListEnabled(std::string_view list, bool enabled) override;
   SkinRect ListRowRect(std::string_view list, int row) const override;
@@ -103,7 +103,7 @@ class DialogWindow : public QObject, public DialogDesktop {
 
  private:
   // An in-place text field also commits when the focus leaves it.
-  QLineEdit& CreateField(const FieldSpec& kind, QWidget& parent, bool inPlace = false);
+  QLineEdit& CreateField(const FieldDescription& kind, QWidget& parent, bool inPlace = false);
   SkinList* List(std::string_view name) const;
   void PassMouseButton(QObject* watched, const QMouseEvent& event);
   QPointer<ColourPanelWidget> CreatePanelPart(ColourPanelWidget::Part part, std::string_view control);

@@ -44,12 +44,12 @@ class FakeDialogDesktop : public DialogDesktop {
     Lists.clear();
     Screen = nullptr;
   }
-  void ShowField(const FieldSpec& field, std::string_view control) override {
+  void ShowField(const FieldDescription& field, std::string_view control) override {
     Field& shown = Fields[std::string(field.Name)];
     shown.Control = std::string(control);
     shown.Shown = true;
   }
-  void ShowPageField(const FieldSpec& field, std::string_view page, std::string_view control) override {
+  void ShowPageField(const FieldDescription& field, std::string_view page, std::string_view control) override {
     ShowField(field, control);
     Fields[std::string(field.Name)].Page = std::string(page);
   }
@@ -68,13 +68,13 @@ class FakeDialogDesktop : public DialogDesktop {
   }
   void SetFieldEnabled(std::string_view field, bool enabled) override { Fields[std::string(field)].Enabled = enabled; }
   void SetFieldWarning(std::string_view field, bool warning) override { Fields[std::string(field)].Warning = warning; }
-  void PlaceField(const FieldSpec& field, const SkinRect& area) override {
+  void PlaceField(const FieldDescription& field, const SkinRect& area) override {
     Field& placed = Fields[std::string(field.Name)];
     placed.Shown = !area.Empty();
     placed.Area = area;
     if (placed.Shown) FocusedField = std::string(field.Name);
   }
-  void ShowList(const ListSpec& list, std::string_view control) override {
+  void ShowList(const ListDescription& list, std::string_view control) override {
     List& shown = Lists[std::string(list.Name)];
     shown.Control = std::string(control);
     shown.Layout = list;
@@ -139,7 +139,7 @@ class FakeDialogDesktop : public DialogDesktop {
   std::map<std::string, Page, std::less<>> Pages;
   struct List {
     std::string Control;
-    ListSpec Layout;
+    ListDescription Layout;
     std::vector<ListRow> Rows;
     int Current = -1;
     bool Enabled = true;

@@ -59,7 +59,7 @@ class DialogWindowTest : public test::DialogTest {
     const SkinRect area = dialog.Skin()->FindButton(control)->MainArea.Rect();
     return {area.Left, area.Top, area.Width(), area.Height()};
   }
-  QLineEdit& Field(const FieldSpec& field) {
+  QLineEdit& Field(const FieldDescription& field) {
     QLineEdit* edit = window_.Field(field.Name);
     if (edit == nullptr) {
       ADD_FAILURE() << "no field " << field.Name;
@@ -67,7 +67,9 @@ class DialogWindowTest : public test::DialogTest {
     }
     return *edit;
   }
-  bool Shown(const FieldSpec& field) { return window_.Field(field.Name) != nullptr && window_.Field(field.Name)->isVisible(); }
+  bool Shown(const FieldDescription& field) {
+    return window_.Field(field.Name) != nullptr && window_.Field(field.Name)->isVisible();
+  }
 
   test::TempFolder config_;
   std::vector<PopupRequest> menus_;

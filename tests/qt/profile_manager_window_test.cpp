@@ -28,7 +28,7 @@ class ProfileManagerWindowTest : public test::DialogTest {
     block_.SetSelected(1);
   }
 
-  QLineEdit& Field(const FieldSpec& field) {
+  QLineEdit& Field(const FieldDescription& field) {
     QLineEdit* edit = window_.Field(field.Name);
     if (edit == nullptr) {
       ADD_FAILURE() << "no field " << field.Name;

@@ -24,9 +24,9 @@ inline constexpr int GRID_CELL_COUNT = 29;
 // An empty user colour.
 inline constexpr std::uint32_t NO_USER_COLOUR = 0xFFFFFFFF;
 inline constexpr std::uint32_t PANEL_PREVIEW_DELAY_MS = 100;
-inline constexpr FieldSpec RED_FIELD{"CenterEditColorR", FieldKind::NUMBER, 3};
-inline constexpr FieldSpec GREEN_FIELD{"CenterEditColorG", FieldKind::NUMBER, 3};
-inline constexpr FieldSpec BLUE_FIELD{"CenterEditColorB", FieldKind::NUMBER, 3};
+inline constexpr FieldDescription RED_FIELD{"CenterEditColorR", FieldKind::NUMBER, 3};
+inline constexpr FieldDescription GREEN_FIELD{"CenterEditColorG", FieldKind::NUMBER, 3};
+inline constexpr FieldDescription BLUE_FIELD{"CenterEditColorB", FieldKind::NUMBER, 3};
 
 // "RRGGBB" of a colour 0x00BBGGRR.
 std::u16string HexColourText(std::uint32_t colour);

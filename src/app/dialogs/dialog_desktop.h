@@ -23,7 +23,7 @@ enum class FieldKind {
   TEXT,      // typed into; Enter and Esc go to the dialog, which commits or restores the text
 };
 
-struct FieldSpec {
+struct FieldDescription {
   std::string_view Name;  // the field's own name, also for tests and accessibility
   FieldKind Kind;
   int MaxLength;
@@ -31,7 +31,7 @@ struct FieldSpec {
 
 // A list hosted over a skin control. Rows of an event list show their number, the device
 // and action pictures of their kind and their text in the given columns.
-struct ListSpec {
+struct ListDescription {
   std::string_view Name;
   bool Events = false;  // an event list (else a list of names)
   int RowHeight = 16;
@@ -79,9 +79,9 @@ class DialogDesktop {
 
   // Places a field over a control of the shown screen and shows it; a key-name field
   // takes the keyboard focus.
-  virtual void ShowField(const FieldSpec& field, std::string_view control) = 0;
+  virtual void ShowField(const FieldDescription& field, std::string_view control) = 0;
   // The same over a control of a shown page.
-  virtual void ShowPageField(const FieldSpec& field, std::string_view page, std::string_view control) = 0;
+  virtual void ShowPageField(const FieldDescription& field, std::string_view page, std::string_view control) = 0;
   // Hides a shown field, or shows it again where it was.
   virtual void SetFieldVisible(std::string_view field, bool visible) = 0;
   virtual void SetFieldText(std::string_view field, const std::u16string& text) = 0;
@@ -93,10 +93,10 @@ class DialogDesktop {
   virtual void SetFieldWarning(std::string_view field, bool warning) = 0;
   // Places a field over the given rectangle of the shown screen (an in-place editor) and
   // gives it the focus; an empty rectangle hides it.
-  virtual void PlaceField(const FieldSpec& field, const SkinRect& area) = 0;
+  virtual void PlaceField(const FieldDescription& field, const SkinRect& area) = 0;
 
   // Lists: shown over a control, their rows with the caret row (-1: none), enabled or not.
-  virtual void ShowList(const ListSpec& list, std::string_view control) = 0;
+  virtual void ShowList(const ListDescription& list, std::string_view control) = 0;
   virtual void SetListRows(std::string_view list, const std::vector<ListRow>& rows, int current) = 0;
   virtual void SetListEnabled(std::string_view list, bool enabled) = 0;
   // The rectangle of a row on the screen, empty when it is not in view.

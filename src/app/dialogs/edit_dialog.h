@@ -23,8 +23,8 @@ namespace r36 {
 inline constexpr const char* PROFILE_MANAGER_SKIN = "skin_profile_manager.ini";
 inline constexpr const char* LIGHT_SYNC_SKIN = "skin_synchronize.ini";
 inline constexpr int LIGHT_SYNC_ZONE_COUNT = 8;
-inline constexpr FieldSpec NAME_FIELD{"TntEditName", FieldKind::TEXT, static_cast<int>(PROFILE_NAME_MAX_CHARS)};
-inline constexpr FieldSpec PROGRAM_FIELD{"TntEditExeName", FieldKind::TEXT, static_cast<int>(PROFILE_PATH_MAX_CHARS)};
+inline constexpr FieldDescription NAME_FIELD{"TntEditName", FieldKind::TEXT, static_cast<int>(PROFILE_NAME_MAX_CHARS)};
+inline constexpr FieldDescription PROGRAM_FIELD{"TntEditExeName", FieldKind::TEXT, static_cast<int>(PROFILE_PATH_MAX_CHARS)};
 
 struct EditDialogSetup {
   std::string SkinsFolder;  // with trailing "/"

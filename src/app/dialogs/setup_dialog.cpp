@@ -437,19 +437,19 @@ void TFormSetup::SetInputFilter(bool wanted) {
   desktop_.SetInputFilter(on);
 }
 
-void TFormSetup::ShowField(const FieldSpec& field, std::string_view control) {
+void TFormSetup::ShowField(const FieldDescription& field, std::string_view control) {
   if (screen_->FindButton(control) == nullptr) return;
   desktop_.ShowField(field, control);
   fieldsShown_.insert(field.Name);
 }
 
-void TFormSetup::SetNumberField(const FieldSpec& field, int value) {
+void TFormSetup::SetNumberField(const FieldDescription& field, int value) {
   const NumberLimits limits = LimitsOf(field.Name);
   desktop_.SetFieldText(field.Name, Utf8ToUtf16(std::to_string(std::clamp(value, limits.Min, limits.Max))));
 }
 
 // A field the screen does not show keeps what the record holds.
-int TFormSetup::NumberFieldValue(const FieldSpec& field) const {
+int TFormSetup::NumberFieldValue(const FieldDescription& field) const {
   if (!fieldsShown_.contains(field.Name)) return field.Name == REPEAT_FIELD.Name ? EditRecord().RepeatCount() : 0;
   return ClampedFieldValue(desktop_.FieldText(field.Name), LimitsOf(field.Name));
 }

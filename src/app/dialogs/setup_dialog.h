@@ -61,7 +61,7 @@ class TFormSetup {
   // A key went down or up anywhere in the application. True: the key is the dialog's and
   // nobody else may see it.
   bool KeyboardEvent(int virtualKey, int scanCode, int hookFlags, std::uint32_t timeMs);
-  // The user changed the text of a number field (named by its FieldSpec).
+  // The user changed the text of a number field (named by its FieldDescription).
   void FieldEdited(std::string_view field);
   // Enter (or leaving a pause editor) commits a text field; Esc cancels it.
   void FieldCommitted(std::string_view field, bool cancel);
@@ -110,9 +110,9 @@ class TFormSetup {
   void SetInputFilter(bool wanted);
   void KeyFieldExitStep(CaptureExitStep step);
   void LeaveCapture(bool keyField, bool back);
-  void ShowField(const FieldSpec& field, std::string_view control);
-  void SetNumberField(const FieldSpec& field, int value);
-  int NumberFieldValue(const FieldSpec& field) const;
+  void ShowField(const FieldDescription& field, std::string_view control);
+  void SetNumberField(const FieldDescription& field, int value);
+  int NumberFieldValue(const FieldDescription& field) const;
   NumberLimits LimitsOf(std::string_view field) const;
 
   DialogDesktop& desktop_;

@@ -34,7 +34,7 @@ class NoUpdateService : public UpdateDownloader {
   bool Download(const std::string&, const std::filesystem::path&) override { return false; }
 };
 
-inline constexpr FieldSpec LOCAL_FILE_FIELD{"EditLocalFirmwareName", FieldKind::PATH, 520};
+inline constexpr FieldDescription LOCAL_FILE_FIELD{"EditLocalFirmwareName", FieldKind::PATH, 520};
 inline constexpr int UPDATE_ROW_COUNT = 10;
 inline constexpr std::uint32_t AUTOMATIC_UPDATE_DELAY_MS = 100;
 
