@@ -11,6 +11,7 @@
 #include "firmware/update_window.h"
 #include "macro/macro_store.h"
 #include "macro/macro_transfer.h"
+#include "skin/dialog_result.h"
 #include "skin/skin_control_role.h"
 #include "skin/skin_screen_loader.h"
 #include "text/text_ids.h"
@@ -243,7 +244,7 @@ void TForm1::ResetDefaultClicked() {
   const int answer =
       platform_.ShowMessageBox("skin_message.ini", GetText(TEXT_ARE_YOU_SURE_YOU_WANT), GetText(TEXT_DEFAULT),
                                GetText(TEXT_WE_RECOMMEND_SAVING_BEFORE_RESETTING));
-  if (answer != 1) return;
+  if (answer != DIALOG_OK) return;
   if (TClassDevice* device = devices_.CurrentDeviceObject()) device->RestoreDefaults();
   RefreshProfileMenu();
 }

@@ -102,10 +102,10 @@ class ShellPlatform {
   // --- Menus and dialogs; each runs until the user has answered ---
   // The chosen leaf's tag, or -1 when the menu was dismissed.
   virtual int PopupMenu(const PopupRequest& request) = 0;
-  // 1 confirmed, 2 otherwise.
+  // DIALOG_OK confirmed, DIALOG_CANCEL otherwise.
   virtual int ShowMessageBox(const std::string& skinFile, const std::u16string& message, const std::u16string& title,
                              const std::u16string& secondMessage) = 0;
-  // 1 after "Ok" with request.Text holding the field, 2 otherwise.
+  // DIALOG_OK after "Ok" with request.Text holding the field, DIALOG_CANCEL otherwise.
   virtual int EditText(TextEntryRequest& request) = 0;
   virtual std::optional<std::filesystem::path> ChooseProfileFile(const ProfileFileRequest& request) = 0;
   // An existing firmware file: `caption` names the kind, `pattern` the file names offered

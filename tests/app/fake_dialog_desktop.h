@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialogs/dialog_desktop.h"
+#include "skin/dialog_result.h"
 
 namespace r36::test {
 
@@ -119,7 +120,7 @@ class FakeDialogDesktop : public DialogDesktop {
     Shown = true;
     ended_ = 0;
     if (Script) Script();
-    return ended_ != 0 ? ended_ : 2;
+    return ended_ != 0 ? ended_ : DIALOG_CANCEL;
   }
   void EndModal(int result) override { ended_ = result; }
 

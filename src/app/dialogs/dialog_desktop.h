@@ -124,8 +124,8 @@ class DialogDesktop {
 
   // Shows a popup menu; the chosen leaf's tag, or -1.
   virtual int PopupMenu(const PopupRequest& request) = 0;
-  // Shows the window application-modal and waits until EndModal; 2 when the wait ends
-  // otherwise (the window was closed, the program ends).
+  // Shows the window application-modal and waits until EndModal; DIALOG_CANCEL when the
+  // wait ends otherwise (the window was closed, the program ends).
   virtual int RunModal() = 0;
   virtual void EndModal(int result) = 0;
 };

@@ -40,7 +40,7 @@ struct SetupDialogSetup {
   std::function<void(bool open)> ModalNotify;
   // Tells the user about a fault the dialog met (a macro store that could not be read).
   std::function<void(const std::u16string& text)> ShowError;
-  // The skinned message box: 1 for OK.
+  // The skinned message box: DIALOG_OK for OK.
   std::function<int(const std::string& skinFile, const std::u16string& text)> MessageBox;
   // A macro file to write (proposing a name) or to read; nothing when cancelled.
   std::function<std::optional<std::filesystem::path>(bool save, const std::u16string& name)> ChooseMacroFile;
@@ -53,8 +53,8 @@ class TFormSetup {
   TFormSetup(const TFormSetup&) = delete;
   TFormSetup& operator=(const TFormSetup&) = delete;
 
-  // Runs the dialog on `record` until the user answers; 1 when "Ok" built the function and
-  // `record` now holds it, 2 otherwise (record unchanged).
+  // Runs the dialog on `record` until the user answers; DIALOG_OK when "Ok" built the
+  // function and `record` now holds it, DIALOG_CANCEL otherwise (record unchanged).
   int Execute(std::string_view skinFile, int mode, KeyAssignmentRecord& record);
 
   // --- What the desktop reports while the dialog runs ---
