@@ -202,7 +202,7 @@ void TForm1::DispatchMenuControl(std::string_view name) {
   } else if (name == "Profile Select") {
     PopupProfileMenu();
   } else if (name == "Profile Management") {
-    ProfileManager(0);
+    ProfileManager();
   } else if (name == "Profile Management Enable") {
     if (device != nullptr)
       device->SetAutoSwitch(device->CurrentProfile, controls_.AutoSwitch->Checked);

@@ -89,7 +89,8 @@ class ShellPlatform {
   // Where the setup and update dialogs show themselves; null: the desktop has none.
   virtual DialogDesktop* SetupDialogDesktop() { return nullptr; }
   virtual DialogDesktop* UpdateDialogDesktop() { return nullptr; }
-  // Where the profile manager shows itself; null: the desktop has none.
+  // Where the profile manager and the light-synchronisation dialog show themselves (one at
+  // a time); null: the desktop has none.
   virtual DialogDesktop* EditDialogDesktop() { return nullptr; }
 
   // --- Tray ---

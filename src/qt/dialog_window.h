@@ -2,7 +2,8 @@
 // The window of a core dialog on the desktop: a skinned dialog that shows the screens the
 // dialog builds, hosts its edit fields over the screens' controls, and while asked to,
 // hands every key event of the application to the dialog first. While it hosts text fields
-// it tells the dialog of every mouse press in the application.
+// it tells the dialog of every mouse press in the application. Everything the user does
+// goes to the DialogInput of the dialog that is open.
 
 #include <QObject>
 #include <QPointer>
@@ -26,33 +27,16 @@ class QMouseEvent;
 
 namespace r36 {
 
+// Hands a key event to the dialog in the form its key capture takes; true when the dialog
+// takes the key and no window may see it.
+using KeyPassing = std::function<bool(DialogInput& dialog, const QKeyEvent& event)>;
+
 class DialogWindow : public QObject, public DialogDesktop {
  public:
-  DialogWindow(std::function<SkinDialogContext()> context, std::function<int(const PopupRequest&)> popup);
+  // Without `passKey` the dialog sees no keys.
+  DialogWindow(std::function<SkinDialogContext()> context, std::function<int(const PopupRequest&)> popup,
+               KeyPassing passKey = {});
   ~DialogWindow() override;
-
-  // Told when the user changed a number or text field, with the field's name.
-  std::function<void(std::string_view)> OnFieldEdited;
-  // Every key press and release of the application while the key filter is on; true
-  // swallows the key.
-  std::function<bool(const QKeyEvent&)> OnKey;
-  // Enter and Esc in a text field, with the field's name.
-  std::function<void(std::string_view)> OnFieldCommitted;
-  std::function<void(std::string_view)> OnFieldReverted;
-  // Tab or Shift+Tab left a text field, with the field's name: where a press elsewhere ends
-  // a field's edit, this is the keyboard's way of doing so.
-  std::function<void(std::string_view)> OnFieldLeftByTab;
-  // A mouse button went down in the application: left or not, and the text field or list
-  // under the pointer (empty when none).
-  std::function<void(bool left, std::string_view field)> OnMousePress;
-  // A colour picked on the full-colour panel or its bar.
-  std::function<void(const HsvColour&)> OnColourPicked;
-  std::function<void(std::string_view list, const std::vector<int>& selected, int current)> OnListSelection;
-  std::function<void(std::string_view list, int row)> OnListActivated;
-  std::function<void(std::string_view list, int row, SkinPoint at)> OnListMenu;
-  // While the input filter is on: a mouse button (MOUSE_LEFT ... MOUSE_FORWARD) went down
-  // or up in the application; `overDialog` when over the dialog's window.
-  std::function<void(std::uint8_t mask, bool down, std::uint32_t timeMs, bool overDialog)> OnMouseButton;
 
   // The window while a screen is shown, else null (for tests).
   SkinDialog* Window() const { return window_.get(); }
@@ -97,6 +81,8 @@ class DialogWindow : public QObject, public DialogDesktop {
   int PopupMenu(const PopupRequest& request) override;
   int RunModal() override;
   void EndModal(int result) override;
+  void SetDialogInput(DialogInput* input) override { input_ = input; }
+  void ShowSkinFault(const std::u16string& text) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,6 +99,8 @@ class DialogWindow : public QObject, public DialogDesktop {
 
   std::function<SkinDialogContext()> contextSource_;
   std::function<int(const PopupRequest&)> popup_;
+  KeyPassing passKey_;
+  DialogInput* input_ = nullptr;
   SkinDialogContext context_;
   std::unique_ptr<SkinDialog> window_;
   std::map<std::string, QPointer<QLineEdit>, std::less<>> fields_;

@@ -123,6 +123,8 @@ class FakeDialogDesktop : public DialogDesktop {
     return ended_ != 0 ? ended_ : DIALOG_CANCEL;
   }
   void EndModal(int result) override { ended_ = result; }
+  void SetDialogInput(DialogInput* input) override { Input = input; }
+  void ShowSkinFault(const std::u16string& text) override { SkinFaults.push_back(text); }
 
   struct Field {
     std::string Control;
@@ -170,6 +172,9 @@ class FakeDialogDesktop : public DialogDesktop {
   bool Shown = false;
   bool Active = true;
   bool FilterOn = false;
+  // The open dialog, as the window would report to it.
+  DialogInput* Input = nullptr;
+  std::vector<std::u16string> SkinFaults;
 
  private:
   int ended_ = 0;

@@ -26,7 +26,6 @@ namespace {
 class DialogWindowTest : public test::DialogTest {
  protected:
   DialogWindowTest() {
-    window_.OnFieldEdited = [this](std::string_view field) { dialog_.FieldEdited(field); };
     MacroStore store;
     // A long macro: key R pressed and released 20 times with pauses between.
     KeyAssignmentRecord macro = DefaultMacroRecord();
@@ -138,8 +137,6 @@ TEST_F(DialogWindowTest, MacroChoiceShowsTheStoresMacroInItsMenu) {
 }
 
 TEST_F(DialogWindowTest, MacroManagerShowsTheMacrosAndTheEventsOfTheKeysMacro) {
-  window_.OnListActivated = [this](std::string_view list, int row) { dialog_.ListActivated(list, row); };
-  window_.OnFieldCommitted = [this](std::string_view field) { dialog_.FieldCommitted(field, false); };
   RunMode(
       SETUP_MACRO_MANAGER,
       [&](SkinDialog& dialog) {

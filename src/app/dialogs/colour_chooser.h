@@ -1,5 +1,5 @@
 #pragma once
-// The colour chooser of `TFormEdit`: one current colour and nine user colours, changed
+// The colour chooser of `TFormLightSync`: one current colour and nine user colours, changed
 // through three sliders, three spin boxes and three edit boxes kept in step, the full-colour
 // panel with its track bar, the user swatches and, in standard mode, the grid of standard
 // colours. The dialog that uses it is told of every change the user makes to the current

@@ -1,8 +1,8 @@
 #pragma once
 // What the skinned dialogs of the core need from the desktop: a window for their skin
 // screen, edit fields hosted over the screen's controls, an application-wide key filter,
-// popup menus and a modal wait. The tray program implements it with Qt; tests with a
-// scripted fake.
+// popup menus and a modal wait. What the user does there goes to the open dialog's
+// DialogInput. The tray program implements it with Qt; tests with a scripted fake.
 
 #include <array>
 #include <string>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/dialogs/colour_panel.h"
+#include "app/dialogs/dialog_input.h"
 #include "app/shell_platform.h"
 #include "skin/skin_model.h"
 
@@ -128,6 +129,10 @@ class DialogDesktop {
   // wait ends otherwise (the window was closed, the program ends).
   virtual int RunModal() = 0;
   virtual void EndModal(int result) = 0;
+  // The dialog that the window's reports go to while it is open; null: none.
+  virtual void SetDialogInput(DialogInput* input) = 0;
+  // Tells the user, in the skinned message box, why a dialog could not open (its skin).
+  virtual void ShowSkinFault(const std::u16string& text) = 0;
 };
 
 }  // namespace r36
