@@ -100,8 +100,7 @@ void TForm1::SelectDeviceProfile(int profile, int device) {
 int TForm1::ProfileManager(const SkinRect& rect) {
   if (devices_.CurrentDeviceObject() == nullptr) return -1;
   ReloadProfileBlock();
-  if (!profileManagerDialog_ ||
-      profileManagerDialog_->Execute(PROFILE_MANAGER_SKIN, &profileBlock_, rect) != DIALOG_OK)
+  if (!profileManagerDialog_ || profileManagerDialog_->Execute(PROFILE_MANAGER_SKIN, &profileBlock_, rect) != DIALOG_OK)
     return -1;
   return ApplyProfileBlock();
 }

@@ -52,9 +52,8 @@ void Label(TSkin& skin, std::string_view name, int textId, int points = CAPTION_
 }  // namespace
 
 std::string_view SetupSkinFile(int mode) {
-  return mode >= 0 && mode < static_cast<int>(SETUP_SCREENS.size())
-             ? SETUP_SCREENS[static_cast<std::size_t>(mode)].File
-             : std::string_view();
+  return mode >= 0 && mode < static_cast<int>(SETUP_SCREENS.size()) ? SETUP_SCREENS[static_cast<std::size_t>(mode)].File
+                                                                    : std::string_view();
 }
 
 TFormSetup::TFormSetup(DialogDesktop& desktop, const KeyNames& keyNames, SetupDialogSetup setup)
