@@ -3,7 +3,7 @@
 
 #include "app/main_window.h"
 
-#include "app/dialogs/edit_dialog.h"
+#include "app/dialogs/light_sync_dialog.h"
 #include "base/fixed_text.h"
 #include "device/profile_data.h"
 #include "skin/skin_event_depth.h"
@@ -65,7 +65,7 @@ void TForm1::HandleDeviceChange() {
   }
   if (!found && !lost) return;
   MarkPendingUpdates();
-  if (editDialog_) editDialog_->SetLightSyncZones(LightSyncZones());
+  if (lightSyncDialog_) lightSyncDialog_->SetZones(LightSyncZones());
 }
 
 void TForm1::HandleDeviceData(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {

@@ -86,7 +86,7 @@ bool TForm1::AssignFunction(std::string_view itemName, int key, int entry) {
                              item != nullptr ? GetText(item->TextId) : std::u16string(),
                              GetText(launch ? TEXT_ENTER_OR_SELECT_PROGRAM : TEXT_PLEASE_ENTER_THE_STRING),
                              GetText(TEXT_THIS_FUNCTION_WORKS_WHEN_QLUMEN)};
-    if (platform_.EditText(request) != 1) return false;
+    if (platform_.EditText(request) != DIALOG_OK) return false;
     if (!AssignTextFunction(*record, *buffer, button, entry, request.Text)) return false;
     return device->SetKeyRecord(key, -1, *record);
   }

@@ -1,7 +1,7 @@
 // Light synchronisation from the main window: the settings sent to the devices and the
 // dialog that edits them.
 
-#include "app/dialogs/edit_dialog.h"
+#include "app/dialogs/light_sync_dialog.h"
 #include "app/main_window.h"
 #include "skin/dialog_captions.h"
 
@@ -31,9 +31,9 @@ std::uint32_t TForm1::LightSyncZones() {
 
 void TForm1::LightSyncClicked() {
   TClassDevice* device = devices_.CurrentDeviceObject();
-  if (editDialog_ && device != nullptr && device->SupportsLightSync()) {
+  if (lightSyncDialog_ && device != nullptr && device->SupportsLightSync()) {
     lightWork_ = lightSaved_;
-    if (editDialog_->LightSyncDialog(LIGHT_SYNC_SKIN, lightWork_) == DIALOG_OK) {
+    if (lightSyncDialog_->Execute(LIGHT_SYNC_SKIN, lightWork_) == DIALOG_OK) {
       lightSaved_ = lightWork_;
       lightSaved_.SealChecksum();
       SaveLightSync(setup_.ConfigFolder, lightSaved_);

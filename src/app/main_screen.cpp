@@ -11,6 +11,7 @@
 #include "firmware/update_window.h"
 #include "macro/macro_store.h"
 #include "macro/macro_transfer.h"
+#include "skin/dialog_result.h"
 #include "skin/skin_control_role.h"
 #include "skin/skin_screen_loader.h"
 #include "text/text_ids.h"
@@ -201,7 +202,7 @@ void TForm1::DispatchMenuControl(std::string_view name) {
   } else if (name == "Profile Select") {
     PopupProfileMenu();
   } else if (name == "Profile Management") {
-    ProfileManager(0);
+    ProfileManager();
   } else if (name == "Profile Management Enable") {
     if (device != nullptr)
       device->SetAutoSwitch(device->CurrentProfile, controls_.AutoSwitch->Checked);
@@ -243,7 +244,7 @@ void TForm1::ResetDefaultClicked() {
   const int answer =
       platform_.ShowMessageBox("skin_message.ini", GetText(TEXT_ARE_YOU_SURE_YOU_WANT), GetText(TEXT_DEFAULT),
                                GetText(TEXT_WE_RECOMMEND_SAVING_BEFORE_RESETTING));
-  if (answer != 1) return;
+  if (answer != DIALOG_OK) return;
   if (TClassDevice* device = devices_.CurrentDeviceObject()) device->RestoreDefaults();
   RefreshProfileMenu();
 }

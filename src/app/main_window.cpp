@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
-#include "app/dialogs/edit_dialog.h"
+#include "app/dialogs/light_sync_dialog.h"
+#include "app/dialogs/profile_manager_dialog.h"
 #include "app/dialogs/setup_dialog.h"
 #include "app/dialogs/update_dialog.h"
 #include "firmware/pending_updates.h"
@@ -67,20 +68,24 @@ TForm1::TForm1(Host& host, HidController& controller, ShellPlatform& platform, L
                                                   noUpdateService_, std::move(dialog));
   }
   if (DialogDesktop* desktop = platform_.EditDialogDesktop()) {
-    EditDialogSetup dialog{setup_.SkinsFolder, [this](bool open) { ModalDialogOpen(open); },
-                           [this](int mode) { return ProfileManager(mode); },
-                           [this](int profile) { return ImportProfile(profile); },
-                           [this](int profile) { ExportProfile(profile); },
-                           [this](const std::u16string& current) -> std::optional<std::u16string> {
-                             const auto chosen = platform_.ChooseProgramFile(current);
-                             if (!chosen) return std::nullopt;
-                             return chosen->u16string();
-                           },
-                           [this](const LightSyncSettings* settings, int confirmed, int preview, int zone) {
-                             Broadcast(settings, confirmed, preview, zone);
-                           },
-                           [this] { SendHeartbeat(-1); }};
-    editDialog_ = std::make_unique<TFormEdit>(*desktop, host_, std::move(dialog));
+    ProfileManagerSetup profiles{setup_.SkinsFolder,
+                                 [this](bool open) { ModalDialogOpen(open); },
+                                 [this] { ApplyProfileBlock(); },
+                                 [this] { ReloadProfileBlock(); },
+                                 [this](int profile) { return ImportProfile(profile); },
+                                 [this](int profile) { ExportProfile(profile); },
+                                 [this](const std::u16string& current) -> std::optional<std::u16string> {
+                                   const auto chosen = platform_.ChooseProgramFile(current);
+                                   if (!chosen) return std::nullopt;
+                                   return chosen->u16string();
+                                 }};
+    profileManagerDialog_ = std::make_unique<TFormProfileManager>(*desktop, std::move(profiles));
+    LightSyncSetup light{setup_.SkinsFolder, [this](bool open) { ModalDialogOpen(open); },
+                         [this](const LightSyncSettings* settings, int confirmed, int preview, int zone) {
+                           Broadcast(settings, confirmed, preview, zone);
+                         },
+                         [this] { SendHeartbeat(-1); }};
+    lightSyncDialog_ = std::make_unique<TFormLightSync>(*desktop, host_, std::move(light));
   }
 }
 
@@ -88,7 +93,8 @@ TForm1::~TForm1() {
   *alive_ = false;
   setupDialog_.reset();
   updateDialog_.reset();
-  editDialog_.reset();
+  profileManagerDialog_.reset();
+  lightSyncDialog_.reset();
   FormDestroy();
   controller_.OnDeviceChange = nullptr;
   controller_.OnDeviceData = nullptr;

@@ -38,7 +38,8 @@
 namespace r36 {
 
 class MacroStore;
-class TFormEdit;
+class TFormLightSync;
+class TFormProfileManager;
 class TFormSetup;
 class TFormUpdate;
 
@@ -127,11 +128,14 @@ class TForm1 : public MainWindowServices {
   void RefreshProfileMenu();
   void RefreshAutoSwitchControl();
   void SelectDeviceProfile(int profile, int device);
-  // Mode 0: the profile manager dialog on the current device's names and links, placed at
-  // `rect` (centred when empty); taken over after "Ok". Mode 1 or more takes the exchange
-  // block into the device, a negative mode reloads it first. The selected profile, or -1
-  // when the dialog was not confirmed.
-  int ProfileManager(int mode, const SkinRect& rect = {});
+  // The profile manager dialog on the current device's names and links, placed at `rect`
+  // (centred when empty); taken over after "Ok". The selected profile, or -1 when the
+  // dialog was not confirmed.
+  int ProfileManager(const SkinRect& rect = {});
+  // The exchange block read from the current device's profiles, and written into them with
+  // the profile it selects made current (that profile, or -1 without a device).
+  void ReloadProfileBlock();
+  int ApplyProfileBlock();
   const ProfileBlock& ProfileExchangeBlock() const { return profileBlock_; }
   // A top-level window of another program appeared; `exePath` is its executable.
   void OnNewTopLevelWindow(std::u16string_view exePath);
@@ -159,7 +163,8 @@ class TForm1 : public MainWindowServices {
   // The setup and update dialogs, created with the window when the desktop offers them.
   TFormSetup* SetupDialog() const { return setupDialog_.get(); }
   TFormUpdate* UpdateDialog() const { return updateDialog_.get(); }
-  TFormEdit* EditDialog() const { return editDialog_.get(); }
+  TFormProfileManager* ProfileManagerDialog() const { return profileManagerDialog_.get(); }
+  TFormLightSync* LightSyncDialog() const { return lightSyncDialog_.get(); }
   // Marks the devices that need a firmware update and shows their number.
   void MarkPendingUpdates();
 
@@ -235,7 +240,8 @@ class TForm1 : public MainWindowServices {
   NoUpdateService noUpdateService_;
   std::unique_ptr<TFormSetup> setupDialog_;
   std::unique_ptr<TFormUpdate> updateDialog_;
-  std::unique_ptr<TFormEdit> editDialog_;
+  std::unique_ptr<TFormProfileManager> profileManagerDialog_;
+  std::unique_ptr<TFormLightSync> lightSyncDialog_;
   ProfileBlock profileBlock_;
   // The light settings as saved, and the copy the dialog edits.
   LightSyncSettings lightSaved_;

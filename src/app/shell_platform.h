@@ -90,7 +90,8 @@ class ShellPlatform {
   // Where the setup and update dialogs show themselves; null: the desktop has none.
   virtual DialogDesktop* SetupDialogDesktop() { return nullptr; }
   virtual DialogDesktop* UpdateDialogDesktop() { return nullptr; }
-  // Where the profile manager shows itself; null: the desktop has none.
+  // Where the profile manager and the light-synchronisation dialog show themselves (one at
+  // a time); null: the desktop has none.
   virtual DialogDesktop* EditDialogDesktop() { return nullptr; }
 
   // --- Tray ---
@@ -103,10 +104,10 @@ class ShellPlatform {
   // --- Menus and dialogs; each runs until the user has answered ---
   // The chosen leaf's tag, or -1 when the menu was dismissed.
   virtual int PopupMenu(const PopupRequest& request) = 0;
-  // 1 confirmed, 2 otherwise.
+  // DIALOG_OK confirmed, DIALOG_CANCEL otherwise.
   virtual int ShowMessageBox(const std::string& skinFile, const std::u16string& message, const std::u16string& title,
                              const std::u16string& secondMessage) = 0;
-  // 1 after "Ok" with request.Text holding the field, 2 otherwise.
+  // DIALOG_OK after "Ok" with request.Text holding the field, DIALOG_CANCEL otherwise.
   virtual int EditText(TextEntryRequest& request) = 0;
   virtual std::optional<std::filesystem::path> ChooseProfileFile(const ProfileFileRequest& request) = 0;
   // An existing firmware file: `caption` names the kind, `pattern` the file names offered

@@ -3,7 +3,7 @@
 
 #include "app/main_window.h"
 
-#include "app/dialogs/edit_dialog.h"
+#include "app/dialogs/profile_manager_dialog.h"
 #include "base/text_helpers.h"
 #include "base/utf.h"
 #include "device/profile_data.h"
@@ -97,17 +97,26 @@ void TForm1::SelectDeviceProfile(int profile, int device) {
   RefreshProfileMenu();
 }
 
-int TForm1::ProfileManager(int mode, const SkinRect& rect) {
+int TForm1::ProfileManager(const SkinRect& rect) {
+  if (devices_.CurrentDeviceObject() == nullptr) return -1;
+  ReloadProfileBlock();
+  if (!profileManagerDialog_ || profileManagerDialog_->Execute(PROFILE_MANAGER_SKIN, &profileBlock_, rect) != DIALOG_OK)
+    return -1;
+  return ApplyProfileBlock();
+}
+
+void TForm1::ReloadProfileBlock() {
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (device == nullptr) return;
+  profileBlock_ = {};
+  profileBlock_.SetSelected(device->CurrentProfile);
+  for (int j = 0; j < PROFILE_COUNT; ++j)
+    if (const ProfileData* record = device->ProfileRecord(j)) profileBlock_.TakeFrom(j, *record);
+}
+
+int TForm1::ApplyProfileBlock() {
   TClassDevice* device = devices_.CurrentDeviceObject();
   if (device == nullptr) return -1;
-  if (mode <= 0) {
-    profileBlock_ = {};
-    profileBlock_.SetSelected(device->CurrentProfile);
-    for (int j = 0; j < PROFILE_COUNT; ++j)
-      if (const ProfileData* record = device->ProfileRecord(j)) profileBlock_.TakeFrom(j, *record);
-  }
-  if (mode == 0 && (!editDialog_ || editDialog_->ProfileManagerDialog(PROFILE_MANAGER_SKIN, &profileBlock_, rect) != DIALOG_OK))
-    return -1;
   for (int j = 0; j < PROFILE_COUNT; ++j)
     if (ProfileData* record = device->ProfileRecord(j)) profileBlock_.GiveTo(j, *record);
   RefreshProfileMenu();

@@ -1,6 +1,7 @@
 #include "app/window_firmware_ui.h"
 
 #include "base/utf.h"
+#include "skin/dialog_result.h"
 
 namespace r36 {
 
@@ -17,7 +18,7 @@ std::optional<std::filesystem::path> WindowFirmwareUi::ChooseFirmwareFile(const 
 }
 
 bool WindowFirmwareUi::ConfirmUpdate(const std::u16string& question, const std::u16string& title) {
-  return platform_.ShowMessageBox("skin_message.ini", question, title, {}) == 1;
+  return platform_.ShowMessageBox("skin_message.ini", question, title, {}) == DIALOG_OK;
 }
 
 void WindowFirmwareUi::ShowFirmwareFileError(const std::u16string& text, const std::u16string& title) {

@@ -8,7 +8,10 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <iostream>
 
+#include "base/utf.h"
+#include "qt/message_box.h"
 #include "qt/skin_overlay.h"
 
 namespace r36 {
@@ -65,8 +68,14 @@ std::uint8_t MaskOf(Qt::MouseButton button) {
 
 }  // namespace
 
-DialogWindow::DialogWindow(std::function<SkinDialogContext()> context, std::function<int(const PopupRequest&)> popup)
-    : contextSource_(std::move(context)), popup_(std::move(popup)) {}
+DialogWindow::DialogWindow(std::function<SkinDialogContext()> context, std::function<int(const PopupRequest&)> popup,
+                           KeyPassing passKey)
+    : contextSource_(std::move(context)), popup_(std::move(popup)), passKey_(std::move(passKey)) {
+  if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+      if (input_ != nullptr) input_->ApplicationActivated(state == Qt::ApplicationActive);
+    });
+}
 
 DialogWindow::~DialogWindow() {
   SetInputFilter(false);
@@ -86,21 +95,21 @@ SkinEnvironment DialogWindow::DialogEnvironment() {
   return {context_.TimerHost, window_.get(), context_.Text, {}};
 }
 
-QLineEdit& DialogWindow::CreateField(const FieldSpec& kind, QWidget& parent, bool inPlace) {
+QLineEdit& DialogWindow::CreateField(const FieldDescription& kind, QWidget& parent, bool inPlace) {
   const std::string name(kind.Name);
   QLineEdit* field = nullptr;
   if (kind.Kind == FieldKind::TEXT) {
     field = new TextField(
         &parent,
         [this, name] {
-          if (OnFieldCommitted) OnFieldCommitted(name);
+          if (input_ != nullptr) input_->FieldCommitted(name);
         },
         [this, name] {
-          if (OnFieldReverted) OnFieldReverted(name);
+          if (input_ != nullptr) input_->FieldReverted(name);
         },
         inPlace,
         [this, name] {
-          if (OnFieldLeftByTab) OnFieldLeftByTab(name);
+          if (input_ != nullptr) input_->FieldLeftByTab(name);
         });
     watchingMouse_ = true;
     UpdateApplicationFilter();
@@ -119,7 +128,7 @@ QLineEdit& DialogWindow::CreateField(const FieldSpec& kind, QWidget& parent, boo
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
   if (kind.Kind == FieldKind::NUMBER || kind.Kind == FieldKind::TEXT) {
     connect(field, &QLineEdit::textEdited, this, [this, name = std::string(kind.Name)] {
-      if (OnFieldEdited) OnFieldEdited(name);
+      if (input_ != nullptr) input_->FieldEdited(name);
     });
   }
   fields_[std::string(kind.Name)] = field;
@@ -164,7 +173,7 @@ void DialogWindow::ForgetScreen() {
   UpdateApplicationFilter();
 }
 
-void DialogWindow::ShowField(const FieldSpec& field, std::string_view control) {
+void DialogWindow::ShowField(const FieldDescription& field, std::string_view control) {
   if (!window_) return;
   QLineEdit* edit = Field(field.Name);
   if (edit == nullptr) edit = &CreateField(field, *window_);
@@ -203,7 +212,7 @@ void DialogWindow::ShowPage(std::string_view name, TSkin* skin, const SkinRect& 
 }
 
 // The field is a child of the page, so it hides and shows with it.
-void DialogWindow::ShowPageField(const FieldSpec& field, std::string_view pageName, std::string_view control) {
+void DialogWindow::ShowPageField(const FieldDescription& field, std::string_view pageName, std::string_view control) {
   SkinWidget* page = Page(pageName);
   TSkin* skin = page != nullptr ? page->Skin() : nullptr;
   if (skin == nullptr) return;
@@ -263,7 +272,7 @@ void DialogWindow::SetFieldWarning(std::string_view field, bool warning) {
 }
 
 // An in-place editor: as high as its text, centred on the area, over everything else.
-void DialogWindow::PlaceField(const FieldSpec& field, const SkinRect& area) {
+void DialogWindow::PlaceField(const FieldDescription& field, const SkinRect& area) {
   if (!window_) return;
   QLineEdit* edit = Field(field.Name);
   if (edit == nullptr) edit = &CreateField(field, *window_, true);
@@ -285,7 +294,7 @@ SkinList* DialogWindow::List(std::string_view name) const {
   return found == lists_.end() ? nullptr : found->second.data();
 }
 
-void DialogWindow::ShowList(const ListSpec& layout, std::string_view control) {
+void DialogWindow::ShowList(const ListDescription& layout, std::string_view control) {
   if (!window_ || window_->Skin() == nullptr) return;
   const TSkinButton* button = window_->Skin()->FindButton(control);
   if (button == nullptr) return;
@@ -300,13 +309,13 @@ void DialogWindow::ShowList(const ListSpec& layout, std::string_view control) {
   MarkHosting(*list, *window_->Skin(), *button);
   const std::string name(layout.Name);
   list->OnSelection = [this, name](const std::vector<int>& selected, int current) {
-    if (OnListSelection) OnListSelection(name, selected, current);
+    if (input_ != nullptr) input_->ListSelection(name, selected, current);
   };
   list->OnActivated = [this, name](int row) {
-    if (OnListActivated) OnListActivated(name, row);
+    if (input_ != nullptr) input_->ListActivated(name, row);
   };
   list->OnMenu = [this, name](int row, QPoint at) {
-    if (OnListMenu) OnListMenu(name, row, SkinPoint{at.x(), at.y()});
+    if (input_ != nullptr) input_->ListMenu(name, row, SkinPoint{at.x(), at.y()});
   };
   list->show();
   lists_[name] = list;
@@ -348,7 +357,7 @@ QPointer<ColourPanelWidget> DialogWindow::CreatePanelPart(ColourPanelWidget::Par
     // The other part shows its colours for the new pick.
     if (ColourPanelWidget* other = part == ColourPanelWidget::Part::PANEL ? bar_.data() : panel_.data())
       other->SetColour(colour);
-    if (OnColourPicked) OnColourPicked(colour);
+    if (input_ != nullptr) input_->ColourPicked(colour);
   };
   return widget;
 }
@@ -392,14 +401,14 @@ void DialogWindow::UpdateApplicationFilter() {
 // A press that a widget leaves to its parents is seen again there; ending an edit twice
 // does no harm.
 void DialogWindow::ReportMousePress(const QObject* watched, const QEvent& event) {
-  if (!OnMousePress) return;
+  if (input_ == nullptr) return;
   std::string_view under;
   for (const auto& [name, edit] : fields_)
     if (edit.data() == watched) under = name;
   const auto* widget = static_cast<const QWidget*>(watched);
   for (const auto& [name, list] : lists_)
     if (list && (list.data() == widget || list->isAncestorOf(widget))) under = name;
-  OnMousePress(static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton, under);
+  input_->MousePressed(static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton, under);
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -413,18 +422,18 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
   if (!filtering_) return false;
   const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   // A key reaches the widget with the focus after its window; the widget's delivery counts.
-  if (!key || !watched->isWidgetType() || !OnKey) return false;
-  return OnKey(static_cast<const QKeyEvent&>(*event));
+  if (!key || !watched->isWidgetType() || input_ == nullptr || !passKey_) return false;
+  return passKey_(*input_, static_cast<const QKeyEvent&>(*event));
 }
 
 // A button reaches the window under the pointer after the dialog saw it; a press that
 // travels on to a parent widget is the same press again, which the capture ignores.
 void DialogWindow::PassMouseButton(QObject* watched, const QMouseEvent& event) {
   const std::uint8_t mask = MaskOf(event.button());
-  if (mask == 0 || !watched->isWidgetType() || !OnMouseButton) return;
+  if (mask == 0 || !watched->isWidgetType() || input_ == nullptr) return;
   const bool overDialog = window_ != nullptr && static_cast<QWidget*>(watched)->window() == window_.get();
-  OnMouseButton(mask, event.type() == QEvent::MouseButtonPress, static_cast<std::uint32_t>(event.timestamp()),
-                overDialog);
+  input_->MouseButtonEvent(mask, event.type() == QEvent::MouseButtonPress,
+                           static_cast<std::uint32_t>(event.timestamp()), overDialog);
 }
 
 int DialogWindow::PopupMenu(const PopupRequest& request) { return popup_ ? popup_(request) : -1; }
@@ -433,6 +442,11 @@ int DialogWindow::RunModal() { return window_ ? window_->RunModal() : DIALOG_CAN
 
 void DialogWindow::EndModal(int result) {
   if (window_) window_->Finish(result);
+}
+
+void DialogWindow::ShowSkinFault(const std::u16string& text) {
+  std::cerr << "r36plus: " << Utf16ToUtf8(text) << "\n";
+  ShowMessageBox(contextSource_(), MESSAGE_HINT_SKIN, text, {}, {});
 }
 
 }  // namespace r36

@@ -2,7 +2,8 @@
 // The window of a core dialog on the desktop: a skinned dialog that shows the screens the
 // dialog builds, hosts its edit fields over the screens' controls, and while asked to,
 // hands every key event of the application to the dialog first. While it hosts text fields
-// it tells the dialog of every mouse press in the application.
+// it tells the dialog of every mouse press in the application. Everything the user does
+// goes to the DialogInput of the dialog that is open.
 
 #include <QObject>
 #include <QPointer>
@@ -26,33 +27,16 @@ class QMouseEvent;
 
 namespace r36 {
 
+// Hands a key event to the dialog in the form its key capture takes; true when the dialog
+// takes the key and no window may see it.
+using KeyPassing = std::function<bool(DialogInput& dialog, const QKeyEvent& event)>;
+
 class DialogWindow : public QObject, public DialogDesktop {
  public:
-  DialogWindow(std::function<SkinDialogContext()> context, std::function<int(const PopupRequest&)> popup);
+  // Without `passKey` the dialog sees no keys.
+  DialogWindow(std::function<SkinDialogContext()> context, std::function<int(const PopupRequest&)> popup,
+               KeyPassing passKey = {});
   ~DialogWindow() override;
-
-  // Told when the user changed a number or text field, with the field's name.
-  std::function<void(std::string_view)> OnFieldEdited;
-  // Every key press and release of the application while the key filter is on; true
-  // swallows the key.
-  std::function<bool(const QKeyEvent&)> OnKey;
-  // Enter and Esc in a text field, with the field's name.
-  std::function<void(std::string_view)> OnFieldCommitted;
-  std::function<void(std::string_view)> OnFieldReverted;
-  // Tab or Shift+Tab left a text field, with the field's name: where a press elsewhere ends
-  // a field's edit, this is the keyboard's way of doing so.
-  std::function<void(std::string_view)> OnFieldLeftByTab;
-  // A mouse button went down in the application: left or not, and the text field or list
-  // under the pointer (empty when none).
-  std::function<void(bool left, std::string_view field)> OnMousePress;
-  // A colour picked on the full-colour panel or its bar.
-  std::function<void(const HsvColour&)> OnColourPicked;
-  std::function<void(std::string_view list, const std::vector<int>& selected, int current)> OnListSelection;
-  std::function<void(std::string_view list, int row)> OnListActivated;
-  std::function<void(std::string_view list, int row, SkinPoint at)> OnListMenu;
-  // While the input filter is on: a mouse button (MOUSE_LEFT ... MOUSE_FORWARD) went down
-  // or up in the application; `overDialog` when over the dialog's window.
-  std::function<void(std::uint8_t mask, bool down, std::uint32_t timeMs, bool overDialog)> OnMouseButton;
 
   // The window while a screen is shown, else null (for tests).
   SkinDialog* Window() const { return window_.get(); }
@@ -73,8 +57,8 @@ class DialogWindow : public QObject, public DialogDesktop {
   void ForgetScreen() override;
   SkinEnvironment PageEnvironment(std::string_view page) override;
   void ShowPage(std::string_view page, TSkin* skin, const SkinRect& area) override;
-  void ShowField(const FieldSpec& field, std::string_view control) override;
-  void ShowPageField(const FieldSpec& field, std::string_view page, std::string_view control) override;
+  void ShowField(const FieldDescription& field, std::string_view control) override;
+  void ShowPageField(const FieldDescription& field, std::string_view page, std::string_view control) override;
   void SetFieldVisible(std::string_view field, bool visible) override;
   void SetFieldText(std::string_view field, const std::u16string& text) override;
   std::u16string FieldText(std::string_view field) const override;
@@ -83,8 +67,8 @@ class DialogWindow : public QObject, public DialogDesktop {
   void MoveKeyboardFocus(bool back) override;
   void SetFieldEnabled(std::string_view field, bool enabled) override;
   void SetFieldWarning(std::string_view field, bool warning) override;
-  void PlaceField(const FieldSpec& field, const SkinRect& area) override;
-  void ShowList(const ListSpec& list, std::string_view control) override;
+  void PlaceField(const FieldDescription& field, const SkinRect& area) override;
+  void ShowList(const ListDescription& list, std::string_view control) override;
   void SetListRows(std::string_view list, const std::vector<ListRow>& rows, int current) override;
   void SetListEnabled(std::string_view list, bool enabled) override;
   SkinRect ListRowRect(std::string_view list, int row) const override;
@@ -97,13 +81,15 @@ class DialogWindow : public QObject, public DialogDesktop {
   int PopupMenu(const PopupRequest& request) override;
   int RunModal() override;
   void EndModal(int result) override;
+  void SetDialogInput(DialogInput* input) override { input_ = input; }
+  void ShowSkinFault(const std::u16string& text) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // An in-place text field also commits when the focus leaves it.
-  QLineEdit& CreateField(const FieldSpec& kind, QWidget& parent, bool inPlace = false);
+  QLineEdit& CreateField(const FieldDescription& kind, QWidget& parent, bool inPlace = false);
   SkinList* List(std::string_view name) const;
   void PassMouseButton(QObject* watched, const QMouseEvent& event);
   QPointer<ColourPanelWidget> CreatePanelPart(ColourPanelWidget::Part part, std::string_view control);
@@ -113,6 +99,8 @@ class DialogWindow : public QObject, public DialogDesktop {
 
   std::function<SkinDialogContext()> contextSource_;
   std::function<int(const PopupRequest&)> popup_;
+  KeyPassing passKey_;
+  DialogInput* input_ = nullptr;
   SkinDialogContext context_;
   std::unique_ptr<SkinDialog> window_;
   std::map<std::string, QPointer<QLineEdit>, std::less<>> fields_;

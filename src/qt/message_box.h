@@ -11,9 +11,9 @@ namespace r36 {
 inline constexpr std::string_view MESSAGE_SKIN = "skin_message.ini";
 inline constexpr std::string_view MESSAGE_HINT_SKIN = "skin_message_hint.ini";
 
-// Shows the box built from skinFile until "Ok" (answer 1), "Cancel" or "Exit" (answer 2)
+// Shows the box built from skinFile until "Ok" (DIALOG_OK), "Cancel" or "Exit" (DIALOG_CANCEL)
 // is clicked. An empty title shows text 136 ("Warning!"). A skin file that cannot be read
-// answers 2 at once without showing anything, so that nothing counts as confirmed.
+// answers DIALOG_CANCEL at once without showing anything, so that nothing counts as confirmed.
 int ShowMessageBox(const SkinDialogContext& context, std::string_view skinFile, std::u16string_view message,
                    std::u16string_view title, std::u16string_view secondMessage);
 

@@ -56,7 +56,7 @@ void DrawAction(QPainter& painter, QRect cell, RowAction action) {
 
 class RowDelegate : public QStyledItemDelegate {
  public:
-  RowDelegate(const ListSpec& layout, QObject* parent) : QStyledItemDelegate(parent), layout_(layout) {}
+  RowDelegate(const ListDescription& layout, QObject* parent) : QStyledItemDelegate(parent), layout_(layout) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
     return {option.rect.width(), layout_.RowHeight};
@@ -95,12 +95,13 @@ class RowDelegate : public QStyledItemDelegate {
   }
 
  private:
-  ListSpec layout_;
+  ListDescription layout_;
 };
 
 }  // namespace
 
-SkinList::SkinList(const ListSpec& layout, QStyle* scrollStyle, QWidget* parent) : QListWidget(parent), name_(layout.Name) {
+SkinList::SkinList(const ListDescription& layout, QStyle* scrollStyle, QWidget* parent)
+    : QListWidget(parent), name_(layout.Name) {
   setObjectName(QString::fromStdString(name_));
   setFrameShape(QFrame::NoFrame);
   setSelectionMode(layout.Events ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);

@@ -16,7 +16,7 @@ namespace r36 {
 class SkinList : public QListWidget {
  public:
   // `scrollStyle` draws the list's scroll bars (null: the desktop's own).
-  SkinList(const ListSpec& layout, QStyle* scrollStyle, QWidget* parent);
+  SkinList(const ListDescription& layout, QStyle* scrollStyle, QWidget* parent);
 
   // Replaces the rows without reporting a selection change.
   void SetRows(const std::vector<ListRow>& rows, int current);

@@ -27,11 +27,11 @@ inline constexpr int NAME_ENTRY_MAX_LENGTH = 20;
 // Picks an existing file, starting from the field's text; nothing when the user cancels.
 using FileChooser = std::function<std::optional<QString>(const QString& current)>;
 
-// Shows the dialog until "Ok" (answer 1) or "Cancel" / "Exit" (answer 2). After 1 the
-// request's Text (and NameText, when the name field is shown) hold what the fields hold;
-// after 2 the request is unchanged. "browser" asks chooseFile, or a file dialog when none
+// Shows the dialog until "Ok" (DIALOG_OK) or "Cancel" / "Exit" (DIALOG_CANCEL). After OK
+// the request's Text (and NameText, when the name field is shown) hold what the fields
+// hold; after Cancel the request is unchanged. "browser" asks chooseFile, or a file dialog when none
 // is given, and a chosen path replaces the field's text. A skin file that cannot be read
-// answers 2 at once.
+// answers DIALOG_CANCEL at once.
 int EditText(const SkinDialogContext& context, TextEntryRequest& request, FileChooser chooseFile = {});
 
 }  // namespace r36

@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "skin/dialog_result.h"
 #include "skin/skin_model.h"
 
 namespace r36 {
 
-// The answers of a skinned dialog.
-inline constexpr int DIALOG_OK = 1;
-inline constexpr int DIALOG_CANCEL = 2;
 // The key colour of the dialogs' mask pictures.
 inline constexpr std::uint32_t DIALOG_KEY_COLOUR = 0xFFFFFF;
 

@@ -9,8 +9,6 @@
 
 #include <iostream>
 
-#include "app/dialogs/edit_dialog.h"
-#include "app/dialogs/setup_dialog.h"
 #include "app/main_window.h"
 #include "base/utf.h"
 #include "platform/linux/program_launcher.h"
@@ -21,7 +19,7 @@
 #include "qt/popup_menu.h"
 #include "qt/program_chooser.h"
 #include "qt/text_entry_dialog.h"
-#include "tray/setup_dialog_keys.h"
+#include "tray/dialog_keys.h"
 
 namespace r36 {
 
@@ -56,7 +54,8 @@ QtShell::QtShell(QtHost& host, std::string skinsFolder, const std::filesystem::p
       skinsFolder_(std::move(skinsFolder)),
       main_(std::make_unique<MainWindowWidget>()),
       tray_(iconFolder),
-      setup_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); }),
+      setup_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); },
+             PassKeyToDialog),
       update_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); }),
       edit_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); }) {
   main_->setWindowTitle(QStringLiteral("R36 Plus"));
@@ -85,55 +84,6 @@ void QtShell::SetWindow(TForm1* window) {
   tray_.OnExit = [this] {
     if (window_ != nullptr) window_->ExitClick();
   };
-  setup_.OnFieldEdited = [this](std::string_view field) {
-    if (window_ != nullptr && window_->SetupDialog() != nullptr) window_->SetupDialog()->FieldEdited(field);
-  };
-  const auto dialog = [this] { return window_ != nullptr ? window_->SetupDialog() : nullptr; };
-  setup_.OnFieldCommitted = [dialog](std::string_view field) {
-    if (TFormSetup* setup = dialog()) setup->FieldCommitted(field, false);
-  };
-  setup_.OnFieldReverted = [dialog](std::string_view field) {
-    if (TFormSetup* setup = dialog()) setup->FieldCommitted(field, true);
-  };
-  setup_.OnListSelection = [dialog](std::string_view list, const std::vector<int>& selected, int current) {
-    if (TFormSetup* setup = dialog()) setup->ListSelection(list, selected, current);
-  };
-  setup_.OnListActivated = [dialog](std::string_view list, int row) {
-    if (TFormSetup* setup = dialog()) setup->ListActivated(list, row);
-  };
-  setup_.OnListMenu = [dialog](std::string_view list, int row, SkinPoint at) {
-    if (TFormSetup* setup = dialog()) setup->ListMenu(list, row, at);
-  };
-  setup_.OnMousePress = [dialog](bool left, std::string_view under) {
-    if (TFormSetup* setup = dialog()) setup->MousePressed(left, under);
-  };
-  setup_.OnMouseButton = [dialog](std::uint8_t mask, bool down, std::uint32_t time, bool overDialog) {
-    if (TFormSetup* setup = dialog()) setup->MouseButtonEvent(mask, down, time, overDialog);
-  };
-  setup_.OnKey = [this](const QKeyEvent& event) {
-    return window_ != nullptr && window_->SetupDialog() != nullptr && PassKeyToSetupDialog(*window_->SetupDialog(), event);
-  };
-  edit_.OnFieldCommitted = [this](std::string_view field) {
-    if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->FieldCommitted(field);
-  };
-  edit_.OnFieldReverted = [this](std::string_view field) {
-    if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->FieldReverted(field);
-  };
-  // The profile manager keeps a field's text when the focus moves on, by key as by mouse.
-  edit_.OnFieldLeftByTab = edit_.OnFieldCommitted;
-  edit_.OnMousePress = [this](bool left, std::string_view field) {
-    if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->MousePressed(left, field);
-  };
-  edit_.OnFieldEdited = [this](std::string_view field) {
-    if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->FieldEdited(field);
-  };
-  edit_.OnColourPicked = [this](const HsvColour& colour) {
-    if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->ColourPicked(colour);
-  };
-  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, main_.get(), [this](Qt::ApplicationState state) {
-    if (window_ != nullptr && window_->SetupDialog() != nullptr)
-      window_->SetupDialog()->ApplicationActivated(state == Qt::ApplicationActive);
-  });
 }
 
 void QtShell::ShowMainWindow() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialogs/dialog_desktop.h"
+#include "skin/dialog_result.h"
 
 namespace r36::test {
 
@@ -44,12 +45,12 @@ class FakeDialogDesktop : public DialogDesktop {
     Lists.clear();
     Screen = nullptr;
   }
-  void ShowField(const FieldSpec& field, std::string_view control) override {
+  void ShowField(const FieldDescription& field, std::string_view control) override {
     Field& shown = Fields[std::string(field.Name)];
     shown.Control = std::string(control);
     shown.Shown = true;
   }
-  void ShowPageField(const FieldSpec& field, std::string_view page, std::string_view control) override {
+  void ShowPageField(const FieldDescription& field, std::string_view page, std::string_view control) override {
     ShowField(field, control);
     Fields[std::string(field.Name)].Page = std::string(page);
   }
@@ -68,13 +69,13 @@ class FakeDialogDesktop : public DialogDesktop {
   }
   void SetFieldEnabled(std::string_view field, bool enabled) override { Fields[std::string(field)].Enabled = enabled; }
   void SetFieldWarning(std::string_view field, bool warning) override { Fields[std::string(field)].Warning = warning; }
-  void PlaceField(const FieldSpec& field, const SkinRect& area) override {
+  void PlaceField(const FieldDescription& field, const SkinRect& area) override {
     Field& placed = Fields[std::string(field.Name)];
     placed.Shown = !area.Empty();
     placed.Area = area;
     if (placed.Shown) FocusedField = std::string(field.Name);
   }
-  void ShowList(const ListSpec& list, std::string_view control) override {
+  void ShowList(const ListDescription& list, std::string_view control) override {
     List& shown = Lists[std::string(list.Name)];
     shown.Control = std::string(control);
     shown.Layout = list;
@@ -119,9 +120,11 @@ class FakeDialogDesktop : public DialogDesktop {
     Shown = true;
     ended_ = 0;
     if (Script) Script();
-    return ended_ != 0 ? ended_ : 2;
+    return ended_ != 0 ? ended_ : DIALOG_CANCEL;
   }
   void EndModal(int result) override { ended_ = result; }
+  void SetDialogInput(DialogInput* input) override { Input = input; }
+  void ShowSkinFault(const std::u16string& text) override { SkinFaults.push_back(text); }
 
   struct Field {
     std::string Control;
@@ -139,7 +142,7 @@ class FakeDialogDesktop : public DialogDesktop {
   std::map<std::string, Page, std::less<>> Pages;
   struct List {
     std::string Control;
-    ListSpec Layout;
+    ListDescription Layout;
     std::vector<ListRow> Rows;
     int Current = -1;
     bool Enabled = true;
@@ -169,6 +172,9 @@ class FakeDialogDesktop : public DialogDesktop {
   bool Shown = false;
   bool Active = true;
   bool FilterOn = false;
+  // The open dialog, as the window would report to it.
+  DialogInput* Input = nullptr;
+  std::vector<std::u16string> SkinFaults;
 
  private:
   int ended_ = 0;

@@ -70,7 +70,7 @@ class FakeShell : public ShellPlatform {
   }
   int EditText(TextEntryRequest& request) override {
     TextRequests.push_back(request);
-    if (!OnEditText) return 2;
+    if (!OnEditText) return DIALOG_CANCEL;
     return OnEditText(request);
   }
   std::optional<std::filesystem::path> ChooseProfileFile(const ProfileFileRequest& request) override {
@@ -106,7 +106,7 @@ class FakeShell : public ShellPlatform {
   std::vector<PopupRequest> Menus;
   std::function<int(const PopupRequest&)> OnMenu;
   std::vector<std::pair<std::string, std::u16string>> MessageBoxes;
-  int MessageBoxAnswer = 2;
+  int MessageBoxAnswer = DIALOG_CANCEL;
   std::function<int(const std::string& skinFile, const std::u16string& message, const std::u16string& title,
                     const std::u16string& secondMessage)>
       OnMessageBox;

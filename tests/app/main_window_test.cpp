@@ -320,7 +320,7 @@ TEST(MainWindowAssignment, LaunchProgramStoresTheTextAndAnEmptyTextChangesNothin
   const KeyAssignmentRecord before = *rig.R36->KeyRecord(0, -1);
   rig.Shell.OnEditText = [](TextEntryRequest& request) {
     request.Text.clear();
-    return 1;
+    return DIALOG_OK;
   };
   EXPECT_FALSE(rig.Window->AssignFunction("AssignLaunch", 0, 63));
   EXPECT_EQ(rig.R36->KeyRecord(0, -1)->Bytes, before.Bytes);
@@ -330,7 +330,7 @@ TEST(MainWindowAssignment, LaunchProgramStoresTheTextAndAnEmptyTextChangesNothin
     EXPECT_EQ(request.SkinFile, "skin_lanuch_program.ini");
     EXPECT_EQ(request.Hint, GetText(TEXT_ENTER_OR_SELECT_PROGRAM));
     request.Text = longPath;
-    return 1;
+    return DIALOG_OK;
   };
   EXPECT_TRUE(rig.Window->AssignFunction("AssignLaunch", 0, 63));
   const auto stored = GetFixedText(*rig.R36->LaunchPath(0, nullptr, -1), 0, BUTTON_TEXT_MAX_CHARS);
@@ -345,7 +345,7 @@ TEST(MainWindowScreen, ResetDefaultAsksFirstAndLanguageSwitchRecaptions) {
   KeyAssignmentRecord changed = *rig.R36->KeyRecord(3, -1);
   changed.SetFunction(CatalogueEntry(CALCULATOR_ENTRY));
   rig.R36->SetKeyRecord(3, -1, changed);
-  rig.Shell.MessageBoxAnswer = 2;
+  rig.Shell.MessageBoxAnswer = DIALOG_CANCEL;
   MainWindowRig::Click(*rig.Window->MainSkin(), "RESET DEFAULT");
   ASSERT_EQ(rig.Shell.MessageBoxes.size(), 1u);
   EXPECT_EQ(rig.Shell.MessageBoxes[0].first, "skin_message.ini");

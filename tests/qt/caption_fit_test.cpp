@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs/edit_dialog.h"
+#include "app/dialogs/light_sync_dialog.h"
+#include "app/dialogs/profile_manager_dialog.h"
 #include "app/dialogs/setup_dialog.h"
 #include "app/dialogs/update_dialog.h"
 #include "app/main_window_rig.h"
@@ -134,13 +135,13 @@ TEST_F(CaptionFitTest, EveryCaptionFitsInEveryLanguage) {
     Check(*rig.Shell.Edit.Screen, PROFILE_MANAGER_SKIN);
     rig.Shell.Edit.EndModal(DIALOG_CANCEL);
   };
-  rig.Window->ProfileManager(0);
+  rig.Window->ProfileManager();
   rig.Shell.Edit.Script = [&] {
     Check(*rig.Shell.Edit.Screen, LIGHT_SYNC_SKIN);
     rig.Shell.Edit.EndModal(DIALOG_CANCEL);
   };
   LightSyncSettings light = DefaultLightSyncSettings();
-  rig.Window->EditDialog()->LightSyncDialog(LIGHT_SYNC_SKIN, light);
+  rig.Window->LightSyncDialog()->Execute(LIGHT_SYNC_SKIN, light);
 
   rig.Shell.OnEditText = [&](TextEntryRequest& request) {
     CheckWhenShown(request.SkinFile, DIALOG_CANCEL);

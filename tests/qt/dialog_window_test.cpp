@@ -26,7 +26,6 @@ namespace {
 class DialogWindowTest : public test::DialogTest {
  protected:
   DialogWindowTest() {
-    window_.OnFieldEdited = [this](std::string_view field) { dialog_.FieldEdited(field); };
     MacroStore store;
     // A long macro: key R pressed and released 20 times with pauses between.
     KeyAssignmentRecord macro = DefaultMacroRecord();
@@ -59,7 +58,7 @@ class DialogWindowTest : public test::DialogTest {
     const SkinRect area = dialog.Skin()->FindButton(control)->MainArea.Rect();
     return {area.Left, area.Top, area.Width(), area.Height()};
   }
-  QLineEdit& Field(const FieldSpec& field) {
+  QLineEdit& Field(const FieldDescription& field) {
     QLineEdit* edit = window_.Field(field.Name);
     if (edit == nullptr) {
       ADD_FAILURE() << "no field " << field.Name;
@@ -67,7 +66,9 @@ class DialogWindowTest : public test::DialogTest {
     }
     return *edit;
   }
-  bool Shown(const FieldSpec& field) { return window_.Field(field.Name) != nullptr && window_.Field(field.Name)->isVisible(); }
+  bool Shown(const FieldDescription& field) {
+    return window_.Field(field.Name) != nullptr && window_.Field(field.Name)->isVisible();
+  }
 
   test::TempFolder config_;
   std::vector<PopupRequest> menus_;
@@ -136,8 +137,6 @@ TEST_F(DialogWindowTest, MacroChoiceShowsTheStoresMacroInItsMenu) {
 }
 
 TEST_F(DialogWindowTest, MacroManagerShowsTheMacrosAndTheEventsOfTheKeysMacro) {
-  window_.OnListActivated = [this](std::string_view list, int row) { dialog_.ListActivated(list, row); };
-  window_.OnFieldCommitted = [this](std::string_view field) { dialog_.FieldCommitted(field, false); };
   RunMode(
       SetupMode::MACRO_MANAGER,
       [&](SkinDialog& dialog) {

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <vector>
 
-#include "app/dialogs/edit_dialog.h"
+#include "app/dialogs/light_sync_dialog.h"
 #include "qt/dialog_test_rig.h"
 #include "qt/dialog_window.h"
 
@@ -19,9 +19,7 @@ namespace {
 class LightSyncWindowTest : public test::DialogTest {
  protected:
   LightSyncWindowTest() {
-    window_.OnFieldEdited = [this](std::string_view field) { dialog_.FieldEdited(field); };
-    window_.OnColourPicked = [this](const HsvColour& colour) { dialog_.ColourPicked(colour); };
-    dialog_.SetLightSyncZones(ZONE_KEYBOARD | ZONE_MOUSE);
+    dialog_.SetZones(ZONE_KEYBOARD | ZONE_MOUSE);
   }
   static QRect ControlRect(SkinDialog& dialog, std::string_view control) {
     const SkinRect area = dialog.Skin()->FindButton(control)->MainArea.Rect();
@@ -30,17 +28,14 @@ class LightSyncWindowTest : public test::DialogTest {
 
   DialogWindow window_{[this] { return context_; }, {}};
   std::vector<std::uint32_t> previews_;
-  TFormEdit dialog_{window_, host_,
-                    EditDialogSetup{R36_DEFAULT_SKINS_DIR "/",
-                                    {},
-                                    {},
-                                    {},
-                                    {},
-                                    {},
-                                    [this](const LightSyncSettings* settings, int, int preview, int) {
-                                      if (settings != nullptr && preview != 0) previews_.push_back(settings->Color());
-                                    },
-                                    {}}};
+  TFormLightSync dialog_{window_, host_,
+                         LightSyncSetup{R36_DEFAULT_SKINS_DIR "/",
+                                        {},
+                                        [this](const LightSyncSettings* settings, int, int preview, int) {
+                                          if (settings != nullptr && preview != 0)
+                                            previews_.push_back(settings->Color());
+                                        },
+                                        {}}};
 };
 
 TEST_F(LightSyncWindowTest, AClickOnThePanelIsPreviewedAndSaved) {
@@ -70,7 +65,7 @@ TEST_F(LightSyncWindowTest, AClickOnThePanelIsPreviewedAndSaved) {
     SaveScreenshot(dialog, QStringLiteral("light_sync"));
     Click(dialog, "Ok");
   });
-  EXPECT_EQ(dialog_.LightSyncDialog(LIGHT_SYNC_SKIN, settings), DIALOG_OK);
+  EXPECT_EQ(dialog_.Execute(LIGHT_SYNC_SKIN, settings), DIALOG_OK);
   EXPECT_EQ(settings.Color(), 0x000000FFu);
   EXPECT_EQ(window_.Panel(), nullptr) << "the panel goes with the window";
 }
@@ -108,7 +103,7 @@ TEST_F(LightSyncWindowTest, ThePanelAndItsBarPickWithTheArrowKeys) {
     EXPECT_EQ(panel->Colour(), bar->Colour());
     QTest::keyClick(bar, Qt::Key_Escape);
   });
-  EXPECT_EQ(dialog_.LightSyncDialog(LIGHT_SYNC_SKIN, settings), DIALOG_CANCEL);
+  EXPECT_EQ(dialog_.Execute(LIGHT_SYNC_SKIN, settings), DIALOG_CANCEL);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "app/dialogs/edit_dialog.h"
+#include "app/dialogs/profile_manager_dialog.h"
 #include "qt/dialog_test_rig.h"
 #include "qt/dialog_window.h"
 
@@ -18,17 +18,13 @@ namespace {
 class ProfileManagerWindowTest : public test::DialogTest {
  protected:
   ProfileManagerWindowTest() {
-    window_.OnFieldCommitted = [this](std::string_view field) { dialog_.FieldCommitted(field); };
-    window_.OnFieldReverted = [this](std::string_view field) { dialog_.FieldReverted(field); };
-    window_.OnFieldLeftByTab = window_.OnFieldCommitted;
-    window_.OnMousePress = [this](bool left, std::string_view field) { dialog_.MousePressed(left, field); };
     for (int j = 0; j < PROFILE_COUNT; ++j)
       block_.SetName(j, u"PROFILE" + std::u16string(1, static_cast<char16_t>(u'1' + j)));
     block_.SetPath(1, u"/opt/game/bin/game");
     block_.SetSelected(1);
   }
 
-  QLineEdit& Field(const FieldSpec& field) {
+  QLineEdit& Field(const FieldDescription& field) {
     QLineEdit* edit = window_.Field(field.Name);
     if (edit == nullptr) {
       ADD_FAILURE() << "no field " << field.Name;
@@ -46,7 +42,7 @@ class ProfileManagerWindowTest : public test::DialogTest {
   }
 
   DialogWindow window_{[this] { return context_; }, {}};
-  TFormEdit dialog_{window_, host_, EditDialogSetup{R36_DEFAULT_SKINS_DIR "/", {}, {}, {}, {}, {}, {}, {}}};
+  TFormProfileManager dialog_{window_, ProfileManagerSetup{R36_DEFAULT_SKINS_DIR "/", {}, {}, {}, {}, {}, {}}};
   ProfileBlock block_;
 };
 
@@ -86,7 +82,7 @@ TEST_F(ProfileManagerWindowTest, EnterKeepsEscRestoresAndAPressElsewhereEndsTheE
     SaveScreenshot(dialog, QStringLiteral("profile_manager"));
     MouseAt(dialog, "Ok", Qt::LeftButton);
   });
-  EXPECT_EQ(dialog_.ProfileManagerDialog(PROFILE_MANAGER_SKIN, &block_, {}), DIALOG_OK);
+  EXPECT_EQ(dialog_.Execute(PROFILE_MANAGER_SKIN, &block_, {}), DIALOG_OK);
   EXPECT_EQ(block_.Name(1), u"Racing 2") << "the press on Ok ends the edit first";
   EXPECT_EQ(block_.Path(1), u"/usr/games/racer");
   EXPECT_EQ(window_.Window(), nullptr);
@@ -114,7 +110,7 @@ TEST_F(ProfileManagerWindowTest, TabOutOfAFieldKeepsItsText) {
       QTest::keyClick(dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog, Qt::Key_Tab);
     QTest::keyClick(&dialog, Qt::Key_Return);
   });
-  EXPECT_EQ(dialog_.ProfileManagerDialog(PROFILE_MANAGER_SKIN, &block_, {}), DIALOG_OK);
+  EXPECT_EQ(dialog_.Execute(PROFILE_MANAGER_SKIN, &block_, {}), DIALOG_OK);
   EXPECT_EQ(block_.Name(1), u"Racing");
   EXPECT_EQ(block_.Path(1), u"/usr/games/racer");
 }

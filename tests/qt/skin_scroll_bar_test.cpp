@@ -37,7 +37,7 @@ class SkinScrollBarTest : public testing::Test {
 
   std::unique_ptr<SkinScrollStyle> style_ =
       SkinScrollStyle::FromPicture(std::filesystem::path(R36_DEFAULT_SKINS_DIR) / "ScrollBar.bmp");
-  SkinList list_{ListSpec{"events", true, 20, {}}, style_.get(), nullptr};
+  SkinList list_{ListDescription{"events", true, 20, {}}, style_.get(), nullptr};
 };
 
 TEST_F(SkinScrollBarTest, AHeldArrowRepeatsWithoutWaitingHalfASecond) {

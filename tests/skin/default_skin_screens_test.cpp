@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/light_sync_dialog.h"
+#include "app/dialogs/profile_manager_dialog.h"
+#include "app/dialogs/setup_screens.h"
+#include "app/dialogs/update_dialog.h"
 #include "default_skin_files.h"
 #include "skin/mask_region.h"
 
@@ -41,22 +45,20 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
   return a;
 }
 
-std::vector<std::string> GridCells() {
-  std::vector<std::string> cells;
-  for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < (row == 3 ? 5 : 8); ++col)
-      cells.push_back("[" + std::to_string(row) + "][" + std::to_string(col) + "]");
-  return cells;
+// Every control a dialog's screen is declared with, required or optional.
+ScreenCase DialogCase(const DialogScreenFile& screen) {
+  ScreenCase named{screen.File.data(), {}};
+  for (const auto& list : {screen.Required, screen.Optional})
+    for (std::string_view control : list) named.Required.emplace_back(control);
+  return named;
 }
 
-// The control names each screen's users look up, as they name them.
+// The control names each screen's users look up: the dialogs' as they declare them, the
+// others as their code names them.
 std::vector<ScreenCase> Screens() {
-  const std::vector<std::string> setupFrame = {"Caption Title", "Ok", "Cancel", "Exit"};
-  const std::vector<std::string> fire = {"Button Caption", "Speed Caption", "Times Caption", "Speed Hint Caption",
-                                         "Times Hint Caption", "btn", "speed", "times"};
   const std::vector<std::string> textEntry = {"Caption Title", "Hint Caption", "Hint1 Caption",
                                               "Gaming path to executeable", "Ok", "Cancel", "Exit"};
-  return {
+  std::vector<ScreenCase> screens = {
       {"skin_main.ini",
        Join({"Min", "Exit", "Ok", "Apply", "Cancel", "Help", "Web", "Page Pos", "Language", "Prev Device Page",
              "Next Device Page", "Profile Select", "Profile Management", "Profile Management Enable", "Update Tool",
@@ -72,72 +74,6 @@ std::vector<ScreenCase> Screens() {
              "G Mode Option Swap WASD", "G Mode Option Swap LWin Alt"})},
       {"skin_message.ini", {"Caption Title", "Caption Message", "Caption Message1", "Ok", "Cancel", "Exit"}},
       {"skin_message_hint.ini", {"Caption Title", "Caption Message", "Caption Message1", "Ok", "Exit"}},
-      {"skin_update_hint.ini",
-       Join({"Caption Title", "Cancel", "Update", "Download", "Exit"}, Numbered("DeviceSel", 10))},
-      {"skin_update_exe.ini",
-       {"Caption Title", "Caption Path", "Close", "local file name", "ProgressBar", "Caption State",
-        "Caption Download FileName", "Caption Hint", "Exit", "Borwse"}},
-      {"skin_shortcut.ini",
-       Join(setupFrame, {"None", "Ctrl", "Shift", "Alt", "Win+", "Caption Single Key", "Single Key"})},
-      {"skin_fire_button.ini", Join(setupFrame, fire)},
-      {"skin_fire_keyboard.ini", Join(setupFrame, fire)},
-      {"skin_select_macro.ini",
-       Join(setupFrame, {"Macro Select", "Repeat Times", "Repeat Always", "Repeat Break", "Caption Macro Select",
-                         "Caption Repeat Times", "Caption Repeat Always", "Caption Repeat Break"})},
-      {"skin_macro_manager.ini",
-       Join(setupFrame,
-            {"BUTTON_New",
-             "BUTTON_Delete",
-             "BUTTON_Copy",
-             "BUTTON_ExportMacro",
-             "BUTTON_ImportMacro",
-             "BUTTON_List_MacroName",
-             "Macro_Select",
-             "Caption Macro Select",
-             "Edit_Macro_Name",
-             "Caption Macro Name",
-             "Caption Insert Option",
-             "BUTTON_LoopTimes",
-             "BUTTON_LoopTimes_Until_Press",
-             "BUTTON_LoopTimes_Until_Release",
-             "Caption Edit Times",
-             "Caption BUTTON_LoopTimes_Until_Press",
-             "Caption BUTTON_LoopTimes_Until_Release",
-             "Edit_Times",
-             "Caption Delay Time",
-             "BUTTON_Delay_ON",
-             "BUTTON_Delay_OFF",
-             "BUTTON_Delay_ON_FIXED",
-             "Caption Delay On",
-             "Caption Delay Off",
-             "Caption Delay Fixed",
-             "Edit_Fixed_Delay",
-             "BUTTON_Delay_ON_OFF",
-             "Record After",
-             "Record Before",
-             "Caption Record After",
-             "Caption Record Before",
-             "Caption Record Mode",
-             "BUTTON_Start_Record",
-             "BUTTON_Record_Start",
-             "BUTTON_Record_Stop",
-             "BUTTON_List_key_sequence_ex",
-             "BUTTON_List_key_sequence_ex_No",
-             "BUTTON_List_key_sequence_ex_Device",
-             "BUTTON_List_key_sequence_ex_Action",
-             "BUTTON_List_key_sequence_ex_Key",
-             "Caption Key SeqEx NO",
-             "Caption Key SeqEx Device",
-             "Caption Key SeqEx Action",
-             "Caption Key SeqEx Key",
-             "Caption Macro Data",
-             "Insert_Delay",
-             "Macro_Item_Delete",
-             "Macro_Item_Up",
-             "Macro_Item_Down",
-             "Macro_Item_Insert",
-             "Macro_Item_Delete_All",
-             "Page Insert Option"})},
       {"skin_macro_insert.ini",
        {"Ok", "Cancel", "BUTTON_Start_Record", "Insert Mode Select", "BUTTON_Delay_ON_OFF", "BUTTON_Delay_ON",
         "BUTTON_Delay_OFF", "BUTTON_Delay_ON_FIXED", "Caption Delay Fixed", "Edit_Fixed_Delay",
@@ -145,62 +81,12 @@ std::vector<ScreenCase> Screens() {
       {"skin_macro_insert_delay.ini", {"Caption Delay Fixed", "Edit_Fixed_Delay"}},
       {"skin_lanuch_program.ini", Join(textEntry, {"browser"})},
       {"skin_send_string.ini", textEntry},
-      {"skin_profile_manager.ini",
-       Join(Join(Join(textEntry,
-                      {"Hint Profile Name Caption", "Caption Profile List", "Caption Profile Item",
-                       "Caption Profile Name", "Caption Hint Profile Name", "Caption Profile Path", "Profile name",
-                       "browser", "Profile Apply", "Import", "Export"}),
-                 Numbered("Profile", 5)),
-            Numbered("Profile", 5, "_1"))},
-      {"skin_synchronize.ini",
-       Join(Join(Join(setupFrame,
-                      {"Device Icon Keyboard",
-                       "Device Icon Mouse",
-                       "Device Icon MousePad",
-                       "Device Icon Headset",
-                       "Device Icon Speaker",
-                       "Device Icon Chassis",
-                       "Device Icon Fan",
-                       "Device Icon Hub",
-                       "Light Effect Caption",
-                       "Led Setup Caption",
-                       "Led RGB Mode Caption",
-                       "Led Single Mode Caption",
-                       "Light Speed Caption",
-                       "Light Speed Slow Caption",
-                       "Light Speed Fast Caption",
-                       "Light Bright Caption",
-                       "Light Bright Off Caption",
-                       "Light Bright Bright Caption",
-                       "Caption UserDef",
-                       "Color Preview R Caption",
-                       "Color Preview G Caption",
-                       "Color Preview B Caption",
-                       "Caption current color",
-                       "Light Effect Select",
-                       "Led RGB Mode",
-                       "Led Single Mode",
-                       "Light Speed TrackBar",
-                       "Light Bright TrackBar",
-                       "red",
-                       "green",
-                       "blue",
-                       "red_caption",
-                       "green_caption",
-                       "blue_caption",
-                       "rgb_edit",
-                       "current color",
-                       "AppendToUser",
-                       "standard color",
-                       "custom color",
-                       "red_edit",
-                       "green_edit",
-                       "blue_edit",
-                       "color_select",
-                       "color_select_bar"}),
-                 Numbered("UserDef", 9)),
-            GridCells())},
   };
+  for (const DialogScreenFile& screen : SETUP_SCREENS) screens.push_back(DialogCase(screen));
+  for (const DialogScreenFile* screen :
+       {&UPDATE_LIST_SCREEN, &UPDATE_PASS_SCREEN, &PROFILE_MANAGER_SCREEN, &LIGHT_SYNC_SCREEN})
+    screens.push_back(DialogCase(*screen));
+  return screens;
 }
 
 // Controls that only mark a place may lie over others: the pages placed on a screen and

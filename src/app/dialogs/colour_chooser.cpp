@@ -13,7 +13,7 @@ constexpr int PART_COUNT = 3;
 constexpr std::array<std::string_view, PART_COUNT> SLIDERS = {"red", "green", "blue"};
 constexpr std::array<std::string_view, PART_COUNT> SPINS = {"red_caption", "green_caption", "blue_caption"};
 constexpr std::array<std::string_view, PART_COUNT> EDIT_CONTROLS = {"red_edit", "green_edit", "blue_edit"};
-constexpr std::array<FieldSpec, PART_COUNT> EDITS = {RED_FIELD, GREEN_FIELD, BLUE_FIELD};
+constexpr std::array<FieldDescription, PART_COUNT> EDITS = {RED_FIELD, GREEN_FIELD, BLUE_FIELD};
 constexpr std::array<std::string_view, USER_COLOUR_COUNT> SWATCHES = {
     "UserDef1", "UserDef2", "UserDef3", "UserDef4", "UserDef5", "UserDef6", "UserDef7", "UserDef8", "UserDef9"};
 constexpr std::array<std::string_view, 2> MODE_BUTTONS = {"standard color", "custom color"};
@@ -237,7 +237,7 @@ void ColourChooser::Notify() {
 std::uint32_t ColourChooser::EditColour() const {
   std::uint32_t colour = current_;
   for (int k = 0; k < PART_COUNT; ++k) {
-    const FieldSpec& field = EDITS[static_cast<std::size_t>(k)];
+    const FieldDescription& field = EDITS[static_cast<std::size_t>(k)];
     if (fieldsShown_.contains(field.Name))
       colour = WithPart(colour, k, ClampedFieldValue(desktop_.FieldText(field.Name), PART_LIMITS));
   }

@@ -1,5 +1,5 @@
 #pragma once
-// The colour chooser of `TFormEdit`: one current colour and nine user colours, changed
+// The colour chooser of `TFormLightSync`: one current colour and nine user colours, changed
 // through three sliders, three spin boxes and three edit boxes kept in step, the full-colour
 // panel with its track bar, the user swatches and, in standard mode, the grid of standard
 // colours. The dialog that uses it is told of every change the user makes to the current
@@ -24,9 +24,9 @@ inline constexpr int GRID_CELL_COUNT = 29;
 // An empty user colour.
 inline constexpr std::uint32_t NO_USER_COLOUR = 0xFFFFFFFF;
 inline constexpr std::uint32_t PANEL_PREVIEW_DELAY_MS = 100;
-inline constexpr FieldSpec RED_FIELD{"CenterEditColorR", FieldKind::NUMBER, 3};
-inline constexpr FieldSpec GREEN_FIELD{"CenterEditColorG", FieldKind::NUMBER, 3};
-inline constexpr FieldSpec BLUE_FIELD{"CenterEditColorB", FieldKind::NUMBER, 3};
+inline constexpr FieldDescription RED_FIELD{"CenterEditColorR", FieldKind::NUMBER, 3};
+inline constexpr FieldDescription GREEN_FIELD{"CenterEditColorG", FieldKind::NUMBER, 3};
+inline constexpr FieldDescription BLUE_FIELD{"CenterEditColorB", FieldKind::NUMBER, 3};
 
 // "RRGGBB" of a colour 0x00BBGGRR.
 std::u16string HexColourText(std::uint32_t colour);

@@ -1,8 +1,8 @@
 #pragma once
 // What the skinned dialogs of the core need from the desktop: a window for their skin
 // screen, edit fields hosted over the screen's controls, an application-wide key filter,
-// popup menus and a modal wait. The tray program implements it with Qt; tests with a
-// scripted fake.
+// popup menus and a modal wait. What the user does there goes to the open dialog's
+// DialogInput. The tray program implements it with Qt; tests with a scripted fake.
 
 #include <array>
 #include <string>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/dialogs/colour_panel.h"
+#include "app/dialogs/dialog_input.h"
 #include "app/shell_platform.h"
 #include "skin/skin_model.h"
 
@@ -23,7 +24,7 @@ enum class FieldKind {
   TEXT,      // typed into; Enter and Esc go to the dialog, which commits or restores the text
 };
 
-struct FieldSpec {
+struct FieldDescription {
   std::string_view Name;  // the field's own name, also for tests and accessibility
   FieldKind Kind;
   int MaxLength;
@@ -31,7 +32,7 @@ struct FieldSpec {
 
 // A list hosted over a skin control. Rows of an event list show their number, the device
 // and action pictures of their kind and their text in the given columns.
-struct ListSpec {
+struct ListDescription {
   std::string_view Name;
   bool Events = false;  // an event list (else a list of names)
   int RowHeight = 16;
@@ -79,9 +80,9 @@ class DialogDesktop {
 
   // Places a field over a control of the shown screen and shows it; a key-name field
   // takes the keyboard focus.
-  virtual void ShowField(const FieldSpec& field, std::string_view control) = 0;
+  virtual void ShowField(const FieldDescription& field, std::string_view control) = 0;
   // The same over a control of a shown page.
-  virtual void ShowPageField(const FieldSpec& field, std::string_view page, std::string_view control) = 0;
+  virtual void ShowPageField(const FieldDescription& field, std::string_view page, std::string_view control) = 0;
   // Hides a shown field, or shows it again where it was.
   virtual void SetFieldVisible(std::string_view field, bool visible) = 0;
   virtual void SetFieldText(std::string_view field, const std::u16string& text) = 0;
@@ -93,10 +94,10 @@ class DialogDesktop {
   virtual void SetFieldWarning(std::string_view field, bool warning) = 0;
   // Places a field over the given rectangle of the shown screen (an in-place editor) and
   // gives it the focus; an empty rectangle hides it.
-  virtual void PlaceField(const FieldSpec& field, const SkinRect& area) = 0;
+  virtual void PlaceField(const FieldDescription& field, const SkinRect& area) = 0;
 
   // Lists: shown over a control, their rows with the caret row (-1: none), enabled or not.
-  virtual void ShowList(const ListSpec& list, std::string_view control) = 0;
+  virtual void ShowList(const ListDescription& list, std::string_view control) = 0;
   virtual void SetListRows(std::string_view list, const std::vector<ListRow>& rows, int current) = 0;
   virtual void SetListEnabled(std::string_view list, bool enabled) = 0;
   // The rectangle of a row on the screen, empty when it is not in view.
@@ -124,10 +125,14 @@ class DialogDesktop {
 
   // Shows a popup menu; the chosen leaf's tag, or -1.
   virtual int PopupMenu(const PopupRequest& request) = 0;
-  // Shows the window application-modal and waits until EndModal; 2 when the wait ends
-  // otherwise (the window was closed, the program ends).
+  // Shows the window application-modal and waits until EndModal; DIALOG_CANCEL when the
+  // wait ends otherwise (the window was closed, the program ends).
   virtual int RunModal() = 0;
   virtual void EndModal(int result) = 0;
+  // The dialog that the window's reports go to while it is open; null: none.
+  virtual void SetDialogInput(DialogInput* input) = 0;
+  // Tells the user, in the skinned message box, why a dialog could not open (its skin).
+  virtual void ShowSkinFault(const std::u16string& text) = 0;
 };
 
 }  // namespace r36

@@ -8,14 +8,14 @@ namespace r36 {
 
 namespace {
 
-std::unique_ptr<TSkin> BuildScreenOn(SkinEnvironment environment, const std::string& fontFace,
-                                     const std::string& skinsFolder, std::string_view skinFile,
-                                     SkinEventHandler handler) {
+Result<std::unique_ptr<TSkin>> BuildScreenOn(SkinEnvironment environment, const std::string& fontFace,
+                                             const std::string& skinsFolder, std::string_view skinFile,
+                                             SkinEventHandler handler) {
   auto files = LoadSkinScreen(std::filesystem::path(skinsFolder + std::string(skinFile)));
-  if (!files) return nullptr;
+  if (!files) return Error{files.ErrorText()};
   environment.Handler = std::move(handler);
   auto skin = TSkin::Create(std::move(files).Value().File, std::move(files).Value().Pictures, environment);
-  if (!skin) return nullptr;
+  if (!skin) return Error{skin.ErrorText()};
   std::unique_ptr<TSkin> screen = std::move(skin).Value();
   screen->SetSkinFont(fontFace, 1, false);
   return screen;
@@ -23,16 +23,17 @@ std::unique_ptr<TSkin> BuildScreenOn(SkinEnvironment environment, const std::str
 
 }  // namespace
 
-std::unique_ptr<TSkin> BuildDialogScreen(DialogDesktop& desktop, const std::string& skinsFolder,
-                                         std::string_view skinFile, SkinEventHandler handler) {
+Result<std::unique_ptr<TSkin>> BuildDialogScreen(DialogDesktop& desktop, const std::string& skinsFolder,
+                                                 std::string_view skinFile, SkinEventHandler handler) {
   return BuildScreenOn(desktop.DialogEnvironment(), desktop.DialogFontFace(), skinsFolder, skinFile,
                        std::move(handler));
 }
 
 std::unique_ptr<TSkin> BuildPageScreen(DialogDesktop& desktop, std::string_view page, const std::string& skinsFolder,
                                        std::string_view skinFile, SkinEventHandler handler) {
-  return BuildScreenOn(desktop.PageEnvironment(page), desktop.DialogFontFace(), skinsFolder, skinFile,
-                       std::move(handler));
+  auto screen =
+      BuildScreenOn(desktop.PageEnvironment(page), desktop.DialogFontFace(), skinsFolder, skinFile, std::move(handler));
+  return screen ? std::move(screen).Value() : nullptr;
 }
 
 }  // namespace r36

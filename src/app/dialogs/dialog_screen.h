@@ -7,14 +7,15 @@
 #include <string_view>
 
 #include "app/dialogs/dialog_desktop.h"
+#include "base/result.h"
 #include "skin/skin_model.h"
 
 namespace r36 {
 
-// Null when the file or one of its pictures cannot be read.
-std::unique_ptr<TSkin> BuildDialogScreen(DialogDesktop& desktop, const std::string& skinsFolder,
-                                         std::string_view skinFile, SkinEventHandler handler);
-// The same for a page of the dialog's window.
+// An error naming the file when it or one of its pictures cannot be read.
+Result<std::unique_ptr<TSkin>> BuildDialogScreen(DialogDesktop& desktop, const std::string& skinsFolder,
+                                                 std::string_view skinFile, SkinEventHandler handler);
+// The same for a page of the dialog's window; null when it cannot be built.
 std::unique_ptr<TSkin> BuildPageScreen(DialogDesktop& desktop, std::string_view page, const std::string& skinsFolder,
                                        std::string_view skinFile, SkinEventHandler handler);
 

@@ -1,11 +1,12 @@
-// The light-synchronisation mode of `TFormEdit`: the device kinds that take part, the effect
-// with its colour mode, speed and brightness, and the colour chooser. Every change is
-// previewed on the devices while the dialog is open.
+// The light-synchronisation dialog: the device kinds that take part, the effect with its
+// colour mode, speed and brightness, and the colour chooser. Every change is previewed on
+// the devices while the dialog is open.
+
+#include "app/dialogs/light_sync_dialog.h"
 
 #include <array>
 
 #include "app/dialogs/dialog_menu.h"
-#include "app/dialogs/edit_dialog.h"
 #include "skin/dialog_captions.h"
 #include "text/languages.h"
 #include "text/text_ids.h"
@@ -74,39 +75,56 @@ std::array<std::uint32_t, USER_COLOUR_COUNT> UserColoursOf(const LightSyncSettin
 
 }  // namespace
 
-int TFormEdit::LightSyncDialog(std::string_view skinFile, LightSyncSettings& settings) {
-  if (open_) return DIALOG_CANCEL;
-  open_ = true;
-  mode_ = Mode::LIGHT_SYNC;
-  if (setup_.ModalNotify) setup_.ModalNotify(true);
-  light_ = settings;
-  chooser_.Reset(light_.Color(), UserColoursOf(light_));
-  int result = DIALOG_CANCEL;
-  if (BuildScreen(skinFile)) {
-    desktop_.PlaceDialog(*screen_);
-    SetUpLightControls();
-    ShowZones();
-    RefreshLight();
-    RefreshColourPart(true);
-    Preview();
-    if (setup_.Heartbeat) setup_.Heartbeat();
-    result = desktop_.RunModal();
-  }
-  FreeScreen();
-  if (result == DIALOG_OK) {
-    for (int i = 0; i < USER_COLOUR_COUNT; ++i)
-      light_.SetUserColor(i, chooser_.UserColours()[static_cast<std::size_t>(i)]);
-    light_.SetColor(chooser_.Current());
-    settings = light_;
-  } else if (setup_.Broadcast) {
-    setup_.Broadcast(nullptr, 0, 0, -1);
-  }
-  open_ = false;
-  if (setup_.ModalNotify) setup_.ModalNotify(false);
-  return result;
+TFormLightSync::TFormLightSync(DialogDesktop& desktop, Host& host, LightSyncSetup setup)
+    : ModalDialog(desktop, setup.SkinsFolder, setup.ModalNotify), setup_(std::move(setup)), chooser_(desktop, host) {
+  chooser_.OnChanged = [this] { ColourChanged(); };
 }
 
-void TFormEdit::SetUpLightControls() {
+TFormLightSync::~TFormLightSync() { FreeScreens(); }
+
+int TFormLightSync::Execute(std::string_view skinFile, LightSyncSettings& settings) {
+  return RunOpen([&] {
+    light_ = settings;
+    chooser_.Reset(light_.Color(), UserColoursOf(light_));
+    int result = DIALOG_CANCEL;
+    if (BuildScreen({skinFile, LIGHT_SYNC_SCREEN.Required, LIGHT_SYNC_SCREEN.Optional})) {
+      desktop_.PlaceDialog(*screen_);
+      SetUpControls();
+      ShowZones();
+      RefreshLight();
+      RefreshColourPart(true);
+      Preview();
+      if (setup_.Heartbeat) setup_.Heartbeat();
+      result = desktop_.RunModal();
+    }
+    FreeScreens();
+    if (result == DIALOG_OK) {
+      for (int i = 0; i < USER_COLOUR_COUNT; ++i)
+        light_.SetUserColor(i, chooser_.UserColours()[static_cast<std::size_t>(i)]);
+      light_.SetColor(chooser_.Current());
+      settings = light_;
+    } else if (setup_.Broadcast) {
+      setup_.Broadcast(nullptr, 0, 0, -1);
+    }
+    return result;
+  });
+}
+
+// The chooser lets go of the screen before the window forgets it.
+void TFormLightSync::FreeScreens() {
+  chooser_.Attach(nullptr);
+  FreeScreen();
+}
+
+void TFormLightSync::FieldEdited(std::string_view field) {
+  if (Open()) chooser_.FieldEdited(field);
+}
+
+void TFormLightSync::ColourPicked(const HsvColour& colour) {
+  if (Open()) chooser_.PanelPicked(colour);
+}
+
+void TFormLightSync::SetUpControls() {
   TSkin& skin = *screen_;
   SetDialogTitle(skin, "Caption Title", GetText(TEXT_LIGHTING_SYNCHRONIZATION));
   SetDialogButton(skin, "Ok", GetText(TEXT_SAVE_83));
@@ -126,7 +144,7 @@ void TFormEdit::SetUpLightControls() {
 }
 
 // The kinds of the devices present can be ticked; ticked are those the settings name.
-void TFormEdit::ShowZones() {
+void TFormLightSync::ShowZones() {
   for (std::size_t b = 0; b < ZONE_ICONS.size(); ++b) {
     const std::uint32_t bit = 1u << b;
     const bool present = (zones_ & bit) != 0;
@@ -135,7 +153,7 @@ void TFormEdit::ShowZones() {
   }
 }
 
-void TFormEdit::RefreshLight() {
+void TFormLightSync::RefreshLight() {
   TSkin& skin = *screen_;
   skin.SetSliderPosition(BRIGHTNESS, light_.Brightness());
   skin.SetButtonText(EFFECT_SELECT, EffectName(light_.Effect()));
@@ -146,23 +164,23 @@ void TFormEdit::RefreshLight() {
 }
 
 // One colour is edited only in single-colour mode and with an effect that has a colour.
-void TFormEdit::RefreshColourPart(bool modeSwitch) {
+void TFormLightSync::RefreshColourPart(bool modeSwitch) {
   chooser_.SetEditable(light_.RgbMode() == 0 && light_.Effect() != EFFECT_COLORFUL_CYCLE);
   chooser_.Refresh(modeSwitch, modeSwitch);
 }
 
-void TFormEdit::Preview(int zone) {
+void TFormLightSync::Preview(int zone) {
   if (setup_.Broadcast) setup_.Broadcast(&light_, 0, 1, zone);
 }
 
-void TFormEdit::ColourChanged() {
-  if (!open_ || mode_ != Mode::LIGHT_SYNC) return;
+void TFormLightSync::ColourChanged() {
+  if (!Open()) return;
   light_.SetColor(chooser_.Current());
   RefreshColourPart(false);
   Preview();
 }
 
-void TFormEdit::OnLightButton(TSkinButton& button) {
+void TFormLightSync::OnButton(TSkinButton& button) {
   if (chooser_.HandleButton(button)) return;
   const std::string_view name = button.Name;
   if (name == EFFECT_SELECT) return ChooseEffect(button);
@@ -182,7 +200,7 @@ void TFormEdit::OnLightButton(TSkinButton& button) {
   }
 }
 
-void TFormEdit::ChooseEffect(const TSkinButton& button) {
+void TFormLightSync::ChooseEffect(const TSkinButton& button) {
   std::vector<PopupItem> items;
   for (int tag = 0; tag < static_cast<int>(EFFECT_TEXTS.size()); ++tag)
     items.push_back({.Caption = EffectName(tag), .Tag = tag, .Default = tag == light_.Effect()});

@@ -111,12 +111,12 @@ void MacroManager::SetUp() {
     desktop_.FocusField(MACRO_NAME_FIELD.Name);
   }
 
-  ListSpec macros{MACRO_LIST, false, DEFAULT_ROW_HEIGHT, {}};
+  ListDescription macros{MACRO_LIST, false, DEFAULT_ROW_HEIGHT, {}};
   if (const TSkinButton* height = screen_.FindButton("BUTTON_List_MacroName ItemHeight"))
     macros.RowHeight = std::max(1, height->MainArea.Rect().Height());
   desktop_.ShowList(macros, "BUTTON_List_MacroName");
 
-  ListSpec events{EVENT_LIST, true, DEFAULT_ROW_HEIGHT, {}};
+  ListDescription events{EVENT_LIST, true, DEFAULT_ROW_HEIGHT, {}};
   if (const TSkinButton* list = screen_.FindButton(EVENT_LIST_CONTROL)) {
     for (std::size_t i = 0; i < COLUMN_MARKERS.size(); ++i)
       if (const TSkinButton* marker = screen_.FindButton(COLUMN_MARKERS[i])) {

@@ -1,10 +1,12 @@
-// The profile manager mode of `TFormEdit`: five profile radio buttons, the name and program
-// of the chosen one, and Apply, Import and Export of it while the dialog stays open.
+// The profile manager: five profile radio buttons, the name and program of the chosen one,
+// and Apply, Import and Export of it while the dialog stays open.
+
+#include "app/dialogs/profile_manager_dialog.h"
 
 #include <array>
+#include <set>
 #include <string>
 
-#include "app/dialogs/edit_dialog.h"
 #include "base/utf.h"
 #include "skin/dialog_captions.h"
 #include "text/languages.h"
@@ -59,39 +61,60 @@ std::u16string WithoutBrokenEnd(std::u16string text) {
 
 }  // namespace
 
-int TFormEdit::ProfileManagerDialog(std::string_view skinFile, ProfileBlock* block, const SkinRect& rect) {
-  if (open_) return DIALOG_CANCEL;
-  open_ = true;
-  mode_ = Mode::PROFILES;
-  if (setup_.ModalNotify) setup_.ModalNotify(true);
-  callerBlock_ = block;
-  work_ = block != nullptr ? *block : ProfileBlock{};
-  int result = DIALOG_CANCEL;
-  if (BuildScreen(skinFile)) {
-    if (rect.Width() < 1 || rect.Height() < 1)
-      desktop_.PlaceDialog(*screen_);
+TFormProfileManager::TFormProfileManager(DialogDesktop& desktop, ProfileManagerSetup setup)
+    : ModalDialog(desktop, setup.SkinsFolder, setup.ModalNotify), setup_(std::move(setup)) {}
+
+int TFormProfileManager::Execute(std::string_view skinFile, ProfileBlock* block, const SkinRect& rect) {
+  return RunOpen([&] {
+    callerBlock_ = block;
+    work_ = block != nullptr ? *block : ProfileBlock{};
+    int result = DIALOG_CANCEL;
+    if (BuildScreen({skinFile, PROFILE_MANAGER_SCREEN.Required, PROFILE_MANAGER_SCREEN.Optional})) {
+      if (rect.Width() < 1 || rect.Height() < 1)
+        desktop_.PlaceDialog(*screen_);
+      else
+        desktop_.PlaceDialogAt(*screen_, rect);
+      SetUpControls();
+      ShowProfile(Selected());
+      desktop_.FocusField(NAME_FIELD.Name);
+      result = desktop_.RunModal();
+      if (result == DIALOG_OK && callerBlock_ != nullptr) *callerBlock_ = work_;
+    }
+    FreeScreen();
+    callerBlock_ = nullptr;
+    return result;
+  });
+}
+
+void TFormProfileManager::FieldCommitted(std::string_view field) {
+  if (Open() && FieldShown(field)) CommitField(field);
+}
+
+void TFormProfileManager::FieldReverted(std::string_view field) {
+  if (Open() && FieldShown(field)) RevertField(field);
+}
+
+// A press elsewhere than in a field ends its editing: the left button keeps the text, the
+// right one restores it. Only while the dialog is the window in front.
+void TFormProfileManager::MousePressed(bool left, std::string_view field) {
+  if (!Open() || !desktop_.DialogActive()) return;
+  const std::set<std::string_view> shown = FieldsShown();
+  for (std::string_view other : shown) {
+    if (other == field) continue;
+    if (left)
+      CommitField(other);
     else
-      desktop_.PlaceDialogAt(*screen_, rect);
-    SetUpProfileControls();
-    ShowProfile(Selected());
-    desktop_.FocusField(NAME_FIELD.Name);
-    result = desktop_.RunModal();
-    if (result == DIALOG_OK && callerBlock_ != nullptr) *callerBlock_ = work_;
+      RevertField(other);
   }
-  FreeScreen();
-  callerBlock_ = nullptr;
-  open_ = false;
-  if (setup_.ModalNotify) setup_.ModalNotify(false);
-  return result;
 }
 
 // The selected profile of the working copy; a block from outside may hold any number.
-int TFormEdit::Selected() const {
+int TFormProfileManager::Selected() const {
   const std::int32_t selected = work_.Selected();
   return selected >= 0 && selected < PROFILE_COUNT ? selected : 0;
 }
 
-void TFormEdit::SetUpProfileControls() {
+void TFormProfileManager::SetUpControls() {
   TSkin& skin = *screen_;
   SetDialogTitle(skin, "Caption Title", GetText(TEXT_CONFIGURATION_SETTINGS));
   for (const Caption& caption : CAPTIONS)
@@ -121,12 +144,11 @@ void TFormEdit::SetUpProfileControls() {
     style.Alignment = ALIGN_LEFT;
     style.Fonts = SameFonts(FIELD_POINTS, SKIN_NO_COLOR, 0);
     skin.SetButtonStyle(control, style);
-    desktop_.ShowField(field, control);
-    fieldsShown_.insert(field.Name);
+    ShowField(field, control);
   }
 }
 
-void TFormEdit::ShowProfile(int profile) {
+void TFormProfileManager::ShowProfile(int profile) {
   work_.SetSelected(profile);
   desktop_.SetFieldText(PROGRAM_FIELD.Name, work_.Path(profile));
   programFile_ = work_.Path(profile);
@@ -134,12 +156,12 @@ void TFormEdit::ShowProfile(int profile) {
 }
 
 // The name field and the radio button's caption from the stored name.
-void TFormEdit::ShowName(int profile) {
+void TFormProfileManager::ShowName(int profile) {
   desktop_.SetFieldText(NAME_FIELD.Name, work_.Name(profile));
   if (screen_) screen_->SetButtonText(PROFILE_BUTTONS[static_cast<std::size_t>(profile)], work_.Name(profile));
 }
 
-void TFormEdit::CommitField(std::string_view field) {
+void TFormProfileManager::CommitField(std::string_view field) {
   const int profile = Selected();
   if (field == NAME_FIELD.Name) {
     work_.SetName(profile, WithoutBrokenEnd(desktop_.FieldText(NAME_FIELD.Name)));
@@ -151,13 +173,14 @@ void TFormEdit::CommitField(std::string_view field) {
   }
 }
 
-void TFormEdit::RevertField(std::string_view field) {
+void TFormProfileManager::RevertField(std::string_view field) {
   const int profile = Selected();
   if (field == NAME_FIELD.Name) desktop_.SetFieldText(NAME_FIELD.Name, work_.Name(profile));
   if (field == PROGRAM_FIELD.Name) desktop_.SetFieldText(PROGRAM_FIELD.Name, work_.Path(profile));
 }
 
-void TFormEdit::OnProfileButton(std::string_view name) {
+void TFormProfileManager::OnButton(TSkinButton& button) {
+  const std::string_view name = button.Name;
   if (const int profile = ProfileOf(name); profile >= 0) return ShowProfile(profile);
   if (name == "browser") return BrowseProgram();
   if (name == "Profile Apply") return ApplyProfiles();
@@ -165,26 +188,26 @@ void TFormEdit::OnProfileButton(std::string_view name) {
   if (name == "Export" && setup_.ExportProfile) setup_.ExportProfile(Selected());
 }
 
-void TFormEdit::BrowseProgram() {
+void TFormProfileManager::BrowseProgram() {
   const auto chosen = setup_.ChooseProgram ? setup_.ChooseProgram(programFile_) : std::nullopt;
   if (!chosen || !screen_) return;
   desktop_.SetFieldText(PROGRAM_FIELD.Name, *chosen);
   CommitField(PROGRAM_FIELD.Name);
 }
 
-void TFormEdit::ApplyProfiles() {
+void TFormProfileManager::ApplyProfiles() {
   if (callerBlock_ != nullptr) *callerBlock_ = work_;
-  if (setup_.ProfileManager) setup_.ProfileManager(1);
+  if (setup_.ApplyBlock) setup_.ApplyBlock();
 }
 
 // The imported file brings the profile's own name and program; the other profiles keep what
 // was typed for them, and then everything is applied. An import that did not happen changes
 // nothing here.
-void TFormEdit::ImportSelected() {
+void TFormProfileManager::ImportSelected() {
   const int profile = Selected();
   if (!setup_.ImportProfile || !setup_.ImportProfile(profile) || !screen_) return;
-  if (callerBlock_ != nullptr && setup_.ProfileManager) {
-    setup_.ProfileManager(-1);
+  if (callerBlock_ != nullptr && setup_.ReloadBlock) {
+    setup_.ReloadBlock();
     work_.CopyProfile(profile, *callerBlock_);
   }
   ShowProfile(profile);

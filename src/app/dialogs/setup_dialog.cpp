@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/dialogs/dialog_menu.h"
-#include "app/dialogs/dialog_screen.h"
+#include "app/dialogs/setup_screens.h"
 #include "base/utf.h"
 #include "macro/macro_encodings.h"
 #include "macro/macro_files.h"
@@ -17,9 +17,6 @@ namespace r36 {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> SKIN_FILES = {"skin_shortcut.ini", "skin_fire_button.ini",
-                                                        "skin_fire_keyboard.ini", "skin_macro_manager.ini",
-                                                        "skin_select_macro.ini"};
 constexpr std::array<int, 5> TITLES = {TEXT_COMBO_KEY, TEXT_MOUSE_CLICK, TEXT_KEYBOARD_KEYS, TEXT_MACRO_MANAGER,
                                        TEXT_SELECT_A_MACRO};
 constexpr std::array<std::string_view, 4> MODIFIER_BUTTONS = {"Ctrl", "Shift", "Alt", "Win+"};
@@ -58,62 +55,41 @@ void Label(TSkin& skin, std::string_view name, int textId, int points = CAPTION_
 
 std::string_view SetupSkinFile(SetupMode mode) {
   const auto index = static_cast<std::size_t>(mode);
-  return index < SKIN_FILES.size() ? SKIN_FILES[index] : std::string_view();
+  return index < SETUP_SCREENS.size() ? SETUP_SCREENS[index].File : std::string_view();
 }
 
 TFormSetup::TFormSetup(DialogDesktop& desktop, const KeyNames& keyNames, SetupDialogSetup setup)
-    : desktop_(desktop), keyNames_(keyNames), setup_(std::move(setup)), capture_(keyNames) {}
+    : ModalDialog(desktop, setup.SkinsFolder, setup.ModalNotify),
+      keyNames_(keyNames),
+      setup_(std::move(setup)),
+      capture_(keyNames) {}
 
-TFormSetup::~TFormSetup() {
-  *alive_ = false;
-  SetInputFilter(false);
-  FreeScreen();
-}
+TFormSetup::~TFormSetup() { SetInputFilter(false); }
 
 int TFormSetup::Execute(std::string_view skinFile, SetupMode mode, KeyAssignmentRecord& record) {
-  if (open_ || static_cast<std::size_t>(mode) >= SKIN_FILES.size()) return DIALOG_CANCEL;
-  if (setup_.ModalNotify) setup_.ModalNotify(true);
-  open_ = true;
-  mode_ = mode;
-  session_.EditRecord() = record;
-  keyTag_ = 0;
-  menuTag_ = 0;
-  fieldsShown_.clear();
-
-  int result = DIALOG_CANCEL;
-  if (BuildScreen(skinFile)) {
-    SetUpControls();
-    SetInputFilter(false);
-    if (!IsMacroMode(mode_) || LoadMacros()) {
-      Refresh();
-      if (mode_ == SetupMode::COMBINATION || mode_ == SetupMode::KEY_FIRE) SetInputFilter(true);
-      result = desktop_.RunModal();
-      if (result == DIALOG_OK) record = session_.EditRecord();
+  if (static_cast<std::size_t>(mode) >= SETUP_SCREENS.size()) return DIALOG_CANCEL;
+  return RunOpen([&] {
+    mode_ = mode;
+    session_.EditRecord() = record;
+    keyTag_ = 0;
+    menuTag_ = 0;
+    const DialogScreenFile& screen = SETUP_SCREENS[static_cast<std::size_t>(mode)];
+    int result = DIALOG_CANCEL;
+    if (BuildScreen({skinFile, screen.Required, screen.Optional})) {
+      desktop_.PlaceDialog(*screen_);
+      SetUpControls();
+      SetInputFilter(false);
+      if (!IsMacroMode(mode_) || LoadMacros()) {
+        Refresh();
+        if (mode_ == SetupMode::COMBINATION || mode_ == SetupMode::KEY_FIRE) SetInputFilter(true);
+        result = desktop_.RunModal();
+        if (result == DIALOG_OK) record = session_.EditRecord();
+      }
     }
-  }
-  manager_.reset();
-  SetInputFilter(false);
-  FreeScreen();
-  open_ = false;
-  if (setup_.ModalNotify) setup_.ModalNotify(false);
-  return result;
-}
-
-bool TFormSetup::BuildScreen(std::string_view skinFile) {
-  FreeScreen();
-  screen_ = BuildDialogScreen(desktop_, setup_.SkinsFolder, skinFile,
-                              [this, alive = std::weak_ptr<bool>(alive_)](TSkin&, TSkinButton& button) {
-                                if (!alive.expired()) OnButton(button);
-                              });
-  if (!screen_) return false;
-  desktop_.PlaceDialog(*screen_);
-  return true;
-}
-
-void TFormSetup::FreeScreen() {
-  if (!screen_) return;
-  desktop_.ForgetScreen();
-  screen_.reset();
+    manager_.reset();
+    SetInputFilter(false);
+    return result;
+  });
 }
 
 void TFormSetup::SetUpControls() {
@@ -256,16 +232,20 @@ void TFormSetup::RefreshModifiers() {
   }
 }
 
+bool TFormSetup::Accept() {
+  const bool built = BuildFunction();
+  SetInputFilter(false);
+  return built;
+}
+
+void TFormSetup::Cancelled() {
+  if (manager_) manager_->StopRecording();
+  SetInputFilter(false);
+}
+
 void TFormSetup::OnButton(TSkinButton& button) {
   const std::string_view name = button.Name;
   KeyAssignmentRecord& record = session_.EditRecord();
-  if (name == "Ok" || name == "Cancel" || name == "Exit") {
-    if (manager_ && name != "Ok") manager_->StopRecording();
-    const bool built = name == "Ok" && BuildFunction();
-    SetInputFilter(false);
-    desktop_.EndModal(built ? DIALOG_OK : DIALOG_CANCEL);
-    return;
-  }
   if (manager_) {
     manager_->OnButton(button);
     return;
@@ -437,20 +417,14 @@ void TFormSetup::SetInputFilter(bool wanted) {
   desktop_.SetInputFilter(on);
 }
 
-void TFormSetup::ShowField(const FieldSpec& field, std::string_view control) {
-  if (screen_->FindButton(control) == nullptr) return;
-  desktop_.ShowField(field, control);
-  fieldsShown_.insert(field.Name);
-}
-
-void TFormSetup::SetNumberField(const FieldSpec& field, int value) {
+void TFormSetup::SetNumberField(const FieldDescription& field, int value) {
   const NumberLimits limits = LimitsOf(field.Name);
   desktop_.SetFieldText(field.Name, Utf8ToUtf16(std::to_string(std::clamp(value, limits.Min, limits.Max))));
 }
 
 // A field the screen does not show keeps what the record holds.
-int TFormSetup::NumberFieldValue(const FieldSpec& field) const {
-  if (!fieldsShown_.contains(field.Name)) return field.Name == REPEAT_FIELD.Name ? EditRecord().RepeatCount() : 0;
+int TFormSetup::NumberFieldValue(const FieldDescription& field) const {
+  if (!FieldShown(field.Name)) return field.Name == REPEAT_FIELD.Name ? EditRecord().RepeatCount() : 0;
   return ClampedFieldValue(desktop_.FieldText(field.Name), LimitsOf(field.Name));
 }
 

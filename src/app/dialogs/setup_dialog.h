@@ -18,6 +18,7 @@
 
 #include "app/dialogs/dialog_desktop.h"
 #include "app/dialogs/macro_manager.h"
+#include "app/dialogs/modal_dialog.h"
 #include "app/dialogs/setup_fields.h"
 #include "assign/setup_mode.h"
 #include "device/key_assignment_record.h"
@@ -39,48 +40,46 @@ struct SetupDialogSetup {
   std::function<void(bool open)> ModalNotify;
   // Tells the user about a fault the dialog met (a macro store that could not be read).
   std::function<void(const std::u16string& text)> ShowError;
-  // The skinned message box: 1 for OK.
+  // The skinned message box: DIALOG_OK for OK.
   std::function<int(const std::string& skinFile, const std::u16string& text)> MessageBox;
   // A macro file to write (proposing a name) or to read; nothing when cancelled.
   std::function<std::optional<std::filesystem::path>(bool save, const std::u16string& name)> ChooseMacroFile;
 };
 
-class TFormSetup {
+class TFormSetup : public ModalDialog {
  public:
   TFormSetup(DialogDesktop& desktop, const KeyNames& keyNames, SetupDialogSetup setup);
-  ~TFormSetup();
-  TFormSetup(const TFormSetup&) = delete;
-  TFormSetup& operator=(const TFormSetup&) = delete;
+  ~TFormSetup() override;
 
-  // Runs the dialog on `record` until the user answers; 1 when "Ok" built the function and
-  // `record` now holds it, 2 otherwise (record unchanged).
+  // Runs the dialog on `record` until the user answers; DIALOG_OK when "Ok" built the
+  // function and `record` now holds it, DIALOG_CANCEL otherwise (record unchanged).
   int Execute(std::string_view skinFile, SetupMode mode, KeyAssignmentRecord& record);
 
   // --- What the desktop reports while the dialog runs ---
   // A key went down or up anywhere in the application. True: the key is the dialog's and
   // nobody else may see it.
-  bool KeyboardEvent(int virtualKey, int scanCode, int hookFlags, std::uint32_t timeMs);
-  // The user changed the text of a number field (named by its FieldSpec).
-  void FieldEdited(std::string_view field);
+  bool KeyboardEvent(int virtualKey, int scanCode, int hookFlags, std::uint32_t timeMs) override;
+  // The user changed the text of a number field (named by its FieldDescription).
+  void FieldEdited(std::string_view field) override;
   // Enter (or leaving a pause editor) commits a text field; Esc cancels it.
   void FieldCommitted(std::string_view field, bool cancel);
+  void FieldCommitted(std::string_view field) override { FieldCommitted(field, false); }
+  void FieldReverted(std::string_view field) override { FieldCommitted(field, true); }
   // A mouse button went down or up anywhere in the application; `overDialog` when the
   // pointer was over the dialog's window while it was the active one.
-  void MouseButtonEvent(std::uint8_t mask, bool down, std::uint32_t timeMs, bool overDialog);
+  void MouseButtonEvent(std::uint8_t mask, bool down, std::uint32_t timeMs, bool overDialog) override;
   // The macro manager's lists: the user changed the selection, double-clicked a row, or
   // asked for the row's menu at a point of the screen.
-  void ListSelection(std::string_view list, const std::vector<int>& selected, int current);
-  void ListActivated(std::string_view list, int row);
-  void ListMenu(std::string_view list, int row, SkinPoint at);
+  void ListSelection(std::string_view list, const std::vector<int>& selected, int current) override;
+  void ListActivated(std::string_view list, int row) override;
+  void ListMenu(std::string_view list, int row, SkinPoint at) override;
   // A mouse button went down in the application over the named field or list (empty when
   // over neither).
-  void MousePressed(bool left, std::string_view under);
+  void MousePressed(bool left, std::string_view under) override;
   // The application became the active one, or another program did.
-  void ApplicationActivated(bool active);
+  void ApplicationActivated(bool active) override;
 
   // --- State, for the window and the tests ---
-  TSkin* Screen() const { return screen_.get(); }
-  bool Open() const { return open_; }
   SetupMode Mode() const { return mode_; }
   const KeyAssignmentRecord& EditRecord() const { return session_.EditRecord(); }
   bool KeyFilterInstalled() const { return keyFilterOn_; }
@@ -91,8 +90,9 @@ class TFormSetup {
   MacroManager* Manager() const { return manager_.get(); }
 
  private:
-  bool BuildScreen(std::string_view skinFile);
-  void FreeScreen();
+  bool Accept() override;
+  void Cancelled() override;
+  void OnButton(TSkinButton& button) override;
   void SetUpControls();
   void SetUpCombination(TSkin& skin);
   void SetUpFire(TSkin& skin);
@@ -101,7 +101,6 @@ class TFormSetup {
   bool LoadMacros();
   void Refresh();
   void RefreshModifiers();
-  void OnButton(TSkinButton& button);
   void ChooseMouseButton(TSkinButton& button);
   void ChooseMacro(TSkinButton& button);
   void ShowMacroName();
@@ -109,12 +108,10 @@ class TFormSetup {
   void SetInputFilter(bool wanted);
   void KeyFieldExitStep(CaptureExitStep step);
   void LeaveCapture(bool keyField, bool back);
-  void ShowField(const FieldSpec& field, std::string_view control);
-  void SetNumberField(const FieldSpec& field, int value);
-  int NumberFieldValue(const FieldSpec& field) const;
+  void SetNumberField(const FieldDescription& field, int value);
+  int NumberFieldValue(const FieldDescription& field) const;
   NumberLimits LimitsOf(std::string_view field) const;
 
-  DialogDesktop& desktop_;
   const KeyNames& keyNames_;
   SetupDialogSetup setup_;
   MacroEditSession session_;
@@ -125,17 +122,13 @@ class TFormSetup {
     std::u16string Name;
   };
   std::optional<KeyFieldValue> keyFieldMark_;
-  std::unique_ptr<TSkin> screen_;
   std::unique_ptr<MacroManager> manager_;
   InsertPageSettings insertSettings_ = DefaultInsertPageSettings();
   SetupMode mode_ = SetupMode::COMBINATION;
-  bool open_ = false;
   int menuTag_ = 0;
   std::uint16_t keyTag_ = 0;
-  std::set<std::string_view> fieldsShown_;
   bool keyFilterWanted_ = false;
   bool keyFilterOn_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace r36

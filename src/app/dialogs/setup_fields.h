@@ -9,15 +9,15 @@
 
 namespace r36 {
 
-inline constexpr FieldSpec KEY_FIELD{"TntCenterEditKeyboard", FieldKind::KEY_NAME, 64};
-inline constexpr FieldSpec SPEED_FIELD{"CenterEditSpeed", FieldKind::NUMBER, 3};
-inline constexpr FieldSpec REPEAT_FIELD{"CenterEditRepeat", FieldKind::NUMBER, 3};
-inline constexpr FieldSpec FIXED_DELAY_FIELD{"CenterEditFixedDelay", FieldKind::NUMBER, 4};
-inline constexpr FieldSpec MACRO_NAME_FIELD{"TntEditMacroName", FieldKind::TEXT, 15};
-inline constexpr FieldSpec PAUSE_FIELD{"TntEditDelayTime", FieldKind::TEXT, 12};
+inline constexpr FieldDescription KEY_FIELD{"TntCenterEditKeyboard", FieldKind::KEY_NAME, 64};
+inline constexpr FieldDescription SPEED_FIELD{"CenterEditSpeed", FieldKind::NUMBER, 3};
+inline constexpr FieldDescription REPEAT_FIELD{"CenterEditRepeat", FieldKind::NUMBER, 3};
+inline constexpr FieldDescription FIXED_DELAY_FIELD{"CenterEditFixedDelay", FieldKind::NUMBER, 4};
+inline constexpr FieldDescription MACRO_NAME_FIELD{"TntEditMacroName", FieldKind::TEXT, 15};
+inline constexpr FieldDescription PAUSE_FIELD{"TntEditDelayTime", FieldKind::TEXT, 12};
 // The insert page's fixed pause and the delay page's pause length.
-inline constexpr FieldSpec INSERT_FIXED_DELAY_FIELD{"CenterEditFixedDelay1", FieldKind::NUMBER, 4};
-inline constexpr FieldSpec INSERT_DELAY_FIELD{"CenterEditInsertDelay", FieldKind::NUMBER, 4};
+inline constexpr FieldDescription INSERT_FIXED_DELAY_FIELD{"CenterEditFixedDelay1", FieldKind::NUMBER, 4};
+inline constexpr FieldDescription INSERT_DELAY_FIELD{"CenterEditInsertDelay", FieldKind::NUMBER, 4};
 inline constexpr std::string_view MACRO_LIST = "TntListBoxMacro";
 inline constexpr std::string_view EVENT_LIST = "TntListBoxMacroData";
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/dialogs/dialog_screen.h"
 #include "firmware/pending_updates.h"
 #include "skin/dialog_captions.h"
 #include "skin/skin_screen_loader.h"
@@ -13,8 +12,6 @@ namespace r36 {
 
 namespace {
 
-constexpr const char* LIST_SKIN = "skin_update_hint.ini";
-constexpr const char* UPDATE_SKIN = "skin_update_exe.ini";
 constexpr const char* PROGRESS_BAR = "ProgressBar";
 constexpr const char* STATE_CAPTION = "Caption State";
 constexpr const char* FILE_CAPTION = "Caption Download FileName";
@@ -50,7 +47,7 @@ class FieldProgressEdit : public ProgressEdit {
 
 TFormUpdate::TFormUpdate(DialogDesktop& desktop, Host& host, DeviceTable& devices, FirmwareUpdater& updater,
                          FirmwareUpdateWindow& ui, UpdateDownloader& downloader, UpdateDialogSetup setup)
-    : desktop_(desktop),
+    : ModalDialog(desktop, setup.SkinsFolder, setup.ModalNotify),
       host_(host),
       devices_(devices),
       updater_(updater),
@@ -61,19 +58,27 @@ TFormUpdate::TFormUpdate(DialogDesktop& desktop, Host& host, DeviceTable& device
 }
 
 TFormUpdate::~TFormUpdate() {
-  *alive_ = false;
   if (automaticTimer_) host_.stopTimer(*automaticTimer_);
   FreeScreens();
 }
 
 void TFormUpdate::ShowUpdateDialog(bool showList, bool automatic) {
-  if (open_) return;
-  open_ = true;
-  if (setup_.ModalNotify) setup_.ModalNotify(true);
+  RunOpen([&] {
+    ShowScreens(showList, automatic);
+    if (automaticTimer_) host_.stopTimer(*automaticTimer_);
+    automaticTimer_.reset();
+    FreeScreens();
+    return DIALOG_CANCEL;
+  });
+}
+
+void TFormUpdate::ShowScreens(bool showList, bool automatic) {
   FreeScreens();
-  list_ = BuildScreen(LIST_SKIN, true);
-  update_ = list_ ? BuildScreen(UPDATE_SKIN, false) : nullptr;
+  list_ = LoadScreen(UPDATE_LIST_SCREEN);
+  update_ = list_ ? LoadScreen(UPDATE_PASS_SCREEN) : nullptr;
   if (list_ && update_) {
+    StyleList(*list_);
+    StyleUpdate(*update_);
     bool pending = false;
     for (int i = 0; i < devices_.DeviceCount(); ++i) pending = pending || devices_.DeviceAt(i)->FirmwareUpdatePending;
     if ((showList || !automatic) && pending) {
@@ -85,7 +90,7 @@ void TFormUpdate::ShowUpdateDialog(bool showList, bool automatic) {
       ShowUpdateScreen(automatic ? Screen::AUTOMATIC : Screen::MANUAL);
     }
     if (mode_ == Screen::AUTOMATIC) {
-      automaticTimer_ = host_.startTimer(AUTOMATIC_UPDATE_DELAY_MS, [this, alive = std::weak_ptr<bool>(alive_)] {
+      automaticTimer_ = host_.startTimer(AUTOMATIC_UPDATE_DELAY_MS, [this, alive = AliveToken()] {
         if (alive.expired()) return;
         host_.stopTimer(*automaticTimer_);
         automaticTimer_.reset();
@@ -94,11 +99,6 @@ void TFormUpdate::ShowUpdateDialog(bool showList, bool automatic) {
     }
     desktop_.RunModal();
   }
-  if (automaticTimer_) host_.stopTimer(*automaticTimer_);
-  automaticTimer_.reset();
-  FreeScreens();
-  open_ = false;
-  if (setup_.ModalNotify) setup_.ModalNotify(false);
 }
 
 std::u16string TFormUpdate::UpdateDescription() {
@@ -108,21 +108,8 @@ std::u16string TFormUpdate::UpdateDescription() {
   return text;
 }
 
-std::unique_ptr<TSkin> TFormUpdate::BuildScreen(const std::string& file, bool list) {
-  std::unique_ptr<TSkin> screen =
-      BuildDialogScreen(desktop_, setup_.SkinsFolder, file, [this, alive = std::weak_ptr<bool>(alive_)](TSkin&, TSkinButton& button) {
-        if (!alive.expired()) OnButton(button);
-      });
-  if (!screen) return nullptr;
-  if (list)
-    StyleList(*screen);
-  else
-    StyleUpdate(*screen);
-  return screen;
-}
-
 void TFormUpdate::FreeScreens() {
-  if (list_ || update_) desktop_.ForgetScreen();
+  FreeScreen();
   shown_ = nullptr;
   list_.reset();
   update_.reset();
@@ -214,7 +201,7 @@ void TFormUpdate::SetCloseEnabled(bool enabled) {
 void TFormUpdate::OnButton(TSkinButton& button) {
   const std::string_view name = button.Name;
   if (const int row = RowOf(name); row >= 0 && shown_ == list_.get()) return ToggleRow(row, button.Checked);
-  if (name == "Cancel" || name == "Exit" || name == "Close") return desktop_.EndModal(DIALOG_CANCEL);
+  if (name == "Close") return desktop_.EndModal(DIALOG_CANCEL);
   if (name == "Update" && !TickedDevices().empty()) return RunPass(false);
   if (name == "Download") return RunPass(true);
   if (name == "Borwse") {

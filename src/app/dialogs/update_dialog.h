@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/dialogs/dialog_desktop.h"
+#include "app/dialogs/modal_dialog.h"
 #include "base/host.h"
 #include "device/device_table.h"
 #include "firmware/firmware_updater.h"
@@ -34,9 +34,26 @@ class NoUpdateService : public UpdateDownloader {
   bool Download(const std::string&, const std::filesystem::path&) override { return false; }
 };
 
-inline constexpr FieldSpec LOCAL_FILE_FIELD{"EditLocalFirmwareName", FieldKind::PATH, 520};
+inline constexpr FieldDescription LOCAL_FILE_FIELD{"EditLocalFirmwareName", FieldKind::PATH, 520};
 inline constexpr int UPDATE_ROW_COUNT = 10;
 inline constexpr std::uint32_t AUTOMATIC_UPDATE_DELAY_MS = 100;
+
+inline constexpr std::string_view UPDATE_OPTIONAL[] = {"Exit"};
+inline constexpr std::string_view UPDATE_LIST_CONTROLS[] = {
+    "Caption Title", "Cancel",     "Update",     "Download",   "DeviceSel1", "DeviceSel2", "DeviceSel3",
+    "DeviceSel4",    "DeviceSel5", "DeviceSel6", "DeviceSel7", "DeviceSel8", "DeviceSel9", "DeviceSel10"};
+inline constexpr std::string_view UPDATE_PASS_CONTROLS[] = {"Caption Title",
+                                                            "Caption Path",
+                                                            "Close",
+                                                            "local file name",
+                                                            "ProgressBar",
+                                                            "Caption State",
+                                                            "Caption Download FileName",
+                                                            "Caption Hint",
+                                                            "Borwse"};
+// The list of pending updates and the screen that shows a pass.
+inline constexpr DialogScreenFile UPDATE_LIST_SCREEN{"skin_update_hint.ini", UPDATE_LIST_CONTROLS, UPDATE_OPTIONAL};
+inline constexpr DialogScreenFile UPDATE_PASS_SCREEN{"skin_update_exe.ini", UPDATE_PASS_CONTROLS, UPDATE_OPTIONAL};
 
 struct UpdateDialogSetup {
   std::string SkinsFolder;  // with trailing "/"
@@ -50,13 +67,11 @@ struct UpdateDialogSetup {
   std::function<void(const std::u16string& path)> OpenPath;
 };
 
-class TFormUpdate {
+class TFormUpdate : public ModalDialog {
  public:
   TFormUpdate(DialogDesktop& desktop, Host& host, DeviceTable& devices, FirmwareUpdater& updater,
               FirmwareUpdateWindow& ui, UpdateDownloader& downloader, UpdateDialogSetup setup);
-  ~TFormUpdate();
-  TFormUpdate(const TFormUpdate&) = delete;
-  TFormUpdate& operator=(const TFormUpdate&) = delete;
+  ~TFormUpdate() override;
 
   // Shows the list when `showList` is set or `automatic` is not, and something is pending;
   // otherwise the update screen, which in automatic mode flashes the current device's
@@ -77,14 +92,14 @@ class TFormUpdate {
  private:
   enum class Screen { LIST, MANUAL, AUTOMATIC, PASS, DOWNLOAD };
 
-  std::unique_ptr<TSkin> BuildScreen(const std::string& file, bool list);
+  void ShowScreens(bool showList, bool automatic);
   void FreeScreens();
   void StyleList(TSkin& skin);
   void StyleUpdate(TSkin& skin);
   void FillRows();
   void RefreshButtons();
   void ShowUpdateScreen(Screen mode);
-  void OnButton(TSkinButton& button);
+  void OnButton(TSkinButton& button) override;
   void ToggleRow(int row, bool ticked);
   void RunPass(bool downloadOnly);
   bool PassItem(TClassDevice& device, bool downloadOnly, const std::filesystem::path& folder);
@@ -93,7 +108,6 @@ class TFormUpdate {
   void SetCloseEnabled(bool enabled);
   std::vector<TClassDevice*> TickedDevices();
 
-  DialogDesktop& desktop_;
   Host& host_;
   DeviceTable& devices_;
   FirmwareUpdater& updater_;
@@ -105,10 +119,8 @@ class TFormUpdate {
   TSkin* shown_ = nullptr;
   Screen mode_ = Screen::LIST;
   std::array<int, UPDATE_ROW_COUNT> rowDevice_{};
-  bool open_ = false;
   bool passRunning_ = false;
   std::optional<TimerId> automaticTimer_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace r36

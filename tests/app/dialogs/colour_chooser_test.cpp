@@ -78,11 +78,11 @@ class ColourChooserTest : public ::testing::Test {
     screen->HandleMouse(x, y, false, true);
   }
   // The user's typing, reported once.
-  void Type(const FieldSpec& field, std::u16string_view text) {
+  void Type(const FieldDescription& field, std::u16string_view text) {
     desktop.Fields[std::string(field.Name)].Text = text;
     chooser.FieldEdited(field.Name);
   }
-  std::u16string Field(const FieldSpec& field) { return desktop.FieldText(field.Name); }
+  std::u16string Field(const FieldDescription& field) { return desktop.FieldText(field.Name); }
   void Settle(std::uint32_t ms) {
     const std::uint32_t start = host.tickMs();
     while (host.tickMs() - start < ms) host.processEvents(ms - (host.tickMs() - start));
@@ -92,7 +92,7 @@ class ColourChooserTest : public ::testing::Test {
     const int parts[] = {red, green, blue};
     const char* sliders[] = {"red", "green", "blue"};
     const char* spins[] = {"red_caption", "green_caption", "blue_caption"};
-    const FieldSpec edits[] = {RED_FIELD, GREEN_FIELD, BLUE_FIELD};
+    const FieldDescription edits[] = {RED_FIELD, GREEN_FIELD, BLUE_FIELD};
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(screen->FindButton(sliders[k])->Slider.Position, parts[k]) << sliders[k];
       EXPECT_EQ(screen->FindButton(spins[k])->Spin.Value, parts[k]) << spins[k];

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs/edit_dialog.h"
+#include "app/dialogs/light_sync_dialog.h"
 #include "app/main_window_rig.h"
 #include "base/binary_file.h"
 #include "skin/dialog_captions.h"
@@ -28,7 +28,7 @@ class LightSyncDialogTest : public ::testing::Test {
     rig.Start();
     ASSERT_TRUE(rig.Window->SelectDevice(1, false));
   }
-  TFormEdit& Dialog() { return *rig.Window->EditDialog(); }
+  TFormLightSync& Dialog() { return *rig.Window->LightSyncDialog(); }
   FakeDialogDesktop& Desktop() { return rig.Shell.Edit; }
   TSkin& Screen() { return *Dialog().Screen(); }
   void Click(std::string_view name) { MainWindowRig::Click(Screen(), name); }
@@ -184,7 +184,7 @@ TEST_F(LightSyncDialogTest, TheControlServesOnlyADeviceThatTakesPart) {
 TEST_F(LightSyncDialogTest, AScreenThatCannotBeBuiltStopsThePreview) {
   Start({ZONE_KEYBOARD});
   LightSyncSettings settings = DefaultLightSyncSettings();
-  EXPECT_EQ(Dialog().LightSyncDialog("missing.ini", settings), DIALOG_CANCEL);
+  EXPECT_EQ(Dialog().Execute("missing.ini", settings), DIALOG_CANCEL);
   EXPECT_EQ(Received(0), std::vector<std::string>{"stop"});
 }
 

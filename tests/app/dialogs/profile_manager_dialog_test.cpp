@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "app/dialogs/edit_dialog.h"
+#include "app/dialogs/profile_manager_dialog.h"
 #include "app/main_window_rig.h"
 #include "base/binary_file.h"
 #include "base/utf.h"
@@ -25,7 +25,7 @@ class ProfileManagerTest : public ::testing::Test {
     rig.Plug();
     rig.Start();
   }
-  TFormEdit& Dialog() { return *rig.Window->EditDialog(); }
+  TFormProfileManager& Dialog() { return *rig.Window->ProfileManagerDialog(); }
   FakeDialogDesktop& Desktop() { return rig.Shell.Edit; }
   void Click(std::string_view name) { MainWindowRig::Click(*Dialog().Screen(), name); }
   // Opens the dialog from the main screen and runs `script` in it.
@@ -181,7 +181,7 @@ TEST_F(ProfileManagerTest, PlacedAtTheRectangleOrCentredWhenItIsEmpty) {
   const Case cases[] = {{{}, true}, {{40, 30, 40, 400}, true}, {{40, 30, 740, 30}, true}, {{40, 30, 740, 414}, false}};
   for (const Case& c : cases) {
     Desktop().Script = [&] { Click("Cancel"); };
-    EXPECT_EQ(rig.Window->ProfileManager(0, c.Rect), -1) << "not confirmed";
+    EXPECT_EQ(rig.Window->ProfileManager(c.Rect), -1) << "not confirmed";
     EXPECT_EQ(Desktop().PlacedAt.has_value(), !c.Centred);
     if (!c.Centred) {
       EXPECT_EQ(Desktop().PlacedAt.value_or(SkinRect{}), c.Rect);

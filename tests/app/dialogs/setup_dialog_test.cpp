@@ -117,7 +117,7 @@ TEST_F(SetupDialogTest, KeyCombinationFromModifiersAndACapturedKey) {
     Click("Cancel");
   };
   const KeyAssignmentRecord before = record;
-  EXPECT_EQ(Run(SetupMode::COMBINATION, record), 2);
+  EXPECT_EQ(Run(SetupMode::COMBINATION, record), DIALOG_CANCEL);
   EXPECT_EQ(record, before);
 }
 

@@ -55,7 +55,7 @@ TEST_F(UpdateDialogTest, WhichScreenOpens) {
     bool listShown = false;
     local.Shell.Update.Script = [&] {
       listShown = dialog.ShownScreen() == dialog.ListScreen();
-      local.Shell.Update.EndModal(2);
+      local.Shell.Update.EndModal(DIALOG_CANCEL);
     };
     dialog.ShowUpdateDialog(c.ShowList, c.Automatic);
     EXPECT_EQ(listShown, c.ListShown) << c.Firmware << c.ShowList << c.Automatic;
@@ -130,7 +130,7 @@ TEST_F(UpdateDialogTest, AFlashCutShortLeavesTheKeyboardPendingAndItIsOfferedAga
 
 TEST_F(UpdateDialogTest, UpdateButtonFlashesTheCurrentKeyboardAfterAsking) {
   Start(0x0010);
-  rig.Shell.MessageBoxAnswer = 1;
+  rig.Shell.MessageBoxAnswer = DIALOG_OK;
   rig.Shell.Update.Script = [&] {
     EXPECT_EQ(Dialog().ShownScreen(), Dialog().UpdateScreen());
     EXPECT_FALSE(Enabled("Borwse")) << "automatic mode flashes the built-in image";

@@ -1,13 +1,13 @@
-#include "tray/setup_dialog_keys.h"
+#include "tray/dialog_keys.h"
 
 #include <QKeyEvent>
 
-#include "app/dialogs/setup_dialog.h"
+#include "app/dialogs/dialog_input.h"
 #include "platform/x11/x11_key_events.h"
 
 namespace r36 {
 
-bool PassKeyToSetupDialog(TFormSetup& dialog, const QKeyEvent& event) {
+bool PassKeyToDialog(DialogInput& dialog, const QKeyEvent& event) {
   // X11 repeats a held key as release and press pairs; a repeated release is passed as
   // the press it stands between, which the capture then drops as a repeat.
   const bool release = event.type() == QEvent::KeyRelease && !event.isAutoRepeat();

@@ -1,14 +1,14 @@
 #pragma once
-// Hands a key event of the application to the setup dialog in the form its key capture
+// Hands a key event of the application to the open dialog in the form its key capture
 // takes (virtual-key code, scan code, hook flags, time).
 
 class QKeyEvent;
 
 namespace r36 {
 
-class TFormSetup;
+class DialogInput;
 
 // True when the dialog takes the key and no window may see it.
-bool PassKeyToSetupDialog(TFormSetup& dialog, const QKeyEvent& event);
+bool PassKeyToDialog(DialogInput& dialog, const QKeyEvent& event);
 
 }  // namespace r36
