@@ -40,7 +40,7 @@ void TForm1::LightSyncClicked() {
       Broadcast(&lightSaved_, 1, 0, -1);
     }
   }
-  SendHeartbeat(-1);
+  events_.SendHeartbeat(-1);
 }
 
 }  // namespace r36

@@ -7,6 +7,8 @@
 #include "base/text_helpers.h"
 #include "base/utf.h"
 #include "device/profile_data.h"
+#include "macro/macro_store.h"
+#include "macro/macro_transfer.h"
 #include "skin/dialog_captions.h"
 #include "text/text_ids.h"
 
@@ -74,19 +76,26 @@ std::vector<PopupItem> TForm1::ProfileMenuItems() {
 }
 
 void TForm1::RefreshProfileMenu() {
-  if (!mainSkin_) return;
+  if (screen_.Skin() == nullptr) return;
   TClassDevice* device = devices_.CurrentDeviceObject();
-  mainSkin_->SetButtonText(*controls_.ProfileSelect, ProfileName(device != nullptr ? device->CurrentProfile : 0));
+  screen_.Skin()->SetButtonText(*screen_.Controls().ProfileSelect, ProfileName(device != nullptr ? device->CurrentProfile : 0));
   RefreshAutoSwitchControl();
 }
 
 void TForm1::RefreshAutoSwitchControl() {
   ReportAutoSwitchWanted();
-  if (!mainSkin_) return;
+  TSkin* main = screen_.Skin();
+  if (main == nullptr) return;
   TClassDevice* device = devices_.CurrentDeviceObject();
   const int profile = device != nullptr ? device->CurrentProfile : 0;
-  mainSkin_->SetButtonEnabled(*controls_.AutoSwitch, device != nullptr && device->HasProgramPath(profile));
-  mainSkin_->SetButtonChecked(*controls_.AutoSwitch, device != nullptr && device->AutoSwitchEnabled(profile));
+  main->SetButtonEnabled(*screen_.Controls().AutoSwitch, device != nullptr && device->HasProgramPath(profile));
+  main->SetButtonChecked(*screen_.Controls().AutoSwitch, device != nullptr && device->AutoSwitchEnabled(profile));
+}
+
+void TForm1::PopupProfileMenu() {
+  const int chosen =
+      screen_.PopupAtControl(*screen_.Skin(), *screen_.Controls().ProfileSelect, ProfileMenuItems(), false);
+  if (chosen >= 0) SelectDeviceProfile(chosen, devices_.CurrentDevice);
 }
 
 void TForm1::SelectDeviceProfile(int profile, int device) {
@@ -127,6 +136,42 @@ void TForm1::OnNewTopLevelWindow(std::u16string_view exePath) {
       break;
     }
   }
+}
+
+// A profile file the user picks; none when cancelled or when it is a file a device keeps
+// for itself.
+std::optional<std::filesystem::path> TForm1::ChooseProfileFile(bool save, int profile) {
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (device == nullptr) return std::nullopt;
+  ProfileFileRequest request{save, device->ProfileFileExtension(), device->ProfileFileDescription(),
+                             save ? ProfileName(profile) : std::u16string(), setup_.ConfigFolder};
+  auto path = platform_.ChooseProfileFile(request);
+  if (!path) return std::nullopt;
+  for (int i = 0; i < devices_.DeviceCount(); ++i)
+    if (!devices_.DeviceAt(i)->IsPathFree(*path)) return std::nullopt;
+  return path;
+}
+
+void TForm1::ExportProfile(int profile) {
+  if (auto path = ChooseProfileFile(true, profile))
+    devices_.CurrentDeviceObject()->ImportExportProfile(false, profile, *path);
+}
+
+bool TForm1::ImportProfile(int profile) {
+  const auto path = ChooseProfileFile(false, profile);
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (!path || !device->ImportExportProfile(true, profile, *path)) return false;
+  MacroStore store;
+  for (int key = 0;; ++key) {
+    std::optional<KeyAssignmentRecord> record = device->KeyRecord(key, profile);
+    if (!record) break;
+    if (record->Function().Kind() != KIND_MACRO) continue;
+    MergeProfileMacro(*record, store, setup_.ConfigFolder);
+    device->SetKeyRecord(key, profile, *record);
+  }
+  device->SelectProfile(device->CurrentProfile);
+  RefreshProfileMenu();
+  return true;
 }
 
 }  // namespace r36

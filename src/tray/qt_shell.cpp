@@ -86,9 +86,9 @@ void QtShell::SetWindow(TForm1* window) {
     if (window_ != nullptr) window_->ExitClick();
   };
   setup_.OnFieldEdited = [this](std::string_view field) {
-    if (window_ != nullptr && window_->SetupDialog() != nullptr) window_->SetupDialog()->FieldEdited(field);
+    if (window_ != nullptr && window_->Keys().SetupDialog() != nullptr) window_->Keys().SetupDialog()->FieldEdited(field);
   };
-  const auto dialog = [this] { return window_ != nullptr ? window_->SetupDialog() : nullptr; };
+  const auto dialog = [this] { return window_ != nullptr ? window_->Keys().SetupDialog() : nullptr; };
   setup_.OnFieldCommitted = [dialog](std::string_view field) {
     if (TFormSetup* setup = dialog()) setup->FieldCommitted(field, false);
   };
@@ -111,7 +111,7 @@ void QtShell::SetWindow(TForm1* window) {
     if (TFormSetup* setup = dialog()) setup->MouseButtonEvent(mask, down, time, overDialog);
   };
   setup_.OnKey = [this](const QKeyEvent& event) {
-    return window_ != nullptr && window_->SetupDialog() != nullptr && PassKeyToSetupDialog(*window_->SetupDialog(), event);
+    return window_ != nullptr && window_->Keys().SetupDialog() != nullptr && PassKeyToSetupDialog(*window_->Keys().SetupDialog(), event);
   };
   edit_.OnFieldCommitted = [this](std::string_view field) {
     if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->FieldCommitted(field);
@@ -131,8 +131,8 @@ void QtShell::SetWindow(TForm1* window) {
     if (window_ != nullptr && window_->EditDialog() != nullptr) window_->EditDialog()->ColourPicked(colour);
   };
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, main_.get(), [this](Qt::ApplicationState state) {
-    if (window_ != nullptr && window_->SetupDialog() != nullptr)
-      window_->SetupDialog()->ApplicationActivated(state == Qt::ApplicationActive);
+    if (window_ != nullptr && window_->Keys().SetupDialog() != nullptr)
+      window_->Keys().SetupDialog()->ApplicationActivated(state == Qt::ApplicationActive);
   });
 }
 

@@ -26,7 +26,7 @@ class LightSyncDialogTest : public ::testing::Test {
     rig.Plug();
     for (std::uint32_t zone : zones) rig.PlugLight(zone);
     rig.Start();
-    ASSERT_TRUE(rig.Window->SelectDevice(1, false));
+    ASSERT_TRUE(rig.Window->Pages().SelectDevice(1, false));
   }
   TFormEdit& Dialog() { return *rig.Window->EditDialog(); }
   FakeDialogDesktop& Desktop() { return rig.Shell.Edit; }
@@ -173,7 +173,7 @@ TEST_F(LightSyncDialogTest, SaveWritesTheFileAndSendsTheConfirmedSettings) {
 TEST_F(LightSyncDialogTest, TheControlServesOnlyADeviceThatTakesPart) {
   Start({ZONE_KEYBOARD});
   EXPECT_TRUE(rig.Window->MainSkin()->IsButtonEnabled("Light Sync"));
-  ASSERT_TRUE(rig.Window->SelectDevice(0, false));
+  ASSERT_TRUE(rig.Window->Pages().SelectDevice(0, false));
   EXPECT_FALSE(rig.Window->MainSkin()->IsButtonEnabled("Light Sync")) << "the keyboard does not take part";
   const std::size_t ticks = rig.Lights[0]->Ticks.size();
   Open([&] { ADD_FAILURE() << "no dialog for the keyboard"; });
