@@ -1,13 +1,22 @@
 // Light synchronisation from the main window: the settings sent to the devices and the
 // dialog that edits them.
 
+#include "app/light_sync.h"
+
 #include "app/dialogs/edit_dialog.h"
-#include "app/main_window.h"
 #include "skin/dialog_captions.h"
 
 namespace r36 {
 
-void TForm1::Broadcast(const LightSyncSettings* settings, int confirmed, int preview, int zone) {
+LightSync::LightSync(DeviceTable& devices, DeviceEvents& events, const MainWindowSetup& setup, TFormEdit* editDialog)
+    : devices_(devices), events_(events), setup_(setup), editDialog_(editDialog) {}
+
+void LightSync::Load() {
+  lightSaved_ = LoadLightSync(setup_.ConfigFolder).Settings;
+  lightWork_ = lightSaved_;
+}
+
+void LightSync::Broadcast(const LightSyncSettings* settings, int confirmed, int preview, int zone) {
   for (int i = 0; i < devices_.DeviceCount(); ++i) {
     TClassDevice* device = devices_.DeviceAt(i);
     if (!device->IsAvailable(false) || !device->SupportsLightSync()) continue;
@@ -20,7 +29,7 @@ void TForm1::Broadcast(const LightSyncSettings* settings, int confirmed, int pre
   }
 }
 
-std::uint32_t TForm1::LightSyncZones() {
+std::uint32_t LightSync::LightSyncZones() {
   std::uint32_t zones = 0;
   for (int i = 0; i < devices_.DeviceCount(); ++i) {
     TClassDevice* device = devices_.DeviceAt(i);
@@ -29,7 +38,11 @@ std::uint32_t TForm1::LightSyncZones() {
   return zones;
 }
 
-void TForm1::LightSyncClicked() {
+void LightSync::DevicesChanged() {
+  if (editDialog_) editDialog_->SetLightSyncZones(LightSyncZones());
+}
+
+void LightSync::LightSyncClicked() {
   TClassDevice* device = devices_.CurrentDeviceObject();
   if (editDialog_ && device != nullptr && device->SupportsLightSync()) {
     lightWork_ = lightSaved_;

@@ -43,31 +43,40 @@ TForm1::TForm1(Host& host, HidController& controller, ShellPlatform& platform, L
       firmware_(
           host, controller, platform, *this, devices_, screen_, setup_, [this](bool open) { ModalDialogOpen(open); },
           [this] { return modalDepth_ > 0; }),
-      pages_(devices_, screen_, firmware_, setup_, [this] { RefreshProfileMenu(); }),
+      pages_(devices_, screen_, firmware_, setup_, [this] { profiles_.RefreshProfileMenu(); }),
       events_(host, controller, platform, devices_, firmware_.Updater(), *this,
               [this] { return FirmwareUpdateRunning() || uiDisableDepth_ > 0; }),
+      editDialog_(CreateEditDialog()),
+      profiles_(platform, devices_, screen_, setup_, editDialog_.get(),
+                [this](std::uint32_t wParam) { PostMessage(MSG_PROFILE_SWITCH, wParam, applicationHandle_); }),
+      light_(devices_, events_, setup_, editDialog_.get()),
       applicationHandle_(NewApplicationHandle()) {
   showAtStart_ = setup_.Options.ShowAtStart;
   controller_.OnDeviceChange = [this] { HandleDeviceChange(); };
   controller_.OnDeviceData = [this](HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
     HandleDeviceData(device, reportId, data);
   };
+}
+
+// The parts reach the dialog only once it exists; its callbacks reach them when it runs.
+std::unique_ptr<TFormEdit> TForm1::CreateEditDialog() {
   if (DialogDesktop* desktop = platform_.EditDialogDesktop()) {
     EditDialogSetup dialog{setup_.SkinsFolder, [this](bool open) { ModalDialogOpen(open); },
-                           [this](int mode) { return ProfileManager(mode); },
-                           [this](int profile) { return ImportProfile(profile); },
-                           [this](int profile) { ExportProfile(profile); },
+                           [this](int mode) { return profiles_.ProfileManager(mode); },
+                           [this](int profile) { return profiles_.ImportProfile(profile); },
+                           [this](int profile) { profiles_.ExportProfile(profile); },
                            [this](const std::u16string& current) -> std::optional<std::u16string> {
                              const auto chosen = platform_.ChooseProgramFile(current);
                              if (!chosen) return std::nullopt;
                              return chosen->u16string();
                            },
                            [this](const LightSyncSettings* settings, int confirmed, int preview, int zone) {
-                             Broadcast(settings, confirmed, preview, zone);
+                             light_.Broadcast(settings, confirmed, preview, zone);
                            },
                            [this] { events_.SendHeartbeat(-1); }};
-    editDialog_ = std::make_unique<TFormEdit>(*desktop, host_, std::move(dialog));
+    return std::make_unique<TFormEdit>(*desktop, host_, std::move(dialog));
   }
+  return nullptr;
 }
 
 TForm1::~TForm1() {
@@ -82,9 +91,7 @@ bool TForm1::Construct(std::vector<std::unique_ptr<TClassDevice>> devices) {
   platform_.SetTrayEventsEnabled(false);
   std::error_code ignored;
   std::filesystem::create_directory(setup_.ConfigFolder, ignored);
-  // A missing or damaged file is replaced by the defaults here, without a word.
-  lightSaved_ = LoadLightSync(setup_.ConfigFolder).Settings;
-  lightWork_ = lightSaved_;
+  light_.Load();
   languages_.SetUp();
   languages_.Select(ReadLanguageIndex(setup_.ConfigFolder), setup_.SystemLanguage);
   languages_.OnLanguageChanged = [this] {
@@ -98,7 +105,7 @@ bool TForm1::Construct(std::vector<std::unique_ptr<TClassDevice>> devices) {
     return false;
   }
   platform_.SetTrayVisible(true);
-  SetTrayState(0);
+  profiles_.SetTrayState(0);
   firmware_.ProgressBinding().Unbind();
   const SkinEventHandler dispatch = [this, alive = std::weak_ptr<bool>(alive_)](TSkin& skin, TSkinButton& button) {
     if (!alive.expired()) MainDispatch(skin, button);
@@ -143,7 +150,7 @@ void TForm1::FormClose() {
 void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  SetWatch(false, true);
+  profiles_.SetWatch(false, true);
   events_.StopHeartbeat();
   firmware_.ProgressBinding().Unbind();
   screen_.Release();
@@ -162,7 +169,7 @@ void TForm1::DeleteConfiguration() {
 
 void TForm1::ApplyTexts() {
   platform_.SetTrayTexts(GetText(TEXT_CONFIGURATION), GetText(TEXT_EXIT));
-  RefreshProfileMenu();
+  profiles_.RefreshProfileMenu();
   if (screen_.Skin() != nullptr) {
     screen_.ApplyCaptions();
     pages_.RebuildPageButtons();
@@ -198,13 +205,11 @@ void TForm1::DispatchMenuControl(std::string_view name) {
   } else if (name == "Next Device Page") {
     pages_.NextDevice();
   } else if (name == "Profile Select") {
-    PopupProfileMenu();
+    profiles_.PopupProfileMenu();
   } else if (name == "Profile Management") {
-    ProfileManager(0);
+    profiles_.ProfileManager(0);
   } else if (name == "Profile Management Enable") {
-    if (device != nullptr)
-      device->SetAutoSwitch(device->CurrentProfile, screen_.Controls().AutoSwitch->Checked);
-    RefreshAutoSwitchControl();
+    profiles_.AutoSwitchClicked();
   } else if (name == "Device Select Popup") {
     pages_.PopupDeviceMenu();
   } else if (name == "RESET DEFAULT") {
@@ -212,11 +217,11 @@ void TForm1::DispatchMenuControl(std::string_view name) {
   } else if (name == "Reset") {
     ResetClicked();
   } else if (name == "Import" && device != nullptr) {
-    ImportProfile(device->CurrentProfile);
+    profiles_.ImportProfile(device->CurrentProfile);
   } else if (name == "Export" && device != nullptr) {
-    ExportProfile(device->CurrentProfile);
+    profiles_.ExportProfile(device->CurrentProfile);
   } else if (name == "Light Sync") {
-    LightSyncClicked();
+    light_.LightSyncClicked();
   } else if (name == "Update Tool" || name == "Update Button") {
     firmware_.OpenUpdateDialog(name == "Update Button");
   }
@@ -234,7 +239,7 @@ void TForm1::ResetDefaultClicked() {
                                GetText(TEXT_WE_RECOMMEND_SAVING_BEFORE_RESETTING));
   if (answer != 1) return;
   if (TClassDevice* device = devices_.CurrentDeviceObject()) device->RestoreDefaults();
-  RefreshProfileMenu();
+  profiles_.RefreshProfileMenu();
 }
 
 void TForm1::ResetClicked() {
@@ -243,7 +248,7 @@ void TForm1::ResetClicked() {
 }
 
 void TForm1::ShowConfigWindow(bool show, bool force) {
-  if (!hidReady_ || !trayConfigEnabled_ || showConfigRunning_) return;
+  if (!hidReady_ || !profiles_.TrayConfigEnabled() || showConfigRunning_) return;
   showConfigRunning_ = true;
   if (!show) show = platform_.MainWindowShown();
   screen_.RedrawAll();
@@ -308,7 +313,7 @@ void TForm1::HandleDeviceChange() {
   if (devices_.AnyAvailable()) {
     if (lost && !pages_.SelectDevice(devices_.CurrentDevice, false)) pages_.NextDevice();
     if (found) {
-      SetTrayState(-1);
+      profiles_.SetTrayState(-1);
       if (wasAlive) {
         TClassDevice* target = devices_.DeviceAt(newDevice >= 0 ? newDevice : devices_.CurrentDevice);
         if (target != nullptr && (FirmwareUpdateRunning() || (newDevice >= 0 && newDevice != devices_.CurrentDevice)))
@@ -321,15 +326,15 @@ void TForm1::HandleDeviceChange() {
       }
     }
     events_.SendHeartbeat(-1);
-    SetWatch(true, true);
+    profiles_.SetWatch(true, true);
   } else {
-    SetWatch(false, true);
-    SetTrayState(-1);
+    profiles_.SetWatch(false, true);
+    profiles_.SetTrayState(-1);
     FormClose();
   }
   if (!found && !lost) return;
   firmware_.MarkPendingUpdates();
-  if (editDialog_) editDialog_->SetLightSyncZones(LightSyncZones());
+  light_.DevicesChanged();
 }
 
 void TForm1::HandleDeviceData(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
@@ -357,7 +362,7 @@ bool TForm1::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::uin
       return true;
     case MSG_PROFILE_SWITCH: {
       if (deviceIndex >= devices_.DeviceCount() || low >= PROFILE_COUNT || lParam != applicationHandle_) return false;
-      SelectDeviceProfile(low, deviceIndex);
+      profiles_.SelectDeviceProfile(low, deviceIndex);
       devices_.DeviceAt(deviceIndex)->ApplySettings(false);
       events_.SendHeartbeat(deviceIndex);
       return true;
@@ -386,7 +391,7 @@ bool TForm1::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::uin
 void TForm1::ModalDialogOpen(bool open) {
   modalDepth_ += open ? 1 : -1;
   if (modalDepth_ < 0) modalDepth_ = 0;
-  SetWatch(modalDepth_ == 0 && uiDisableDepth_ == 0, false);
+  profiles_.SetWatch(modalDepth_ == 0 && uiDisableDepth_ == 0, false);
 }
 
 void TForm1::SetUiEnabled(bool enabled) {
@@ -395,11 +400,11 @@ void TForm1::SetUiEnabled(bool enabled) {
   } else {
     if (uiDisableDepth_ == 0 || --uiDisableDepth_ != 0) return;
   }
-  if (!enabled) SetWatch(false, false);
+  if (!enabled) profiles_.SetWatch(false, false);
   platform_.SetWindowBusy(!enabled);
   platform_.SetTrayEventsEnabled(enabled);
   screen_.RedrawAll();
-  if (enabled) SetWatch(true, false);
+  if (enabled) profiles_.SetWatch(true, false);
 }
 
 bool TForm1::FirmwareUpdateRunning() const { return firmware_.Updater().UpdateRunning(); }
@@ -408,6 +413,10 @@ bool TForm1::FlashingRuns() const { return firmware_.Updater().Flashing(); }
 bool TForm1::MainWindowVisible() const { return platform_.MainWindowShown(); }
 void TForm1::ShowErrorMessage(const std::u16string& text) { platform_.ShowPlainMessage(text); }
 SkinEnvironment TForm1::PageEnvironment(int x, int y) { return platform_.PageSkinEnvironment(x, y); }
+
+void TForm1::ConfigClick() {
+  if (profiles_.TrayConfigEnabled()) ShowConfigWindow(true, false);
+}
 
 bool TForm1::OpenAssignmentMenu(TClassDevice& device, TSkin& page, std::string_view control, int key) {
   return keys_.OpenAssignmentMenu(device, page, control, key);

@@ -1,14 +1,16 @@
 #pragma once
-// The main window `TForm1` as the core sees it: the device table, the main screen and the
-// device pages, the tray and profile menus, the control dispatch, device and message events,
-// the heartbeat and the foreground-program watch. What it shows goes through ShellPlatform,
+// The main window `TForm1` as the core sees it. What it shows goes through ShellPlatform,
 // so the same object runs the tray program and the tests.
 //
-// The operations live in several files: main_window.cpp (start and end), main_screen.cpp
-// (building and dispatch), device_pages.cpp (selection, pages, device texts),
-// device_events.cpp (arrival, input, messages, heartbeat), tray_profiles.cpp (tray,
-// profile menu, watch, profile manager), key_assignment.cpp (the assignment menu and its
-// dialogs), light_sync.cpp (light settings and their dialog).
+// TForm1 (main_window.cpp) starts and ends the program, dispatches the main screen's
+// clicks, device changes and private messages, and owns the parts that do the rest:
+//   MainScreen (main_screen.*)          building the screen, styles, popup menus, language
+//   DevicePages (device_pages.*)        which device is shown, its pages and texts
+//   KeyAssignment (key_assignment.*)    the assignment menu and the setup dialog
+//   WindowFirmwareUi (window_firmware_ui.*)  firmware updates and their controls
+//   DeviceEvents (device_events.*)      input reports, host actions, the heartbeat
+//   TrayProfiles (tray_profiles.*)      tray, profile menu, manager and file, the watch
+//   LightSync (light_sync.*)            light settings and their dialog
 
 #include <cstdint>
 #include <memory>
@@ -21,15 +23,15 @@
 #include "app/device_events.h"
 #include "app/device_pages.h"
 #include "app/key_assignment.h"
+#include "app/light_sync.h"
 #include "app/main_screen.h"
 #include "app/main_window_setup.h"
 #include "app/shell_platform.h"
+#include "app/tray_profiles.h"
 #include "app/window_firmware_ui.h"
-#include "app/dialogs/profile_block.h"
 #include "base/host.h"
 #include "device/device_table.h"
 #include "device/hid.h"
-#include "device/light_sync_settings.h"
 #include "device/main_window_services.h"
 #include "program/window_messages.h"
 #include "skin/skin_model.h"
@@ -68,6 +70,8 @@ class TForm1 : public MainWindowServices {
   TSkin* MainSkin() const { return screen_.Skin(); }
   DevicePages& Pages() { return pages_; }
   KeyAssignment& Keys() { return keys_; }
+  TrayProfiles& Profiles() { return profiles_; }
+  LightSync& Light() { return light_; }
   WindowFirmwareUi& Firmware() { return firmware_; }
   DeviceEvents& Events() { return events_; }
 
@@ -85,43 +89,9 @@ class TForm1 : public MainWindowServices {
   bool HandleMessage(std::uint32_t message, std::uint32_t wParam, std::uint64_t lParam);
   std::uint64_t ApplicationHandle() const { return applicationHandle_; }
 
-  // --- Tray, profiles and the watch (tray_profiles.cpp) ---
-  void SetTrayState(int state);
-  void SetWatch(bool on, bool remember);
-  bool WatchActive() const { return watchActive_; }
-  bool WatchWanted() const { return watchWanted_; }
-  std::u16string ProfileName(int index);
-  void RefreshProfileMenu();
-  void RefreshAutoSwitchControl();
-  void SelectDeviceProfile(int profile, int device);
-  // Mode 0: the profile manager dialog on the current device's names and links, placed at
-  // `rect` (centred when empty); taken over after "Ok". Mode 1 or more takes the exchange
-  // block into the device, a negative mode reloads it first. The selected profile, or -1
-  // when the dialog was not confirmed.
-  int ProfileManager(int mode, const SkinRect& rect = {});
-  const ProfileBlock& ProfileExchangeBlock() const { return profileBlock_; }
-  // A top-level window of another program appeared; `exePath` is its executable.
-  void OnNewTopLevelWindow(std::u16string_view exePath);
-  std::vector<PopupItem> ProfileMenuItems();
-  bool TrayConfigEnabled() const { return trayConfigEnabled_; }
-  bool TrayPlugged() const { return trayPlugged_; }
-  // The tray icon's "Config" and double-click.
+  // --- The tray icon's "Config" and double-click ---
   void ConfigClick();
-  // True when a file was imported into the profile.
-  bool ImportProfile(int profile);
-  void ExportProfile(int profile);
-
-  // --- Light synchronisation (light_sync.cpp) ---
-  // Gives every available device that takes part in light synchronisation, and whose zones
-  // hold bit `zone` (every such device for a negative zone), the settings when they share a
-  // zone with it, else "stop"; no settings sends every one of them "stop".
-  void Broadcast(const LightSyncSettings* settings, int confirmed, int preview, int zone);
-  // The OR of the zones of the available devices that take part.
-  std::uint32_t LightSyncZones();
-  // "Light Sync": the dialog on a copy of the saved settings; confirmed, the copy is saved
-  // and sent to the devices.
-  void LightSyncClicked();
-  const LightSyncSettings& SavedLightSync() const { return lightSaved_; }
+  // The dialog of the profile manager and of light synchronisation.
   TFormEdit* EditDialog() const { return editDialog_.get(); }
 
   // --- State ---
@@ -155,12 +125,9 @@ class TForm1 : public MainWindowServices {
   void ApplyClicked(bool close);
   void ResetDefaultClicked();
   void ResetClicked();
-  void PopupProfileMenu();
   bool WaitForForeground();
   void DeleteConfiguration();
-  std::optional<std::filesystem::path> ChooseProfileFile(bool save, int profile);
-  bool AnyProfileLinked();
-  void ReportAutoSwitchWanted();
+  std::unique_ptr<TFormEdit> CreateEditDialog();
 
   Host& host_;
   HidController& controller_;
@@ -173,11 +140,10 @@ class TForm1 : public MainWindowServices {
   WindowFirmwareUi firmware_;
   DevicePages pages_;
   DeviceEvents events_;
+  // Before the parts that use it.
   std::unique_ptr<TFormEdit> editDialog_;
-  ProfileBlock profileBlock_;
-  // The light settings as saved, and the copy the dialog edits.
-  LightSyncSettings lightSaved_;
-  LightSyncSettings lightWork_;
+  TrayProfiles profiles_;
+  LightSync light_;
   std::uint64_t applicationHandle_;
 
   bool initComplete_ = false;
@@ -186,10 +152,6 @@ class TForm1 : public MainWindowServices {
   bool deleteConfigOnExit_ = false;
   bool destroyed_ = false;
   bool showConfigRunning_ = false;
-  bool trayConfigEnabled_ = false;
-  bool trayPlugged_ = false;
-  bool watchWanted_ = false;
-  bool watchActive_ = false;
   bool popupOpen_ = false;
   int uiDisableDepth_ = 0;
   int modalDepth_ = 0;

@@ -374,7 +374,7 @@ TEST(MainWindowProfiles, MenuNamesAndTheFirmwareText) {
   rig.R36->ProfileRecord(0)->SetName(u"");
   rig.R36->ProfileRecord(1)->SetName(u"A&B");
   rig.R36->ProfileRecord(2)->SetName(u"-");
-  const std::vector<PopupItem> items = rig.Window->ProfileMenuItems();
+  const std::vector<PopupItem> items = rig.Window->Profiles().ProfileMenuItems();
   ASSERT_EQ(items.size(), 5u);
   EXPECT_EQ(items[0].Caption, u"PROFILE1");
   EXPECT_EQ(items[1].Caption, u"A&&B");
@@ -430,11 +430,11 @@ TEST(MainWindowProfiles, ANewWindowOfALinkedProgramSwitchesProfileUnlessPaused) 
     r36.SetAutoSwitch(profile, true);
   }
   rig.Window->SetUiEnabled(false);
-  rig.Window->OnNewTopLevelWindow(game);
+  rig.Window->Profiles().OnNewTopLevelWindow(game);
   rig.Settle();
   EXPECT_EQ(r36.CurrentProfile, 0) << "paused while the window is disabled";
   rig.Window->SetUiEnabled(true);
-  rig.Window->OnNewTopLevelWindow(Utf8ToUtf16((rig.Config.Path() / "GAME").string()));
+  rig.Window->Profiles().OnNewTopLevelWindow(Utf8ToUtf16((rig.Config.Path() / "GAME").string()));
   rig.Settle();
   EXPECT_EQ(r36.CurrentProfile, 2) << "case is ignored and the lower profile wins";
   EXPECT_EQ(r36.ActiveProfile, 2);

@@ -134,7 +134,7 @@ TEST_F(CaptionFitTest, EveryCaptionFitsInEveryLanguage) {
     Check(*rig.Shell.Edit.Screen, PROFILE_MANAGER_SKIN);
     rig.Shell.Edit.EndModal(DIALOG_CANCEL);
   };
-  rig.Window->ProfileManager(0);
+  rig.Window->Profiles().ProfileManager(0);
   rig.Shell.Edit.Script = [&] {
     Check(*rig.Shell.Edit.Screen, LIGHT_SYNC_SKIN);
     rig.Shell.Edit.EndModal(DIALOG_CANCEL);
