@@ -1,6 +1,6 @@
 // The key-assignment menu as the window opens it, and giving the key the chosen function.
 
-#include "app/main_window.h"
+#include "app/key_assignment.h"
 #include "app/dialogs/setup_dialog.h"
 #include "assign/assign_function.h"
 #include "assign/assignment_menu.h"
@@ -58,19 +58,37 @@ std::vector<PopupItem> MenuItems(const std::vector<AssignmentMenuItem>& items, c
 
 }  // namespace
 
-std::vector<PopupItem> TForm1::AssignmentMenuItems() {
+KeyAssignment::KeyAssignment(ShellPlatform& platform, DeviceTable& devices, MainScreen& screen,
+                             const MainWindowSetup& setup, std::function<void(bool)> modalNotify)
+    : platform_(platform), devices_(devices), screen_(screen), keyNames_(platform.SystemKeyNameSource()) {
+  if (DialogDesktop* desktop = platform_.SetupDialogDesktop()) {
+    SetupDialogSetup dialog{setup.SkinsFolder, setup.ConfigFolder, std::move(modalNotify),
+                            [this](const std::u16string& text) { platform_.ShowPlainMessage(text); },
+                            [this](const std::string& skinFile, const std::u16string& text) {
+                              return platform_.ShowMessageBox(skinFile, text, {}, {});
+                            },
+                            [this, configFolder = setup.ConfigFolder](bool save, const std::u16string& name) {
+                              return platform_.ChooseProfileFile({save, ".macro", u"Macro", name, configFolder});
+                            }};
+    setupDialog_ = std::make_unique<TFormSetup>(*desktop, keyNames_, std::move(dialog));
+  }
+}
+
+KeyAssignment::~KeyAssignment() = default;
+
+std::vector<PopupItem> KeyAssignment::AssignmentMenuItems() {
   return MenuItems(AssignmentMenu(), CapabilitiesOf(devices_.CurrentDeviceObject()));
 }
 
-bool TForm1::OpenAssignmentMenu(TClassDevice& device, TSkin& page, std::string_view control, int key) {
+bool KeyAssignment::OpenAssignmentMenu(TClassDevice& device, TSkin& page, std::string_view control, int key) {
   if (&device != devices_.CurrentDeviceObject()) return false;
-  const int chosen = PopupAtControl(page, control, AssignmentMenuItems(), false);
+  const int chosen = screen_.PopupAtControl(page, control, AssignmentMenuItems(), false);
   if (chosen < 0 || chosen >= static_cast<int>(FlatMenu().size())) return false;
   const AssignmentMenuItem& item = *FlatMenu()[static_cast<std::size_t>(chosen)];
   return AssignFunction(item.Name, key, item.Entry);
 }
 
-bool TForm1::AssignFunction(std::string_view itemName, int key, int entry) {
+bool KeyAssignment::AssignFunction(std::string_view itemName, int key, int entry) {
   TClassDevice* device = devices_.CurrentDeviceObject();
   if (device == nullptr || entry < 0) return false;
   std::optional<KeyAssignmentRecord> record = key >= 0 ? device->KeyRecord(key, -1) : std::nullopt;

@@ -1,13 +1,26 @@
 // Light synchronisation from the main window: the settings sent to the devices and the
 // dialog that edits them.
 
+#include "app/light_sync.h"
+
 #include "app/dialogs/light_sync_dialog.h"
-#include "app/main_window.h"
+#include "base/utf.h"
 #include "skin/dialog_captions.h"
 
 namespace r36 {
 
-void TForm1::Broadcast(const LightSyncSettings* settings, int confirmed, int preview, int zone) {
+LightSync::LightSync(DeviceTable& devices, DeviceEvents& events, const MainWindowSetup& setup, TFormLightSync* dialog)
+    : devices_(devices), events_(events), setup_(setup), dialog_(dialog) {}
+
+std::optional<std::u16string> LightSync::Load() {
+  const LightSyncLoad light = LoadLightSync(setup_.ConfigFolder);
+  lightSaved_ = light.Settings;
+  lightWork_ = lightSaved_;
+  if (!light.Repair) return Utf8ToUtf16(light.Repair.ErrorText());
+  return std::nullopt;
+}
+
+void LightSync::Broadcast(const LightSyncSettings* settings, int confirmed, int preview, int zone) {
   for (int i = 0; i < devices_.DeviceCount(); ++i) {
     TClassDevice* device = devices_.DeviceAt(i);
     if (!device->IsAvailable(false) || !device->SupportsLightSync()) continue;
@@ -20,7 +33,7 @@ void TForm1::Broadcast(const LightSyncSettings* settings, int confirmed, int pre
   }
 }
 
-std::uint32_t TForm1::LightSyncZones() {
+std::uint32_t LightSync::LightSyncZones() {
   std::uint32_t zones = 0;
   for (int i = 0; i < devices_.DeviceCount(); ++i) {
     TClassDevice* device = devices_.DeviceAt(i);
@@ -29,18 +42,22 @@ std::uint32_t TForm1::LightSyncZones() {
   return zones;
 }
 
-void TForm1::LightSyncClicked() {
+void LightSync::DevicesChanged() {
+  if (dialog_) dialog_->SetZones(LightSyncZones());
+}
+
+void LightSync::LightSyncClicked() {
   TClassDevice* device = devices_.CurrentDeviceObject();
-  if (lightSyncDialog_ && device != nullptr && device->SupportsLightSync()) {
+  if (dialog_ && device != nullptr && device->SupportsLightSync()) {
     lightWork_ = lightSaved_;
-    if (lightSyncDialog_->Execute(LIGHT_SYNC_SKIN, lightWork_) == DIALOG_OK) {
+    if (dialog_->Execute(LIGHT_SYNC_SKIN, lightWork_) == DIALOG_OK) {
       lightSaved_ = lightWork_;
       lightSaved_.SealChecksum();
       SaveLightSync(setup_.ConfigFolder, lightSaved_);
       Broadcast(&lightSaved_, 1, 0, -1);
     }
   }
-  SendHeartbeat(-1);
+  events_.SendHeartbeat(-1);
 }
 
 }  // namespace r36

@@ -1,18 +1,30 @@
 // The tray icon's state, the profile menu and the automatic profile switch when a linked
 // program opens its first window.
 
-#include "app/main_window.h"
+#include "app/tray_profiles.h"
 
 #include "app/dialogs/profile_manager_dialog.h"
 #include "base/text_helpers.h"
 #include "base/utf.h"
 #include "device/profile_data.h"
+#include "macro/macro_store.h"
+#include "macro/macro_transfer.h"
 #include "skin/dialog_captions.h"
 #include "text/text_ids.h"
 
 namespace r36 {
 
-void TForm1::SetTrayState(int state) {
+TrayProfiles::TrayProfiles(ShellPlatform& platform, DeviceTable& devices, MainScreen& screen,
+                           const MainWindowSetup& setup, TFormProfileManager* dialog,
+                           std::function<void(std::uint32_t wParam)> postProfileSwitch)
+    : platform_(platform),
+      devices_(devices),
+      screen_(screen),
+      setup_(setup),
+      dialog_(dialog),
+      postProfileSwitch_(std::move(postProfileSwitch)) {}
+
+void TrayProfiles::SetTrayState(int state) {
   bool plugged = state > 0;
   if (state < 0) {
     plugged = false;
@@ -27,11 +39,7 @@ void TForm1::SetTrayState(int state) {
   if (!plugged) platform_.HideMainWindow();
 }
 
-void TForm1::ConfigClick() {
-  if (trayConfigEnabled_) ShowConfigWindow(true, false);
-}
-
-void TForm1::SetWatch(bool on, bool remember) {
+void TrayProfiles::SetWatch(bool on, bool remember) {
   if (remember) watchWanted_ = on;
   const bool active = on && watchWanted_;
   if (active == watchActive_) return;
@@ -40,8 +48,7 @@ void TForm1::SetWatch(bool on, bool remember) {
   ReportAutoSwitchWanted();
 }
 
-// The devices whose profiles the watch follows.
-bool TForm1::AnyProfileLinked() {
+bool TrayProfiles::AnyProfileLinked() {
   for (int i = 0; i < devices_.DeviceCount(); ++i) {
     TClassDevice* device = devices_.DeviceAt(i);
     if (!device->IsAlive() || !device->IsAvailable(true) || !device->Usable) continue;
@@ -51,9 +58,9 @@ bool TForm1::AnyProfileLinked() {
   return false;
 }
 
-void TForm1::ReportAutoSwitchWanted() { platform_.SetAutoSwitchWanted(watchWanted_ && AnyProfileLinked()); }
+void TrayProfiles::ReportAutoSwitchWanted() { platform_.SetAutoSwitchWanted(watchWanted_ && AnyProfileLinked()); }
 
-std::u16string TForm1::ProfileName(int index) {
+std::u16string TrayProfiles::ProfileName(int index) {
   TClassDevice* device = devices_.CurrentDeviceObject();
   if (index >= 0 && index < PROFILE_COUNT && device != nullptr) {
     if (const ProfileData* record = device->ProfileRecord(index)) {
@@ -64,7 +71,7 @@ std::u16string TForm1::ProfileName(int index) {
   return GetText(TEXT_PROFILE_86) + Utf8ToUtf16(std::to_string(index + 1));
 }
 
-std::vector<PopupItem> TForm1::ProfileMenuItems() {
+std::vector<PopupItem> TrayProfiles::ProfileMenuItems() {
   TClassDevice* device = devices_.CurrentDeviceObject();
   const int active = device != nullptr ? device->CurrentProfile : 0;
   std::vector<PopupItem> items;
@@ -73,23 +80,36 @@ std::vector<PopupItem> TForm1::ProfileMenuItems() {
   return items;
 }
 
-void TForm1::RefreshProfileMenu() {
-  if (!mainSkin_) return;
+void TrayProfiles::RefreshProfileMenu() {
+  if (screen_.Skin() == nullptr) return;
   TClassDevice* device = devices_.CurrentDeviceObject();
-  mainSkin_->SetButtonText(*controls_.ProfileSelect, ProfileName(device != nullptr ? device->CurrentProfile : 0));
+  screen_.Skin()->SetButtonText(*screen_.Controls().ProfileSelect, ProfileName(device != nullptr ? device->CurrentProfile : 0));
   RefreshAutoSwitchControl();
 }
 
-void TForm1::RefreshAutoSwitchControl() {
+void TrayProfiles::RefreshAutoSwitchControl() {
   ReportAutoSwitchWanted();
-  if (!mainSkin_) return;
+  TSkin* main = screen_.Skin();
+  if (main == nullptr) return;
   TClassDevice* device = devices_.CurrentDeviceObject();
   const int profile = device != nullptr ? device->CurrentProfile : 0;
-  mainSkin_->SetButtonEnabled(*controls_.AutoSwitch, device != nullptr && device->HasProgramPath(profile));
-  mainSkin_->SetButtonChecked(*controls_.AutoSwitch, device != nullptr && device->AutoSwitchEnabled(profile));
+  main->SetButtonEnabled(*screen_.Controls().AutoSwitch, device != nullptr && device->HasProgramPath(profile));
+  main->SetButtonChecked(*screen_.Controls().AutoSwitch, device != nullptr && device->AutoSwitchEnabled(profile));
 }
 
-void TForm1::SelectDeviceProfile(int profile, int device) {
+void TrayProfiles::PopupProfileMenu() {
+  const int chosen =
+      screen_.PopupAtControl(*screen_.Skin(), *screen_.Controls().ProfileSelect, ProfileMenuItems(), false);
+  if (chosen >= 0) SelectDeviceProfile(chosen, devices_.CurrentDevice);
+}
+
+void TrayProfiles::AutoSwitchClicked() {
+  if (TClassDevice* device = devices_.CurrentDeviceObject())
+    device->SetAutoSwitch(device->CurrentProfile, screen_.Controls().AutoSwitch->Checked);
+  RefreshAutoSwitchControl();
+}
+
+void TrayProfiles::SelectDeviceProfile(int profile, int device) {
   TClassDevice* target = devices_.DeviceAt(device);
   if (target == nullptr) target = devices_.CurrentDeviceObject();
   if (target == nullptr) return;
@@ -97,15 +117,14 @@ void TForm1::SelectDeviceProfile(int profile, int device) {
   RefreshProfileMenu();
 }
 
-int TForm1::ProfileManager(const SkinRect& rect) {
+int TrayProfiles::ProfileManager(const SkinRect& rect) {
   if (devices_.CurrentDeviceObject() == nullptr) return -1;
   ReloadProfileBlock();
-  if (!profileManagerDialog_ || profileManagerDialog_->Execute(PROFILE_MANAGER_SKIN, &profileBlock_, rect) != DIALOG_OK)
-    return -1;
+  if (dialog_ == nullptr || dialog_->Execute(PROFILE_MANAGER_SKIN, &profileBlock_, rect) != DIALOG_OK) return -1;
   return ApplyProfileBlock();
 }
 
-void TForm1::ReloadProfileBlock() {
+void TrayProfiles::ReloadProfileBlock() {
   TClassDevice* device = devices_.CurrentDeviceObject();
   if (device == nullptr) return;
   profileBlock_ = {};
@@ -114,7 +133,7 @@ void TForm1::ReloadProfileBlock() {
     if (const ProfileData* record = device->ProfileRecord(j)) profileBlock_.TakeFrom(j, *record);
 }
 
-int TForm1::ApplyProfileBlock() {
+int TrayProfiles::ApplyProfileBlock() {
   TClassDevice* device = devices_.CurrentDeviceObject();
   if (device == nullptr) return -1;
   for (int j = 0; j < PROFILE_COUNT; ++j)
@@ -125,17 +144,53 @@ int TForm1::ApplyProfileBlock() {
   return selected;
 }
 
-void TForm1::OnNewTopLevelWindow(std::u16string_view exePath) {
+void TrayProfiles::OnNewTopLevelWindow(std::u16string_view exePath) {
   if (!watchActive_ || exePath.size() < 2) return;
   for (int i = 0; i < devices_.DeviceCount(); ++i) {
     TClassDevice* device = devices_.DeviceAt(i);
     if (!device->IsAlive() || !device->IsAvailable(true) || !device->Usable) continue;
     for (int j = 0; j < PROFILE_COUNT; ++j) {
       if (!device->AutoSwitchEnabled(j) || device->MatchProgram(j, exePath) < 0) continue;
-      PostMessage(MSG_PROFILE_SWITCH, static_cast<std::uint32_t>(j + 256 * i), applicationHandle_);
+      postProfileSwitch_(static_cast<std::uint32_t>(j + 256 * i));
       break;
     }
   }
+}
+
+// A profile file the user picks; none when cancelled or when it is a file a device keeps
+// for itself.
+std::optional<std::filesystem::path> TrayProfiles::ChooseProfileFile(bool save, int profile) {
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (device == nullptr) return std::nullopt;
+  ProfileFileRequest request{save, device->ProfileFileExtension(), device->ProfileFileDescription(),
+                             save ? ProfileName(profile) : std::u16string(), setup_.ConfigFolder};
+  auto path = platform_.ChooseProfileFile(request);
+  if (!path) return std::nullopt;
+  for (int i = 0; i < devices_.DeviceCount(); ++i)
+    if (!devices_.DeviceAt(i)->IsPathFree(*path)) return std::nullopt;
+  return path;
+}
+
+void TrayProfiles::ExportProfile(int profile) {
+  if (auto path = ChooseProfileFile(true, profile))
+    devices_.CurrentDeviceObject()->ImportExportProfile(false, profile, *path);
+}
+
+bool TrayProfiles::ImportProfile(int profile) {
+  const auto path = ChooseProfileFile(false, profile);
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (!path || !device->ImportExportProfile(true, profile, *path)) return false;
+  MacroStore store;
+  for (int key = 0;; ++key) {
+    std::optional<KeyAssignmentRecord> record = device->KeyRecord(key, profile);
+    if (!record) break;
+    if (record->Function().Kind() != KIND_MACRO) continue;
+    MergeProfileMacro(*record, store, setup_.ConfigFolder);
+    device->SetKeyRecord(key, profile, *record);
+  }
+  device->SelectProfile(device->CurrentProfile);
+  RefreshProfileMenu();
+  return true;
 }
 
 }  // namespace r36

@@ -2,12 +2,75 @@
 
 #include "base/utf.h"
 #include "skin/dialog_result.h"
+#include "firmware/pending_updates.h"
+#include "text/text_ids.h"
 
 namespace r36 {
 
-WindowFirmwareUi::WindowFirmwareUi(ShellPlatform& platform, SkinProgressBinding& progress,
-                                   std::function<TSkin*()> mainSkin, std::function<bool()> dialogOpen)
-    : platform_(platform), progress_(progress), mainSkin_(std::move(mainSkin)), dialogOpen_(std::move(dialogOpen)) {}
+WindowFirmwareUi::WindowFirmwareUi(Host& host, HidController& controller, ShellPlatform& platform,
+                                   MainWindowServices& window, DeviceTable& devices, MainScreen& screen,
+                                   const MainWindowSetup& setup, std::function<void(bool)> modalNotify,
+                                   std::function<bool()> dialogOpen)
+    : platform_(platform),
+      devices_(devices),
+      screen_(screen),
+      setup_(setup),
+      dialogOpen_(std::move(dialogOpen)),
+      updater_(std::make_unique<FirmwareUpdater>(host, controller, window, *this)) {
+  if (DialogDesktop* desktop = platform_.UpdateDialogDesktop()) {
+    UpdateDialogSetup dialog{setup_.SkinsFolder, std::move(modalNotify), [this] { MarkPendingUpdates(); },
+                             [this] { return platform_.ChooseFolder(); },
+                             [this](const std::u16string& path) { platform_.OpenPath(path); }};
+    updateDialog_ =
+        std::make_unique<TFormUpdate>(*desktop, host, devices_, *updater_, *this, noUpdateService_, std::move(dialog));
+  }
+}
+
+WindowFirmwareUi::~WindowFirmwareUi() = default;
+
+void WindowFirmwareUi::MarkPendingUpdates() {
+  r36::MarkPendingUpdates(devices_, updateDialog_ && updateDialog_->PassRunning(), false,
+                          [this](int count) { SetUpdateCount(count); });
+}
+
+void WindowFirmwareUi::SetUpdateCount(int count) {
+  updateCount_ = count;
+  if (TSkin* main = screen_.Skin()) {
+    TSkinButton& tool = *screen_.Controls().UpdateTool;
+    const std::string_view suffix = count <= 0 ? "" : "-1";
+    const std::string base = "Main_UpdateToolButton" + std::string(suffix);
+    main->SetButtonPictures(tool, setup_.SkinsFolder, base + "_normal.bmp", base + "_over.bmp", base + "_down.bmp", "",
+                            false);
+    main->SetButtonText(tool, count <= 0 ? std::u16string() : Utf8ToUtf16(std::to_string(count)));
+    if (count > 0) main->SetButtonEnabled(tool, true);
+  }
+  RefreshUpdateControls();
+}
+
+void WindowFirmwareUi::RefreshUpdateControls() {
+  TSkin* main = screen_.Skin();
+  if (main == nullptr) return;
+  const MainControls& controls = screen_.Controls();
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  const bool alive = device != nullptr && device->IsAlive();
+  std::u16string hint = GetText(TEXT_VERSION_UPDATE);
+  if (updateCount_ > 0 && updateDialog_) hint += u"\n" + updateDialog_->UpdateDescription();
+  main->SetButtonHint(*controls.UpdateTool, hint, true, false);
+  // Its caption is only the count of updates.
+  main->SetSpokenName(*controls.UpdateTool, GetText(TEXT_VERSION_UPDATE));
+  main->SetButtonText(*controls.UpdateButton, GetText(TEXT_FIRMWARE_UPDATE));
+  main->SetButtonEnabled(*controls.UpdateTool, updateCount_ > 0 || alive);
+  main->SetButtonVisible(*controls.UpdateButton, alive && device->FirmwareUpdatePending);
+}
+
+void WindowFirmwareUi::OpenUpdateDialog(bool currentDevice) {
+  if (!updateDialog_) return;
+  const TClassDevice* device = devices_.CurrentDeviceObject();
+  if (updateCount_ > 0)
+    updateDialog_->ShowUpdateDialog(!currentDevice, currentDevice);
+  else if (!currentDevice && device != nullptr && device->IsAlive())
+    updateDialog_->ShowUpdateDialog(false, false);
+}
 
 // The filter is "caption|pattern".
 std::optional<std::filesystem::path> WindowFirmwareUi::ChooseFirmwareFile(const std::u16string& filter) {
@@ -27,7 +90,7 @@ void WindowFirmwareUi::ShowFirmwareFileError(const std::u16string& text, const s
 
 UpdateProgress& WindowFirmwareUi::BindProgress(TSkin* page, const std::string& progressBarName,
                                                const std::string& stateCaptionName) {
-  progress_.Bind(page != nullptr ? page : mainSkin_(), progressBarName, stateCaptionName);
+  progress_.Bind(page != nullptr ? page : screen_.Skin(), progressBarName, stateCaptionName);
   return progress_;
 }
 

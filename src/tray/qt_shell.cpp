@@ -313,7 +313,7 @@ void QtShell::TellWatchUnavailable() {
 void QtShell::OnWatchReadable() {
   if (!watch_) return;
   watch_->ProcessPending([this](const std::string& exePath) {
-    if (window_ != nullptr) window_->OnNewTopLevelWindow(Utf8ToUtf16(exePath));
+    if (window_ != nullptr) window_->Profiles().OnNewTopLevelWindow(Utf8ToUtf16(exePath));
   });
 }
 

@@ -37,7 +37,7 @@ TEST(MainWindowStart, KeyboardPresentAtStartShowsTheWindowWithTrayPlugged) {
   EXPECT_TRUE(rig.Shell.TrayPlugged);
   EXPECT_TRUE(rig.Shell.ConfigEnabled);
   EXPECT_TRUE(rig.Shell.WatchActive);
-  EXPECT_TRUE(rig.Window->HeartbeatRunning());
+  EXPECT_TRUE(rig.Window->Events().HeartbeatRunning());
   EXPECT_FALSE(rig.Window->ShowAtStart());
   EXPECT_EQ(rig.Shell.ConfigText, u"Configuration");
   TSkin& main = *rig.Window->MainSkin();
@@ -236,14 +236,14 @@ TEST(MainWindowHeartbeat, PostponedWhileTheWindowIsDisabledAndNestingCounts) {
   EXPECT_TRUE(rig.Shell.Busy);
   EXPECT_FALSE(rig.Shell.WatchActive) << "the watch pauses while the window is disabled";
   rig.Settle(HEARTBEAT_MS + 10);
-  EXPECT_EQ(window.HeartbeatInterval(), HEARTBEAT_POSTPONED_MS);
+  EXPECT_EQ(window.Events().HeartbeatInterval(), HEARTBEAT_POSTPONED_MS);
   window.SetUiEnabled(true);
   EXPECT_TRUE(rig.Shell.Busy) << "one enable of two disables does not act";
   window.SetUiEnabled(true);
   EXPECT_FALSE(rig.Shell.Busy);
   EXPECT_TRUE(rig.Shell.WatchActive);
   rig.Settle(HEARTBEAT_POSTPONED_MS + 10);
-  EXPECT_EQ(window.HeartbeatInterval(), HEARTBEAT_MS);
+  EXPECT_EQ(window.Events().HeartbeatInterval(), HEARTBEAT_MS);
 }
 
 TEST(MainWindowAssignment, CalculatorOnKeyTwoThenApplyWritesTheKeyboard) {
@@ -272,7 +272,7 @@ TEST(MainWindowAssignment, TheKeyboardsMenuHasNoMouseItemsAndOffersTheKeySetups)
   MainWindowRig rig;
   rig.Plug();
   rig.Start();
-  const std::vector<PopupItem> items = rig.Window->AssignmentMenuItems();
+  const std::vector<PopupItem> items = rig.Window->Keys().AssignmentMenuItems();
   for (int text : {TEXT_DPI_SWITCH, TEXT_LEFT_CLICK, TEXT_FIRE_BUTTON, TEXT_WHEEL_MODE, TEXT_DELETE, TEXT_SCREENSHOT,
                    TEXT_MOUSE_CLICK, TEXT_SELECT_A_MACRO})
     EXPECT_EQ(FindMenuTag(items, GetText(text)), -1) << GetText(text).size() << " text " << text;
@@ -286,7 +286,7 @@ TEST(MainWindowAssignment, ComboKeyFromTheSetupDialogLabelsTheKeyAndApplyWritesI
   rig.Plug();
   rig.Start();
   rig.Shell.OnMenu = [](const PopupRequest& request) { return FindMenuTag(request.Items, u"Combo Key"); };
-  TFormSetup& dialog = *rig.Window->SetupDialog();
+  TFormSetup& dialog = *rig.Window->Keys().SetupDialog();
   const auto click = [&dialog](std::string_view name) { MainWindowRig::Click(*dialog.Screen(), name); };
   rig.Shell.Setup.Script = [&] {
     EXPECT_EQ(rig.Window->UiDisableDepth(), 0);
@@ -322,7 +322,7 @@ TEST(MainWindowAssignment, LaunchProgramStoresTheTextAndAnEmptyTextChangesNothin
     request.Text.clear();
     return DIALOG_OK;
   };
-  EXPECT_FALSE(rig.Window->AssignFunction("AssignLaunch", 0, 63));
+  EXPECT_FALSE(rig.Window->Keys().AssignFunction("AssignLaunch", 0, 63));
   EXPECT_EQ(rig.R36->KeyRecord(0, -1)->Bytes, before.Bytes);
 
   const std::u16string longPath(600, u'x');
@@ -332,7 +332,7 @@ TEST(MainWindowAssignment, LaunchProgramStoresTheTextAndAnEmptyTextChangesNothin
     request.Text = longPath;
     return DIALOG_OK;
   };
-  EXPECT_TRUE(rig.Window->AssignFunction("AssignLaunch", 0, 63));
+  EXPECT_TRUE(rig.Window->Keys().AssignFunction("AssignLaunch", 0, 63));
   const auto stored = GetFixedText(*rig.R36->LaunchPath(0, nullptr, -1), 0, BUTTON_TEXT_MAX_CHARS);
   EXPECT_EQ(stored, longPath.substr(0, 520));
   EXPECT_EQ(rig.R36->KeyRecord(0, -1)->Function().Event(0), 0x3080) << "key 0's number in the low byte";
@@ -374,7 +374,7 @@ TEST(MainWindowProfiles, MenuNamesAndTheFirmwareText) {
   rig.R36->ProfileRecord(0)->SetName(u"");
   rig.R36->ProfileRecord(1)->SetName(u"A&B");
   rig.R36->ProfileRecord(2)->SetName(u"-");
-  const std::vector<PopupItem> items = rig.Window->ProfileMenuItems();
+  const std::vector<PopupItem> items = rig.Window->Profiles().ProfileMenuItems();
   ASSERT_EQ(items.size(), 5u);
   EXPECT_EQ(items[0].Caption, u"PROFILE1");
   EXPECT_EQ(items[1].Caption, u"A&&B");
@@ -382,7 +382,7 @@ TEST(MainWindowProfiles, MenuNamesAndTheFirmwareText) {
   EXPECT_TRUE(items[rig.R36->CurrentProfile].Default);
   for (auto [version, text] : {std::pair{0x0153, u"1.53"}, {0x1234, u"12.34"}}) {
     rig.R36->FirmwareVersion = version;
-    EXPECT_EQ(rig.Window->FirmwareText(), text);
+    EXPECT_EQ(rig.Window->Pages().FirmwareText(), text);
   }
 }
 
@@ -411,7 +411,7 @@ TEST(MainWindowProfiles, DemoModeWithoutAKeyboardShowsAVirtualDevice) {
   demo.AppDemoMode = true;
   MainWindowRig rig(demo);
   rig.Start();
-  EXPECT_EQ(rig.Window->FirmwareText(), u"(Virtual Device)");
+  EXPECT_EQ(rig.Window->Pages().FirmwareText(), u"(Virtual Device)");
   const std::u16string versions = rig.Window->MainSkin()->FindButton("SW/FW Version")->Caption;
   EXPECT_EQ(versions.substr(0, 8), u"DEMO-SW:");
   EXPECT_NE(versions.find(u"FW: (Virtual Device)"), std::u16string::npos) << Utf16ToUtf8(versions);
@@ -430,11 +430,11 @@ TEST(MainWindowProfiles, ANewWindowOfALinkedProgramSwitchesProfileUnlessPaused) 
     r36.SetAutoSwitch(profile, true);
   }
   rig.Window->SetUiEnabled(false);
-  rig.Window->OnNewTopLevelWindow(game);
+  rig.Window->Profiles().OnNewTopLevelWindow(game);
   rig.Settle();
   EXPECT_EQ(r36.CurrentProfile, 0) << "paused while the window is disabled";
   rig.Window->SetUiEnabled(true);
-  rig.Window->OnNewTopLevelWindow(Utf8ToUtf16((rig.Config.Path() / "GAME").string()));
+  rig.Window->Profiles().OnNewTopLevelWindow(Utf8ToUtf16((rig.Config.Path() / "GAME").string()));
   rig.Settle();
   EXPECT_EQ(r36.CurrentProfile, 2) << "case is ignored and the lower profile wins";
   EXPECT_EQ(r36.ActiveProfile, 2);
@@ -524,7 +524,7 @@ TEST(MainWindowProgress, TheBoundCaptionAndBarFollowAndUnboundNothingChanges) {
   rig.Plug();
   rig.Start();
   TSkin& main = *rig.Window->MainSkin();
-  SkinProgressBinding& progress = rig.Window->ProgressBinding();
+  SkinProgressBinding& progress = rig.Window->Firmware().ProgressBinding();
   progress.ShowStatus(TEXT_DATA_WRITTEN_IN);  // unbound: nothing
   EXPECT_TRUE(main.FindButton("Update FW State Caption")->Caption.empty());
   progress.Bind(&main, "Update FW ProgressBar", "Update FW State Caption");

@@ -120,10 +120,10 @@ TEST_F(CaptionFitTest, EveryCaptionFitsInEveryLanguage) {
       rig.Shell.Setup.EndModal(DIALOG_CANCEL);
     };
     KeyAssignmentRecord record = SetupWorkRecord(nullptr, mode, ENTRIES[static_cast<int>(mode)]);
-    rig.Window->SetupDialog()->Execute(SetupSkinFile(mode), mode, record);
+    rig.Window->Keys().SetupDialog()->Execute(SetupSkinFile(mode), mode, record);
   }
 
-  TFormUpdate& update = *rig.Window->UpdateDialog();
+  TFormUpdate& update = *rig.Window->Firmware().UpdateDialog();
   rig.Shell.Update.Script = [&] {
     Check(*update.ListScreen(), "skin_update_hint.ini");
     Check(*update.UpdateScreen(), "skin_update_exe.ini");
@@ -135,7 +135,7 @@ TEST_F(CaptionFitTest, EveryCaptionFitsInEveryLanguage) {
     Check(*rig.Shell.Edit.Screen, PROFILE_MANAGER_SKIN);
     rig.Shell.Edit.EndModal(DIALOG_CANCEL);
   };
-  rig.Window->ProfileManager();
+  rig.Window->Profiles().ProfileManager();
   rig.Shell.Edit.Script = [&] {
     Check(*rig.Shell.Edit.Screen, LIGHT_SYNC_SKIN);
     rig.Shell.Edit.EndModal(DIALOG_CANCEL);
@@ -147,8 +147,8 @@ TEST_F(CaptionFitTest, EveryCaptionFitsInEveryLanguage) {
     CheckWhenShown(request.SkinFile, DIALOG_CANCEL);
     return EditText(Context(), request);
   };
-  rig.Window->AssignFunction("AssignLaunch", 0, 63);
-  rig.Window->AssignFunction("AssignString", 0, 64);
+  rig.Window->Keys().AssignFunction("AssignLaunch", 0, 63);
+  rig.Window->Keys().AssignFunction("AssignString", 0, 64);
 
   rig.Shell.OnMessageBox = [&](const std::string& skinFile, const std::u16string& message, const std::u16string& title,
                                const std::u16string& second) {

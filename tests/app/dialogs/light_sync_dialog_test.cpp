@@ -26,7 +26,7 @@ class LightSyncDialogTest : public ::testing::Test {
     rig.Plug();
     for (std::uint32_t zone : zones) rig.PlugLight(zone);
     rig.Start();
-    ASSERT_TRUE(rig.Window->SelectDevice(1, false));
+    ASSERT_TRUE(rig.Window->Pages().SelectDevice(1, false));
   }
   TFormLightSync& Dialog() { return *rig.Window->LightSyncDialog(); }
   FakeDialogDesktop& Desktop() { return rig.Shell.Edit; }
@@ -67,7 +67,7 @@ TEST_F(LightSyncDialogTest, SpeedAndColourFollowTheEffectAndTheColourMode) {
       {2, "Led Single Mode", true, false},  // colourful cycle has no colour of its own
       {3, "Led Single Mode", true, true},
   };
-  const std::uint32_t blue = rig.Window->SavedLightSync().Color();
+  const std::uint32_t blue = rig.Window->Light().SavedLightSync().Color();
   Open([&] {
     Click("Device Icon Keyboard");
     for (const Case& c : cases) {
@@ -106,7 +106,7 @@ TEST_F(LightSyncDialogTest, BroadcastReachesTheDevicesOfTheZone) {
     ClearFrames();
     LightSyncSettings settings = DefaultLightSyncSettings();
     if (c.SettingsZones) settings.SetZones(*c.SettingsZones);
-    rig.Window->Broadcast(c.SettingsZones ? &settings : nullptr, 0, 1, c.Zone);
+    rig.Window->Light().Broadcast(c.SettingsZones ? &settings : nullptr, 0, 1, c.Zone);
     for (std::size_t i = 0; i < 3; ++i)
       EXPECT_EQ(Last(i).substr(0, c.Expected[i].size()), c.Expected[i])
           << "settings zones " << c.SettingsZones.value_or(0) << ", zone " << c.Zone << ", device " << i;
@@ -114,7 +114,7 @@ TEST_F(LightSyncDialogTest, BroadcastReachesTheDevicesOfTheZone) {
   ClearFrames();
   rig.Controller.Unplug(*rig.Controller.Devices()[2]);
   rig.Settle();
-  rig.Window->Broadcast(nullptr, 0, 0, -1);
+  rig.Window->Light().Broadcast(nullptr, 0, 0, -1);
   EXPECT_EQ(Last(1), NONE) << "a device that is gone gets nothing";
 }
 
@@ -140,7 +140,7 @@ TEST_F(LightSyncDialogTest, UntickingAZoneAsksOnlyItsDevicesAndCancelWithdrawsTh
     Click("Cancel");
   });
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(Last(i), "stop") << i;
-  EXPECT_EQ(rig.Window->SavedLightSync().Zones(), KEYBOARD_AND_MOUSE);
+  EXPECT_EQ(rig.Window->Light().SavedLightSync().Zones(), KEYBOARD_AND_MOUSE);
 }
 
 TEST_F(LightSyncDialogTest, SaveWritesTheFileAndSendsTheConfirmedSettings) {
@@ -148,7 +148,7 @@ TEST_F(LightSyncDialogTest, SaveWritesTheFileAndSendsTheConfirmedSettings) {
   const std::size_t ticks = rig.Lights[0]->Ticks.size();
   Open([&] {
     EXPECT_GT(rig.Lights[0]->Ticks.size(), ticks) << "a heartbeat when the dialog opens";
-    EXPECT_FALSE(rig.Window->WatchActive()) << "the watch pauses while the dialog is open";
+    EXPECT_FALSE(rig.Window->Profiles().WatchActive()) << "the watch pauses while the dialog is open";
     EXPECT_EQ(Last(0), "stop") << "the settings name no zone yet";
     Click("Device Icon Keyboard");
     Click("UserDef4");  // green
@@ -166,14 +166,14 @@ TEST_F(LightSyncDialogTest, SaveWritesTheFileAndSendsTheConfirmedSettings) {
   EXPECT_EQ(load.Settings.Color(), 0x0000FF00u);
   EXPECT_EQ(load.Settings.Effect(), 3);
   EXPECT_EQ(load.Settings.UserColor(8), 0x0000FF00u);
-  EXPECT_EQ(rig.Window->SavedLightSync(), load.Settings);
-  EXPECT_TRUE(rig.Window->WatchActive());
+  EXPECT_EQ(rig.Window->Light().SavedLightSync(), load.Settings);
+  EXPECT_TRUE(rig.Window->Profiles().WatchActive());
 }
 
 TEST_F(LightSyncDialogTest, TheControlServesOnlyADeviceThatTakesPart) {
   Start({ZONE_KEYBOARD});
   EXPECT_TRUE(rig.Window->MainSkin()->IsButtonEnabled("Light Sync"));
-  ASSERT_TRUE(rig.Window->SelectDevice(0, false));
+  ASSERT_TRUE(rig.Window->Pages().SelectDevice(0, false));
   EXPECT_FALSE(rig.Window->MainSkin()->IsButtonEnabled("Light Sync")) << "the keyboard does not take part";
   const std::size_t ticks = rig.Lights[0]->Ticks.size();
   Open([&] { ADD_FAILURE() << "no dialog for the keyboard"; });
@@ -197,7 +197,7 @@ TEST(LightSyncStart, TheSettingsFileIsReadAndADamagedOneRepairedAtStartUp) {
     MainWindowRig rig;
     rig.Config.WriteText(LIGHT_SYNC_FILE, content);
     rig.Start();
-    EXPECT_EQ(rig.Window->SavedLightSync(), DefaultLightSyncSettings()) << name;
+    EXPECT_EQ(rig.Window->Light().SavedLightSync(), DefaultLightSyncSettings()) << name;
     const auto written = ReadWholeFile(rig.Config.Path() / LIGHT_SYNC_FILE, 1 << 10);
     ASSERT_TRUE(written) << name;
     const LightSyncSettings defaults = DefaultLightSyncSettings();
@@ -208,7 +208,7 @@ TEST(LightSyncStart, TheSettingsFileIsReadAndADamagedOneRepairedAtStartUp) {
   saved.SetColor(0x00123456);
   ASSERT_TRUE(SaveLightSync(rig.Config.Path(), saved).Ok());
   rig.Start();
-  EXPECT_EQ(rig.Window->SavedLightSync().Color(), 0x00123456u);
+  EXPECT_EQ(rig.Window->Light().SavedLightSync().Color(), 0x00123456u);
 }
 
 }  // namespace

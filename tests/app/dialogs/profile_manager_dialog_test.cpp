@@ -72,7 +72,7 @@ TEST_F(ProfileManagerTest, NamesAreCutTo20CharactersNeverInsideAPair) {
     });
     EXPECT_EQ(DeviceName(0), c.Stored);
     EXPECT_EQ(ProfileSelectCaption(), c.Stored);
-    EXPECT_EQ(rig.Window->ProfileMenuItems()[0].Caption, c.Stored);
+    EXPECT_EQ(rig.Window->Profiles().ProfileMenuItems()[0].Caption, c.Stored);
   }
 }
 
@@ -181,7 +181,7 @@ TEST_F(ProfileManagerTest, PlacedAtTheRectangleOrCentredWhenItIsEmpty) {
   const Case cases[] = {{{}, true}, {{40, 30, 40, 400}, true}, {{40, 30, 740, 30}, true}, {{40, 30, 740, 414}, false}};
   for (const Case& c : cases) {
     Desktop().Script = [&] { Click("Cancel"); };
-    EXPECT_EQ(rig.Window->ProfileManager(c.Rect), -1) << "not confirmed";
+    EXPECT_EQ(rig.Window->Profiles().ProfileManager(c.Rect), -1) << "not confirmed";
     EXPECT_EQ(Desktop().PlacedAt.has_value(), !c.Centred);
     if (!c.Centred) {
       EXPECT_EQ(Desktop().PlacedAt.value_or(SkinRect{}), c.Rect);
@@ -198,7 +198,7 @@ TEST_F(ProfileManagerTest, BrowserLinksAProgramWhoseNewWindowSwitchesToTheProfil
     Click("browser");
     EXPECT_EQ(Field(PROGRAM), game.u16string());
     Enter(NAME, u"Racing");
-    EXPECT_FALSE(rig.Window->WatchActive()) << "the watch pauses while the dialog is open";
+    EXPECT_FALSE(rig.Window->Profiles().WatchActive()) << "the watch pauses while the dialog is open";
     Click("Ok");
   });
   EXPECT_EQ(rig.R36->ProfileRecord(1)->ProgramPath(), game.u16string());
@@ -207,7 +207,7 @@ TEST_F(ProfileManagerTest, BrowserLinksAProgramWhoseNewWindowSwitchesToTheProfil
   EXPECT_TRUE(rig.Window->MainSkin()->IsButtonChecked("Profile Management Enable"));
 
   rig.R36->SelectProfile(0);
-  rig.Window->OnNewTopLevelWindow(game.u16string());
+  rig.Window->Profiles().OnNewTopLevelWindow(game.u16string());
   rig.Settle();
   EXPECT_EQ(rig.R36->CurrentProfile, 1);
   EXPECT_EQ(rig.R36->ActiveProfile, 1);

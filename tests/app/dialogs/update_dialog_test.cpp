@@ -24,7 +24,7 @@ class UpdateDialogTest : public ::testing::Test {
     rig.PlugWithBootloader();
     rig.Start();
   }
-  TFormUpdate& Dialog() { return *rig.Window->UpdateDialog(); }
+  TFormUpdate& Dialog() { return *rig.Window->Firmware().UpdateDialog(); }
   TSkin& Shown() { return *Dialog().ShownScreen(); }
   void Click(std::string_view name) { MainWindowRig::Click(Shown(), name); }
   bool Visible(std::string_view name) { return Shown().FindButton(name)->Visible; }
@@ -51,7 +51,7 @@ TEST_F(UpdateDialogTest, WhichScreenOpens) {
     local.Keyboard.FirmwareVersion = c.Firmware;
     local.PlugWithBootloader();
     local.Start();
-    TFormUpdate& dialog = *local.Window->UpdateDialog();
+    TFormUpdate& dialog = *local.Window->Firmware().UpdateDialog();
     bool listShown = false;
     local.Shell.Update.Script = [&] {
       listShown = dialog.ShownScreen() == dialog.ListScreen();
@@ -65,7 +65,7 @@ TEST_F(UpdateDialogTest, WhichScreenOpens) {
 
 TEST_F(UpdateDialogTest, PendingKeyboardIsCountedListedAndFlashedByAPass) {
   Start(0x0010);
-  EXPECT_EQ(rig.Window->UpdateCount(), 1);
+  EXPECT_EQ(rig.Window->Firmware().UpdateCount(), 1);
   EXPECT_EQ(UpdateToolCaption(), u"1");
   EXPECT_EQ(Dialog().UpdateDescription(), u"\n" + std::u16string(ROW));
   EXPECT_TRUE(rig.Window->MainSkin()->FindButton("Update Button")->Visible);
@@ -90,7 +90,7 @@ TEST_F(UpdateDialogTest, PendingKeyboardIsCountedListedAndFlashedByAPass) {
   EXPECT_TRUE(rig.Shell.Update.Shown);
   EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0020);
   rig.Settle(100);
-  EXPECT_EQ(rig.Window->UpdateCount(), 0);
+  EXPECT_EQ(rig.Window->Firmware().UpdateCount(), 0);
   EXPECT_EQ(UpdateToolCaption(), u"");
   EXPECT_FALSE(rig.Window->MainSkin()->FindButton("Update Button")->Visible);
   EXPECT_FALSE(rig.Window->FirmwareUpdateRunning());
@@ -108,17 +108,17 @@ TEST_F(UpdateDialogTest, AFlashCutShortLeavesTheKeyboardPendingAndItIsOfferedAga
   };
   ClickMain("Update Tool");
   EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0010);
-  EXPECT_EQ(rig.Window->UpdateCount(), 1);
+  EXPECT_EQ(rig.Window->Firmware().UpdateCount(), 1);
 
   // Unplugged, the keyboard is not offered; back (in its bootloader), it is at once.
   rig.Unplug();
   rig.Settle(100);
-  EXPECT_EQ(rig.Window->UpdateCount(), 0);
+  EXPECT_EQ(rig.Window->Firmware().UpdateCount(), 0);
   rig.Virtual.reset();
   rig.Keyboard.FirmwareVersion = 0;
   rig.PlugWithBootloader();
   rig.Settle(100);
-  EXPECT_EQ(rig.Window->UpdateCount(), 1);
+  EXPECT_EQ(rig.Window->Firmware().UpdateCount(), 1);
   rig.Shell.Update.Script = [&] {
     Click("DeviceSel1");
     Click("Update");
@@ -231,12 +231,12 @@ TEST(UpdateDialogPass, TwoTickedKeyboardsAreFlashedInTableOrder) {
   ASSERT_TRUE(rig.Window->Construct(std::move(devices)));
   rig.Window->AfterFormsStart();
   rig.Settle();
-  ASSERT_EQ(rig.Window->UpdateCount(), 2);
+  ASSERT_EQ(rig.Window->Firmware().UpdateCount(), 2);
 
   TClassDevice& first = *rig.Window->Devices().DeviceAt(0);
   SimVirtualR36& firstKeyboard = first.Device->BusNumber() == 2 ? second : *rig.Virtual;
   firstKeyboard.Bootloader().Faults.MismatchNextReads = 100000;
-  TFormUpdate& dialog = *rig.Window->UpdateDialog();
+  TFormUpdate& dialog = *rig.Window->Firmware().UpdateDialog();
   rig.Shell.Update.Script = [&] {
     MainWindowRig::Click(*dialog.ShownScreen(), "DeviceSel1");
     MainWindowRig::Click(*dialog.ShownScreen(), "DeviceSel2");
