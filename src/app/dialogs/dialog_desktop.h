@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/dialogs/colour_panel.h"
-#include "app/shell_platform.h"
+#include "app/dialogs/popup_request.h"
 #include "skin/skin_model.h"
 
 namespace r36 {
