@@ -83,7 +83,7 @@ class R36UpToOldFirmware : public TClassDeviceR36 {
 
 TEST(BuiltInFirmware, OutsideTheSupportedRangeIsReportedAndNotOffered) {
   UpdateRig rig;
-  R36UpToOldFirmware device(rig.Host, rig.Controller, rig, rig.Config.Path());
+  R36UpToOldFirmware device(rig.Host, rig.Controller, rig.Window, rig.Config.Path());
   device.LoadBuiltInFirmware();
   EXPECT_EQ(device.BuiltInFirmwareSize, 0u);
   EXPECT_EQ(device.BuiltInFirmwareImage, nullptr);
