@@ -13,6 +13,7 @@
 #include "firmware/bootloader_feature.h"
 #include "firmware/bootloader_v2.h"
 #include "platform/sim/sim_host.h"
+#include "support/fake_main_window.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class NoProgress : public UpdateProgress {
 struct Rig {
   SimHost Host;
   test::FakeHidController Controller{Host};
-  test::FakeWindow Window;
+  test::FakeMainWindow Window;
   test::FakeDevice Device{Host, Controller, Window};
   FlashImageState Image;
   NoProgress Progress;

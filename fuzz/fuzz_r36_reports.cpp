@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t reportId = data[0];
   rig->R36->HandleInputReport(*rig->Device, reportId, std::span(data + 1, size - 1));
   rig->Host.AdvanceBy(data[1] % 4 == 0 ? 250 : 1);
-  if (rig->Window.UiDisableDepth != 0) __builtin_trap();
+  if (rig->Window.UiDepth != 0) __builtin_trap();
   return 0;
 }

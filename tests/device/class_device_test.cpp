@@ -12,6 +12,7 @@
 #include "device/profile_data.h"
 #include "device/usb_ids.h"
 #include "platform/sim/sim_host.h"
+#include "support/fake_main_window.h"
 #include "support/temp_folder.h"
 #include "text/text_ids.h"
 
@@ -23,7 +24,7 @@ using test::FAKE_VID;
 using test::FakeDevice;
 using test::FakeHidController;
 using test::FakeHidDevice;
-using test::FakeWindow;
+using test::FakeMainWindow;
 using test::RunAfter;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -64,7 +65,7 @@ class ClassDeviceTest : public ::testing::Test {
 
   SimHost host{1000};
   FakeHidController controller{host};
-  FakeWindow window;
+  FakeMainWindow window;
   FakeDevice device{host, controller, window};
 };
 

@@ -8,13 +8,14 @@
 
 #include "device/fake_hid.h"
 #include "platform/sim/sim_host.h"
+#include "support/fake_main_window.h"
 
 namespace r36 {
 namespace {
 
 using test::FakeDevice;
 using test::FakeHidController;
-using test::FakeWindow;
+using test::FakeMainWindow;
 
 // Counts how many of its objects were destroyed.
 class CountedDevice : public FakeDevice {
@@ -38,7 +39,7 @@ class DeviceTableTest : public ::testing::Test {
 
   SimHost host;
   FakeHidController controller{host};
-  FakeWindow window;
+  FakeMainWindow window;
   int destroyed = 0;
   DeviceTable table;
 };

@@ -2,8 +2,7 @@
 // Fakes for device-model tests: a small HID controller and device (devices are plain
 // values the test sets up, writes are recorded with the virtual tick at which they
 // happened, and a device can answer a write with an input report delivered later on the
-// Host), a main window that records what devices ask of it, and a device class with
-// simple behaviour.
+// Host) and a device class with simple behaviour.
 
 #include <algorithm>
 #include <cstdint>
@@ -159,34 +158,6 @@ inline int FakeHidDevice::Write(std::span<const std::uint8_t> report) {
   }
   return written;
 }
-
-class FakeWindow : public MainWindowServices {
- public:
-  int UiDepth = 0;         // current nesting of SetUiEnabled(false)
-  int UiDisableCalls = 0;  // SetUiEnabled(false) calls so far
-  std::vector<std::uint32_t> HostActions;
-  bool UpdateRunning = false;
-  const TClassDevice* UpdateTarget = nullptr;
-  bool Flashing = false;
-  bool Visible = true;
-
-  void SetUiEnabled(bool enabled) override {
-    if (enabled) {
-      --UiDepth;
-    } else {
-      ++UiDepth;
-      ++UiDisableCalls;
-    }
-  }
-  void PostHostAction(std::uint32_t wParam) override { HostActions.push_back(wParam); }
-  bool FirmwareUpdateRunning() const override { return UpdateRunning; }
-  const TClassDevice* FirmwareUpdateTarget() const override { return UpdateTarget; }
-  bool FlashingRuns() const override { return Flashing; }
-  bool MainWindowVisible() const override { return Visible; }
-  void ShowErrorMessage(const std::u16string& text) override { Messages.push_back(text); }
-  std::vector<std::u16string> Messages;
-  int DeviceIndex(const TClassDevice*) const override { return 0; }
-};
 
 inline constexpr std::uint16_t FAKE_VID = 0x1209;
 inline constexpr std::uint16_t FAKE_PID = 0x0001;

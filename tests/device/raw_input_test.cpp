@@ -8,13 +8,14 @@
 
 #include "device/fake_hid.h"
 #include "platform/sim/sim_host.h"
+#include "support/fake_main_window.h"
 
 namespace r36 {
 namespace {
 
 using test::FakeDevice;
 using test::FakeHidController;
-using test::FakeWindow;
+using test::FakeMainWindow;
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(RawInput, RegistrationListHolds256Entries) {
@@ -77,7 +78,7 @@ class RawInputHidDataInTest : public ::testing::Test {
 
   SimHost host;
   FakeHidController controller{host};
-  FakeWindow window;
+  FakeMainWindow window;
   DeviceTable table;
 };
 

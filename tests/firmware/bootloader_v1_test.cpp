@@ -71,7 +71,7 @@ TEST(BuiltInFirmware, IsOfferedToTheKeyboardWithItsVersion) {
   UpdateRig rig;
   EXPECT_EQ(rig.R36->BuiltInFirmwareVersion, 0x0020);
   EXPECT_EQ(rig.R36->BuiltInFirmwareSize, R36_BUILTIN_FIRMWARE_SIZE);
-  EXPECT_TRUE(rig.Messages.empty());
+  EXPECT_TRUE(rig.Window.Messages.empty());
 }
 
 // A device class that supports only older firmware than the built-in image states.
@@ -83,13 +83,14 @@ class R36UpToOldFirmware : public TClassDeviceR36 {
 
 TEST(BuiltInFirmware, OutsideTheSupportedRangeIsReportedAndNotOffered) {
   UpdateRig rig;
-  R36UpToOldFirmware device(rig.Host, rig.Controller, rig, rig.Config.Path());
+  R36UpToOldFirmware device(rig.Host, rig.Controller, rig.Window, rig.Config.Path());
   device.LoadBuiltInFirmware();
   EXPECT_EQ(device.BuiltInFirmwareSize, 0u);
   EXPECT_EQ(device.BuiltInFirmwareImage, nullptr);
   EXPECT_EQ(device.BuiltInFirmwareVersion, -1);
-  EXPECT_EQ(rig.Messages,
-            (std::vector<std::u16string>{u"R36, \"Q-Lumen-QLR36Plus-KV207QX-230529-1.00-0020-8FD3.hex\" define Error!"}));
+  EXPECT_EQ(
+      rig.Window.Messages,
+      (std::vector<std::u16string>{u"R36, \"Q-Lumen-QLR36Plus-KV207QX-230529-1.00-0020-8FD3.hex\" define Error!"}));
 }
 
 TEST(FlashVariantOne, BuiltInImageTakesTheKeyboardToItsVersion) {
@@ -108,7 +109,7 @@ TEST(FlashVariantOne, BuiltInImageTakesTheKeyboardToItsVersion) {
   EXPECT_TRUE(rig.Ui.Errors.empty());
   EXPECT_EQ(rig.Ui.BoundNames, "Update FW ProgressBar|Update FW State Caption");
   EXPECT_FALSE(rig.Ui.Bound);
-  EXPECT_EQ(rig.UiDepth, 0);
+  EXPECT_EQ(rig.Window.UiDepth, 0);
   EXPECT_FALSE(rig.Updater.UpdateRunning());
   EXPECT_FALSE(rig.Updater.Flashing());
 
@@ -139,7 +140,7 @@ TEST_P(FlashVariantOneFaults, ShowTheCaptionsOfTheRun) {
   EXPECT_EQ(rig.Ui.Progress.Statuses, GetParam().Expected);
   EXPECT_EQ(rig.Keyboard.FirmwareVersion, GetParam().VersionAfter);
   EXPECT_FALSE(rig.Updater.Flashing());
-  EXPECT_EQ(rig.UiDepth, 0);
+  EXPECT_EQ(rig.Window.UiDepth, 0);
 }
 
 const Statuses FIVE_VERIFY_FAILURES{

@@ -59,7 +59,7 @@ TEST_P(FlashVariant, ImageTakesTheDeviceToItsVersion) {
   const FlashRange range = RangeOfVariant(variant);
   EXPECT_EQ(rig.Ui.Progress.Maximum, static_cast<int>(range.End - range.Begin));
   EXPECT_FALSE(rig.Updater.Flashing());
-  EXPECT_EQ(rig.UiDepth, 0);
+  EXPECT_EQ(rig.Window.UiDepth, 0);
   if (rig.V2 != nullptr) {
     EXPECT_FALSE(rig.V2->BootDevice()->CheckedOut());
     EXPECT_FALSE(rig.V2->Bootloader().Unlocked());

@@ -1,7 +1,7 @@
 #pragma once
 // A firmware update against the virtual keyboard in virtual time: the keyboard with its
-// bootloader collection on the simulated bus, the R36 device object, the updater and a
-// window that records what the update shows.
+// bootloader collection on the simulated bus, the R36 device object, the updater, a
+// window that records what the update shows and a main window that follows the updater.
 
 #include <memory>
 #include <optional>
@@ -13,6 +13,7 @@
 #include "platform/sim/sim_hid_controller.h"
 #include "platform/sim/sim_host.h"
 #include "platform/sim/sim_virtual_r36.h"
+#include "support/fake_main_window.h"
 #include "support/temp_folder.h"
 
 namespace r36::test {
@@ -62,12 +63,13 @@ class RecordingUpdateWindow : public FirmwareUpdateWindow {
   RecordingProgress Progress;
 };
 
-class UpdateRig : public MainWindowServices {
+class UpdateRig {
  public:
   explicit UpdateRig(std::uint16_t firmwareVersion = 0x0010) {
+    Window.Updater = &Updater;
     Keyboard.FirmwareVersion = firmwareVersion;
     Virtual = std::make_unique<SimVirtualR36>(Host, Controller, Keyboard);
-    R36 = std::make_unique<TClassDeviceR36>(Host, Controller, *this, Config.Path());
+    R36 = std::make_unique<TClassDeviceR36>(Host, Controller, Window, Config.Path());
     Controller.OnDeviceData = [this](HidDevice& device, std::uint8_t id, std::span<const std::uint8_t> data) {
       if (!R36->HandleInputReport(device, id, data)) Updater.HandleBootloaderReport(device, id, data);
     };
@@ -78,18 +80,9 @@ class UpdateRig : public MainWindowServices {
     Controller.DeviceChange();
     Host.processEvents(10);
   }
-  ~UpdateRig() override { R36.reset(); }
+  ~UpdateRig() { R36.reset(); }
 
   int Transfers() const { return Controller.TransferCount(Virtual->BootDevice()); }
-
-  void SetUiEnabled(bool enabled) override { UiDepth += enabled ? -1 : 1; }
-  void PostHostAction(std::uint32_t) override {}
-  bool FirmwareUpdateRunning() const override { return Updater.UpdateRunning(); }
-  const TClassDevice* FirmwareUpdateTarget() const override { return Updater.Target(); }
-  bool FlashingRuns() const override { return Updater.Flashing(); }
-  bool MainWindowVisible() const override { return false; }
-  void ShowErrorMessage(const std::u16string& text) override { Messages.push_back(text); }
-  int DeviceIndex(const TClassDevice*) const override { return 0; }
 
   TempFolder Config;
   SimHost Host;
@@ -97,10 +90,9 @@ class UpdateRig : public MainWindowServices {
   VirtualR36 Keyboard;
   std::unique_ptr<SimVirtualR36> Virtual;
   RecordingUpdateWindow Ui;
-  FirmwareUpdater Updater{Host, Controller, *this, Ui};
+  FakeMainWindow Window;
+  FirmwareUpdater Updater{Host, Controller, Window, Ui};
   std::unique_ptr<TClassDeviceR36> R36;
-  int UiDepth = 0;
-  std::vector<std::u16string> Messages;
 };
 
 }  // namespace r36::test

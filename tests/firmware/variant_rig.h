@@ -1,7 +1,8 @@
 #pragma once
 // A firmware update of a device of bootloader variant 2, 3 or 4 in virtual time: the
 // emulated device on the simulated bus, a FakeDevice of that variant as its device object,
-// the updater and a window that records what the update shows.
+// the updater, a window that records what the update shows and a main window that follows
+// the updater.
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "platform/sim/sim_feature_bootloader.h"
 #include "platform/sim/sim_hid_controller.h"
 #include "platform/sim/sim_host.h"
+#include "support/fake_main_window.h"
 
 namespace r36::test {
 
@@ -60,10 +62,11 @@ inline std::vector<std::uint8_t> VariantImage(int variant, std::uint16_t version
   return image;
 }
 
-class VariantRig : public MainWindowServices {
+class VariantRig {
  public:
   // The device of `variant` running a program of `version`; 0 starts it in its bootloader.
   explicit VariantRig(int variant, std::uint16_t version = OLD_VERSION) {
+    Window.Updater = &Updater;
     Device.Variant = variant;
     Device.EnterReportId = ENTER_REPORT_ID;
     Device.PacketReportId = PACKET_REPORT_ID;
@@ -88,7 +91,7 @@ class VariantRig : public MainWindowServices {
     Controller.DeviceChange();
     Host.processEvents(10);
   }
-  ~VariantRig() override { Target.reset(); }
+  ~VariantRig() { Target.reset(); }
 
   // Offers `image` as the device's built-in firmware, its name stating `version` and the
   // image's sum, and runs the update without asking.
@@ -116,25 +119,16 @@ class VariantRig : public MainWindowServices {
   }
   const std::vector<int>& Statuses() const { return Ui.Progress.Statuses; }
 
-  void SetUiEnabled(bool enabled) override { UiDepth += enabled ? -1 : 1; }
-  void PostHostAction(std::uint32_t) override {}
-  bool FirmwareUpdateRunning() const override { return Updater.UpdateRunning(); }
-  const TClassDevice* FirmwareUpdateTarget() const override { return Updater.Target(); }
-  bool FlashingRuns() const override { return Updater.Flashing(); }
-  bool MainWindowVisible() const override { return false; }
-  void ShowErrorMessage(const std::u16string&) override {}
-  int DeviceIndex(const TClassDevice*) const override { return 0; }
-
   SimHost Host;
   SimHidController Controller{Host};
   RecordingUpdateWindow Ui;
-  FirmwareUpdater Updater{Host, Controller, *this, Ui};
-  FakeDevice Device{Host, Controller, *this};
+  FakeMainWindow Window;
+  FirmwareUpdater Updater{Host, Controller, Window, Ui};
+  FakeDevice Device{Host, Controller, Window};
   std::unique_ptr<SimBootTarget> Target;
   SimFeatureBootloader* Feature = nullptr;
   SimBootloaderV2* V2 = nullptr;
   std::vector<std::uint8_t> Image;
-  int UiDepth = 0;
 };
 
 }  // namespace r36::test

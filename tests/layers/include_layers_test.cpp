@@ -1,5 +1,6 @@
 // Every #include "..." of the sources names a header of its own folder or of a folder that
-// the table below lets it use. A new folder has to be entered here before its files pass.
+// the layer table of the build lets it use. A new folder has to be entered there before its
+// files pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,35 +19,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Folder (below src/) -> the folders its files may include, besides their own. A folder
-// counts with its subfolders unless a subfolder has an entry of its own.
-const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
-  static const std::map<std::string, std::set<std::string>> table = {
-      {"base", {}},
-      {"text", {"base"}},
-      {"program", {"base"}},
-      {"skin", {"base"}},
-      {"device", {"base", "program", "skin", "text"}},
-      {"assign", {"base", "device", "text"}},
-      {"macro", {"base", "device", "assign", "skin", "text"}},
-      {"firmware", {"base", "device", "text"}},
-      {"drivers", {"base", "program", "skin", "device", "assign", "macro", "firmware", "text"}},
-      {"app", {"base", "program", "skin", "device", "assign", "macro", "firmware", "drivers", "text"}},
-      // The virtual keyboard shares the protocol constants, not the program's encoders.
-      {"emulator", {"base", "firmware", "drivers"}},
-      // The programs that make the virtual keyboard a device of the running kernel; the
-      // USB ids are the only thing they take from the device layer.
-      {"emulator/kernel", {"base", "device", "firmware", "drivers", "emulator"}},
-      {"platform/sim", {"base", "device", "firmware", "drivers", "emulator"}},
-      {"platform/linux", {"base", "device", "program"}},
-      {"platform/x11", {"base", "skin"}},
-      {"qt", {"base", "skin", "text", "app"}},
-      {"qt/skinview", {"base", "skin", "qt"}},
-      {"tray", {"base", "program", "skin", "device", "drivers", "text", "app", "emulator", "platform/sim",
-                "platform/linux", "platform/x11", "qt"}},
-      {"cli", {"base", "program", "skin", "device", "assign", "macro", "firmware", "drivers", "text", "app",
-               "emulator", "platform/sim", "platform/linux"}},
-  };
+using LayerTable = std::map<std::string, std::set<std::string>>;
+
+// Folder (below src/) -> the folders its files may include, besides their own: the layer
+// table of src/CMakeLists.txt as the build writes it, one line "FOLDER FOLDER_BELOW..." per
+// layer. A folder counts with its subfolders unless a subfolder has a line of its own.
+LayerTable ReadLayerTable(const fs::path& file) {
+  LayerTable table;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string folder, below;
+    if (!(words >> folder)) continue;
+    std::set<std::string>& allowed = table[folder];
+    while (words >> below) allowed.insert(below);
+  }
+  return table;
+}
+
+const LayerTable& AllowedIncludes() {
+  static const LayerTable table = ReadLayerTable(R36_LAYERS_FILE);
   return table;
 }
 
@@ -108,6 +101,7 @@ std::string IncludeFault(const IncludeLine& include) {
 }
 
 TEST(IncludeLayers, EveryIncludeRunsDownTheLayers) {
+  ASSERT_TRUE(AllowedIncludes().contains("base")) << "no layer table in " << R36_LAYERS_FILE;
   const auto includes = QuotedIncludes(fs::path(R36_SOURCE_DIR) / "src");
   ASSERT_FALSE(includes.empty()) << "no sources found below " << R36_SOURCE_DIR;
   std::ostringstream faults;
@@ -132,7 +126,9 @@ TEST(IncludeLayers, TheRuleRefusesWhatRunsUpOrSideways) {
       {"device/class_device.cpp", "text/text_ids.h", true},
       {"device/class_device.cpp", "assign/assignment_menu.h", false},
       {"drivers/r36/keyboard_r36.cpp", "macro/macro_store.h", true},
-      {"app/dialogs/setup.cpp", "app/main_window.h", true},
+      {"app/main_window.cpp", "app/dialogs/setup_dialog.h", true},
+      {"app/dialogs/setup.cpp", "app/main_window.h", false},
+      {"app/dialogs/setup.cpp", "app/dialogs/dialog_desktop.h", true},
       {"qt/skinview/view.cpp", "qt/skin_widget.h", true},
       {"qt/skin_widget.cpp", "qt/skinview/view.h", false},
       {"qt/skin_widget.cpp", "tray/qt_shell.h", false},

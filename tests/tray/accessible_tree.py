@@ -12,13 +12,20 @@
 #                   runs the accessible action of the shown control of that role and name
 #   has ROLE NAME STATE
 #                   whether that control is in the state (checked, enabled, focused...)
+#   menu ITEM [SUBITEM...]
+#                   in the popup menu that has just opened (with no item chosen), chooses the
+#                   item of that name as a keyboard user does: Down until it has the focus,
+#                   Right into its submenu for each SUBITEM, then Return; fails naming the
+#                   item that its menu lacks, with the items the menu holds
 #   progress SECONDS
 #                   listens, as a screen reader does, to the values a progress bar of the
 #                   window announces: prints "listening", then each value as "VALUE
 #                   MAXIMUM", until one is the maximum; fails when none is in SECONDS
 # Exits 1, with the reason, when the window or the control is not there.
 import os
+import subprocess
 import sys
+import time
 
 import pyatspi
 from gi.repository import GLib
@@ -26,6 +33,7 @@ from gi.repository import GLib
 PROGRAM = "R36 Plus"
 WINDOW = os.environ.get("R36_WINDOW") or PROGRAM
 ITEM_ROLES = {pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL}
+MENU_ITEM_ROLES = {pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM, pyatspi.ROLE_MENU}
 KNOWN_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_SLIDER,
     pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_PROGRESS_BAR, pyatspi.ROLE_IMAGE, pyatspi.ROLE_LABEL,
@@ -151,7 +159,60 @@ def progress(seconds):
         fail("no progress bar was heard reaching its maximum in %s s" % seconds)
 
 
-COMMANDS = {"check": check, "focused": focused, "beside": beside, "do": do, "has": has, "progress": progress}
+def run_until(condition, seconds):
+    """Runs the event loop until condition() holds; False when seconds passed first."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        if not context.iteration(False):
+            time.sleep(0.02)
+    return True
+
+
+def item_key(item):
+    return (item.parent.name, item.getIndexInParent(), item.name)
+
+
+def menu(*path):
+    # Qt's menus are not children of any window in the tree: their items are met through
+    # the focus events they send as the keys move through them.
+    heard = []
+
+    def on_focus(event):
+        if event.source.getRole() in MENU_ITEM_ROLES and (event.type.startswith("focus") or event.detail1):
+            heard.append(event.source)
+
+    pyatspi.Registry.registerEventListener(on_focus, "focus", "object:state-changed:focused")
+    run_until(lambda: False, 0.5)  # the program learns that someone listens
+    item = None
+
+    def press(key):
+        before = item_key(item) if item is not None else None
+        subprocess.run(["xdotool", "key", key], check=True)
+        if not run_until(lambda: heard and item_key(heard[-1]) != before, 5):
+            fail("%s moved to no other menu item (at '%s')" % (key, item.name if item else "none"))
+        run_until(lambda: False, 0.1)
+        return heard[-1]
+
+    for depth, name in enumerate(path):
+        item = press("Right" if depth else "Down")
+        menu_node = item.parent
+        names = [child.name for child in menu_node if child is not None and child.getRole() in MENU_ITEM_ROLES]
+        if name not in names:
+            fail("the menu '%s' has no item '%s'; it holds: %s" % (menu_node.name, name, ", ".join(names)))
+        for _ in names:
+            if item.name == name:
+                break
+            item = press("Down")
+        if item.name != name:
+            fail("Down never reached '%s' in the menu '%s' (is it disabled?)" % (name, menu_node.name))
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+
+
+COMMANDS = {"check": check, "focused": focused, "beside": beside, "do": do, "has": has, "menu": menu,
+            "progress": progress}
 if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS:
-    fail(__doc__ or "usage: accessible_tree.py check|focused|beside|do|has|progress ...")
+    fail(__doc__ or "usage: accessible_tree.py check|focused|beside|do|has|menu|progress ...")
 COMMANDS[sys.argv[1]](*sys.argv[2:])

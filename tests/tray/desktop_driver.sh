@@ -99,12 +99,6 @@ click_page() {  # CONTROL of the keyboard's page
   click_at "$(main_window)" "$x" "$y"
 }
 keys() { for key in "$@"; do xdotool key "$key"; sleep 0.1; done; }
-# A popup menu is a window of the program like a dialog; keys go to it once it is there.
-menu_keys() {
-  until_true 50 dialog_shown || fail "no menu appeared"
-  sleep 0.2
-  keys "$@"
-}
 # click_skin WINDOW SKIN CONTROL: clicks a control of a dialog's screen.
 click_skin() {
   local x y

@@ -30,8 +30,7 @@ key2=$(tree beside P2) || fail "no key beside P2"
 tab_to "$key2"
 "$grab" "$shots/r36plus-keyboard-focus.png" "$main"
 xdotool key Return
-# Macro manager, Launch Program, Assign a string, MultiMedia, Window > Calculator (first item).
-menu_keys Down Down Down Down Down Right Return
+menu_choose Windows Calculator
 until_true 30 test "$(tree beside P2)" = Calculator || fail "key 2 shows '$(tree beside P2)'"
 tab_to SAVE
 xdotool key Return
@@ -40,7 +39,7 @@ until_true 20 keyboard_has 'P2 +Calculator' || fail "key 2 is not Calculator on 
 step "key 3 gets the calculator by keyboard and SAVE is pressed through its accessible action"
 tab_to "$(tree beside P3)"
 xdotool key Return
-menu_keys Down Down Down Down Down Right Return
+menu_choose Windows Calculator
 until_true 30 test "$(tree beside P3)" = Calculator || fail "key 3 shows '$(tree beside P3)'"
 keyboard_has 'P3 +Calculator' && fail "key 3 was written before SAVE"
 tree do "push button" SAVE Press || fail "no Press action on SAVE"

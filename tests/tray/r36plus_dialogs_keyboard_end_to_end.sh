@@ -37,12 +37,12 @@ expect_in_tree() {
     grep -qxF "$expected" "$work/tree.txt" || fail "no '$expected' in the tree: $(cat "$work/tree.txt")"
   done
 }
-# choose_in_menu KEY...: keys for the popup menu the focused control opens with Enter.
+# choose_in_menu NAME: the item of the popup menu the focused control opens with Enter.
 choose_in_menu() {
   xdotool key Return
   until_true 50 test -n "$(other_window)" || fail "no menu"
   sleep 0.3
-  keys "$@"
+  choose "$1"
   until_true 30 test -z "$(other_window)" || fail "the menu stayed"
 }
 
@@ -89,7 +89,7 @@ xdotool key space
 until_true 30 last_frame_is "frame confirmed=0 preview=1 effect=1 * zones=0x00000001 color=0x00FF0000" \
   || fail "ticking the keyboard zone: $(tail -n 1 "$frames")"
 in_dialog tab_to Breathe
-choose_in_menu Down Down Down Down Return
+choose_in_menu "Light trails"
 until_true 30 last_frame_is "frame confirmed=0 preview=1 effect=3 *" || fail "Light trails: $(tail -n 1 "$frames")"
 in_dialog tab_to "color select"
 keys Left Left Page_Down
@@ -112,7 +112,7 @@ step "light sync: Escape is Cancel, which withdraws the preview and keeps the fi
 saved=$(od -An -tx1 "$settings")
 open_dialog "LIGHTING SYNCHRONIZATION"
 in_dialog tab_to "Light trails"
-choose_in_menu Down Return
+choose_in_menu "All light"
 until_true 30 last_frame_is "frame confirmed=0 preview=1 effect=0 *" || fail "All light: $(tail -n 1 "$frames")"
 xdotool key Escape
 until_true 50 dialog_gone || fail "Escape did not close the dialog"

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Usage: r36plus_end_to_end.sh R36PLUS R36CTL SCREEN_GRAB TEXT_SINK SKINS SCREENSHOTS
-# Run on an X server of its own (tests/support/with_xvfb.sh). Starts a window manager and
-# a tray, then r36plus against the virtual keyboard, and drives it through the X server as
-# a person would:
+# Run on an X server of its own (tests/support/with_xvfb.sh) inside a D-Bus session
+# (dbus-run-session), whose accessibility bus names the menu items. Starts a window manager
+# and a tray, then r36plus against the virtual keyboard, and drives it through the X server
+# as a person would:
 # assigning a function through the menu and applying it, the G-mode option, the message
 # box and the text dialog, the keyboard's launch and text keys, the automatic profile
 # switch, the language menu, a second start, unplugging, and "Destroy DestroyDelete".
@@ -24,7 +25,8 @@ ctl profile link 2 "$linked" >/dev/null || fail "r36ctl profile link"
 ctl profile autoswitch 2 on >/dev/null || fail "r36ctl profile autoswitch"
 mkdir -p "$work/probe"
 
-step "desktop: openbox and a tray"
+step "desktop: the accessibility bus, openbox and a tray"
+. "$(dirname "$0")/accessibility_driver.sh"
 start_desktop
 
 step "first start shows the window"
@@ -46,8 +48,7 @@ click_page "Macro Button2"
 until_true 50 dialog_shown || fail "no assignment menu"
 sleep 0.3
 "$grab" "$shots/r36plus-assignment-menu.png"
-# Macro manager, Launch Program, Assign a string, MultiMedia, Window > Calculator (first item).
-menu_keys Down Down Down Down Down Right Return
+choose Windows Calculator
 click_main "Apply"
 until_true 20 keyboard_has 'P2 +Calculator' || fail "key 2 is not Calculator on the keyboard: $(keyboard_info)"
 
@@ -55,24 +56,20 @@ step "the G-mode option is written at once"
 click_page "G Mode Option Dis win"
 until_true 20 keyboard_has 'G mode on' || fail "G mode not on the keyboard: $(keyboard_info)"
 
-# setup_dialog MENU-DOWNS: opens the setup dialog from the menu of the key clicked before.
+# setup_dialog MENU-ITEM: opens the setup dialog from that item of the menu of the key
+# clicked before.
 setup_dialog() {
-  local downs=()
-  for _ in $(seq "$1"); do downs+=(Down); done
-  menu_keys "${downs[@]}" Return
+  menu_choose "$1"
   until_true 50 dialog_shown || fail "no setup dialog"
   sleep 0.5
   dialog=$(dialog_window)
 }
-# Macro manager, Launch Program, Assign a string, MultiMedia, Window, Editor, Keyboard keys,
-# Combo Key, ...
-MENU_MACRO_MANAGER=1 MENU_KEY_FIRE=7 MENU_COMBO_KEY=8
 
 step "Combo Key Ctrl+Alt+T on key 1 in the setup dialog; keys typed in another program stay there"
 "$sink" "$work/typed-away" "away sink" >/dev/null 2>&1 & pids+=($!)
 until_true 100 xdotool search --onlyvisible --name '^away sink$' >/dev/null || fail "no test window"
 click_page "Macro Button1"
-setup_dialog $MENU_COMBO_KEY
+setup_dialog "Combo Key"
 click_skin "$dialog" skin_shortcut.ini Ctrl
 click_skin "$dialog" skin_shortcut.ini Alt
 keys t
@@ -88,7 +85,7 @@ until_true 20 keyboard_has 'P1 +Ctrl\+Alt\+T$' || fail "key 1 is not Ctrl+Alt+T 
 
 step "key fire of F5, speed 20, 5 times on key 4"
 click_page "Macro Button4"
-setup_dialog $MENU_KEY_FIRE
+setup_dialog "Keyboard keys"
 keys F5
 for field in speed:20 times:5; do
   click_skin "$dialog" skin_fire_keyboard.ini "${field%%:*}"
@@ -106,7 +103,7 @@ until_true 20 keyboard_has 'P4 +F5$' || fail "key 4 is not F5 on the keyboard: $
 
 step "a macro recorded in the macro manager on key 3: keys and a click with their pauses, a pause inserted, a key recorded from the insert page, SAVE"
 click_page "Macro Button3"
-setup_dialog $MENU_MACRO_MANAGER
+setup_dialog "Macro manager"
 "$grab" "$shots/r36plus-macro-manager-open.png" "$dialog"
 xdotool type --delay 50 Greeting
 click_skin "$dialog" skin_macro_manager.ini BUTTON_New
@@ -124,7 +121,9 @@ click_skin "$dialog" skin_macro_manager.ini BUTTON_Start_Record
 # Row 2's menu, "INSERT DELAY AFTER", then 250 in the pause editor.
 read -r row_x row_y < <(centre "$skins/skin_macro_manager.ini" "BUTTON_List_key_sequence_ex_Key" 0 20)
 xdotool mousemove --window "$dialog" "$row_x" "$row_y" click 3
-menu_keys Down Down Down Down Return
+until_true 50 test -n "$(other_window)" || fail "no menu of the row"
+sleep 0.2
+choose "INSERT DELAY AFTER"
 sleep 0.3
 keys ctrl+a
 xdotool type --delay 50 250
@@ -189,7 +188,7 @@ on_key=$("$r36ctl" --config-dir "$work/probe" key show | sed -n 's/^P3  \(.*\)  
 
 step "Cancel in the setup dialog changes nothing"
 click_page "Macro Button2"
-setup_dialog $MENU_COMBO_KEY
+setup_dialog "Combo Key"
 keys x
 click_skin "$dialog" skin_shortcut.ini Cancel
 until_true 50 dialog_gone || fail "Cancel did not close the setup dialog"
@@ -214,7 +213,7 @@ cancel_dialog skin_message.ini r36plus-message-box.png
 
 step "the text dialog of Assign a string, cancelled"
 click_page "Macro Button4"
-menu_keys Down Down Down Return
+menu_choose "Assign a string"
 cancel_dialog skin_send_string.ini r36plus-text-dialog.png
 
 step "the keyboard's text key types into the focused window of another program"
@@ -236,12 +235,10 @@ until_true 100 grep -q 'ActiveProfile=1' "$R36PLUS_CONFIG_DIR/config_R36.ini" \
   || fail "profile 2 was not selected: $(cat "$R36PLUS_CONFIG_DIR/config_R36.ini")"
 
 step "switching the language recaptions the window"
-for choice in 1:zh-cn 2:zh-tw 0:en; do
-  index=${choice%%:*} code=${choice#*:}
+for choice in '1:zh-cn:中文(简体)' '2:zh-tw:中文(繁體)' 0:en:ENGLISH; do
+  IFS=: read -r index code name <<<"$choice"
   click_main "Language"
-  downs=()
-  for _ in $(seq $((index + 1))); do downs+=(Down); done
-  menu_keys "${downs[@]}" Return
+  menu_choose "$name"
   until_true 30 grep -qs "Language=$index" "$R36PLUS_CONFIG_DIR/config_main.ini" || fail "language $code not saved"
   sleep 0.5
   "$grab" "$shots/r36plus-main-$code.png" "$(main_window)"

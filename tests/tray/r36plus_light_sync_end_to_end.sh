@@ -1,7 +1,8 @@
 #!/bin/bash
 # Usage: r36plus_light_sync_end_to_end.sh R36PLUS R36CTL SCREEN_GRAB SKINS SCREENSHOTS
-# Run on an X server of its own (tests/support/with_xvfb.sh). Light synchronisation driven
-# through the X server as a person would, against the virtual keyboard and a light test
+# Run on an X server of its own (tests/support/with_xvfb.sh) inside a D-Bus session
+# (dbus-run-session), whose accessibility bus names the menu items. Light synchronisation
+# driven through the X server as a person would, against the virtual keyboard and a light test
 # device that writes down every frame it receives: the light device chosen, "Light Sync"
 # opened, the keyboard zone ticked, an effect picked from the menu and a colour by a click
 # on the colour panel, SAVE; lightSyncData.bin and the frames hold the same settings. A
@@ -22,17 +23,16 @@ open_light_sync() {
   sleep 0.5
   dialog=$(dialog_window)
 }
-# choose_effect DOWNS: the effect menu item DOWNS steps down.
+# choose_effect NAME: the item of the effect menu.
 choose_effect() {
-  local downs=()
-  for _ in $(seq "$1"); do downs+=(Down); done
   click_skin "$dialog" $skin "Light Effect Select"
   until_true 50 test -n "$(other_window)" || fail "no effect menu"
   sleep 0.3
-  keys "${downs[@]}" Return
+  choose "$1"
   until_true 30 test -z "$(other_window)" || fail "the effect menu stayed"
 }
 
+. "$(dirname "$0")/accessibility_driver.sh"
 start_desktop without-tray
 start_r36plus --virtual-light="$frames"
 
@@ -46,7 +46,7 @@ step "the keyboard zone, Light trails and a colour from the panel are previewed"
 click_skin "$dialog" $skin "Device Icon Keyboard"
 until_true 30 last_frame_is "frame confirmed=0 preview=1 effect=1 * zones=0x00000001 color=0x00FF0000" \
   || fail "ticking the keyboard zone: $(last_frame)"
-choose_effect 4
+choose_effect "Light trails"
 until_true 30 last_frame_is "frame confirmed=0 preview=1 effect=3 *" || fail "Light trails: $(last_frame)"
 click_skin "$dialog" $skin color_select
 until_true 30 last_frame_is "frame confirmed=0 preview=1 effect=3 *" && ! last_frame_is "*color=0x00FF0000" \
@@ -68,7 +68,7 @@ ctl files check | grep -q '^  valid  *lightSyncData.bin' || fail "lightSyncData.
 step "a second opening cancelled withdraws the preview and keeps the file"
 saved=$(od -An -tx1 "$settings")
 open_light_sync
-choose_effect 1
+choose_effect "All light"
 until_true 30 last_frame_is "frame confirmed=0 preview=1 effect=0 *" || fail "All light: $(last_frame)"
 click_skin "$dialog" $skin Cancel
 until_true 50 dialog_gone || fail "Cancel did not close the dialog"

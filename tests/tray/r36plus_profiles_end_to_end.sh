@@ -1,7 +1,8 @@
 #!/bin/bash
 # Usage: r36plus_profiles_end_to_end.sh R36PLUS R36CTL SCREEN_GRAB TEST_PROGRAM SKINS SCREENSHOTS
-# Run on an X server of its own (tests/support/with_xvfb.sh). The profile manager driven
-# through the X server as a person would, against the virtual keyboard: "Profile
+# Run on an X server of its own (tests/support/with_xvfb.sh) inside a D-Bus session
+# (dbus-run-session), whose accessibility bus names the menu items. The profile manager
+# driven through the X server as a person would, against the virtual keyboard: "Profile
 # Management" opens it, profile 2 is renamed "Racing" and linked with "browser" to a test
 # program, "Ok"; the profile menu offers "Racing", SAVE stores name and link, and a new
 # window of the linked program switches the keyboard to profile 2.
@@ -16,6 +17,7 @@ active_profile_is() { grep -q "ActiveProfile=$1" "$R36PLUS_CONFIG_DIR/config_R36
 
 linked=$work/racing_game
 cp "$program" "$linked" || fail "cannot copy the test program"
+. "$(dirname "$0")/accessibility_driver.sh"
 start_desktop without-tray
 start_r36plus
 
@@ -48,7 +50,7 @@ click_main "Profile Select"
 until_true 50 dialog_shown || fail "no profile menu"
 sleep 0.3
 "$grab" "$shots/r36plus-profile-menu.png"
-menu_keys Down Return
+menu_choose PROFILE1
 until_true 20 dialog_gone || fail "the profile menu stayed"
 click_main "Apply"
 until_true 30 profile_listed "^ +2 +Racing +on +$linked\$" || fail "profile 2 is not Racing linked to $linked: $(ctl profile list)"

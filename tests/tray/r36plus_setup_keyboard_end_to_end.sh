@@ -16,14 +16,12 @@ start_desktop
 start_r36plus
 xdotool windowactivate --sync "$(main_window)" 2>/dev/null
 
-# open_setup KEY-LABEL MENU-DOWNS: opens the setup dialog from the menu of the key beside the
-# label, by keyboard.
+# open_setup KEY-LABEL MENU-ITEM: opens the setup dialog from that item of the menu of the key
+# beside the label, by keyboard.
 open_setup() {
-  local downs=()
   R36_WINDOW= tab_to "$(tree beside "$1")"
   xdotool key Return
-  for _ in $(seq "$2"); do downs+=(Down); done
-  menu_keys "${downs[@]}" Return
+  menu_choose "$2"
   until_true 50 dialog_shown || fail "no setup dialog"
   sleep 0.5
   dialog=$(dialog_window)
@@ -42,12 +40,8 @@ save_main() {
   unset R36_WINDOW
   press SAVE
 }
-# Macro manager, Launch Program, Assign a string, MultiMedia, Window, Editor, Keyboard keys,
-# Combo Key, ...
-MENU_MACRO_MANAGER=1 MENU_KEY_FIRE=7 MENU_COMBO_KEY=8
-
 step "Combo Key Ctrl+Alt+T on key 1: the key field keeps T when Ctrl+Tab leaves it"
-open_setup P1 $MENU_COMBO_KEY
+open_setup P1 "Combo Key"
 key_field=$(tree focused)
 [ -n "$key_field" ] || fail "the key field has no focus when the dialog opens"
 keys t Tab
@@ -67,7 +61,7 @@ save_main
 until_true 20 keyboard_has 'P1 +Ctrl\+Alt\+T$' || fail "key 1 is not Ctrl+Alt+T on the keyboard: $(keyboard_info)"
 
 step "key fire of F5, speed 20, 5 times on key 4, the number fields reached by Tab"
-open_setup P4 $MENU_KEY_FIRE
+open_setup P4 "Keyboard keys"
 keys F5 ctrl+Tab
 for field in Speed:20 Frequency:5; do
   tab_to "${field%%:*}"
@@ -81,7 +75,7 @@ until_true 20 keyboard_has 'P4 +F5$' || fail "key 4 is not F5 on the keyboard: $
   || fail "key 4's fire setting: $("$r36ctl" --config-dir "$work/probe" key show)"
 
 step "a macro recorded on key 3 by keyboard: started with Enter, left with Ctrl+Tab, a key added on the insert page"
-open_setup P3 $MENU_MACRO_MANAGER
+open_setup P3 "Macro manager"
 # The name field has the focus as the manager opens.
 xdotool type --delay 50 Greeting
 press New

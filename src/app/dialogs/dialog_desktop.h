@@ -12,7 +12,7 @@
 
 #include "app/dialogs/colour_panel.h"
 #include "app/dialogs/dialog_input.h"
-#include "app/shell_platform.h"
+#include "app/dialogs/popup_request.h"
 #include "skin/skin_model.h"
 
 namespace r36 {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/shell_platform.h"
+#include "app/dialogs/popup_request.h"
 #include "skin/skin_model.h"
 
 namespace r36 {

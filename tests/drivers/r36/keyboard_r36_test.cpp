@@ -45,7 +45,7 @@ TEST_F(KeyboardR36, ConnectingAdoptsTheKeyboardsData) {
   EXPECT_TRUE(Active().GMode());
   EXPECT_EQ(Count(WRITE), 0) << "nothing needed repair: nothing is written back";
   EXPECT_EQ(Count(READ), 18) << "1024 bytes of images in chunks of 59; the header comes by feature report";
-  EXPECT_EQ(Window.UiDisableDepth, 0);
+  EXPECT_EQ(Window.UiDepth, 0);
   // The adopted profile is on disk.
   const auto file = ReadProfileFile(R36->Profiles().ProfileFileName(0));
   ASSERT_TRUE(file.Ok());
@@ -142,7 +142,7 @@ TEST_F(KeyboardR36, NestedWriteAllSendsSyncOnlyAtTheOutermostEnds) {
   EXPECT_EQ(Count(SYNC), 2);
   EXPECT_EQ(Sent.front().Command, SYNC);
   EXPECT_EQ(Sent.back().Command, SYNC);
-  EXPECT_EQ(Window.UiDisableDepth, 0);
+  EXPECT_EQ(Window.UiDepth, 0);
 }
 
 TEST_F(KeyboardR36, SettingsReportOnlyReachesTheActiveOrShownProfile) {
@@ -211,7 +211,7 @@ TEST_F(KeyboardR36, UnplugDuringWriteAllStopsAtTheFirstFailureAndKeepsFilesWhole
   R36->ApplySettings(true);
   EXPECT_LT(Host.tickMs() - start, 100u) << "no transaction waited for a reply that cannot come";
   EXPECT_EQ(Count(WRITE), 1);
-  EXPECT_EQ(Window.UiDisableDepth, 0);
+  EXPECT_EQ(Window.UiDepth, 0);
   for (int i = 0; i < 5; ++i) {
     const auto file = ReadProfileFile(R36->Profiles().ProfileFileName(i));
     EXPECT_TRUE(file.Ok()) << "profile " << i + 1 << ": " << (file.Ok() ? "" : file.ErrorText());

@@ -4,13 +4,13 @@
 
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "drivers/r36/keyboard_r36.h"
 #include "emulator/virtual_r36.h"
 #include "platform/sim/sim_hid_controller.h"
 #include "platform/sim/sim_host.h"
+#include "support/fake_main_window.h"
 #include "support/temp_folder.h"
 
 namespace r36::test {
@@ -20,32 +20,6 @@ struct SentCommand {
   std::uint16_t Address;
   std::uint8_t Length;
   bool operator==(const SentCommand&) const = default;
-};
-
-class TestWindow : public MainWindowServices {
- public:
-  void SetUiEnabled(bool enabled) override { UiDisableDepth += enabled ? -1 : 1; }
-  void PostHostAction(std::uint32_t wParam) override { HostActions.push_back(wParam); }
-  bool FirmwareUpdateRunning() const override { return false; }
-  const TClassDevice* FirmwareUpdateTarget() const override { return nullptr; }
-  bool FlashingRuns() const override { return false; }
-  bool MainWindowVisible() const override { return Visible; }
-  void ShowErrorMessage(const std::u16string& text) override { Messages.push_back(text); }
-  int DeviceIndex(const TClassDevice*) const override { return 0; }
-  SkinEnvironment PageEnvironment(int x, int y) override {
-    return OnPageEnvironment ? OnPageEnvironment(x, y) : SkinEnvironment{};
-  }
-  bool OpenAssignmentMenu(TClassDevice& device, TSkin& page, std::string_view control, int key) override {
-    return OnAssignmentMenu && OnAssignmentMenu(device, page, control, key);
-  }
-
-  int UiDisableDepth = 0;
-  bool Visible = false;
-  std::vector<std::uint32_t> HostActions;
-  std::vector<std::u16string> Messages;
-  // What the window's page environment and assignment menu do; by default, nothing.
-  std::function<SkinEnvironment(int, int)> OnPageEnvironment;
-  std::function<bool(TClassDevice&, TSkin&, std::string_view, int)> OnAssignmentMenu;
 };
 
 class R36Rig {
@@ -85,7 +59,7 @@ class R36Rig {
   SimHidController Controller{Host};
   VirtualR36 Keyboard;
   TempFolder Config;
-  TestWindow Window;
+  FakeMainWindow Window;
   SimHidDevice* Device = nullptr;
   std::unique_ptr<TClassDeviceR36> R36;
   std::vector<SentCommand> Sent;

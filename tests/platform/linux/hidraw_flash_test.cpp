@@ -23,6 +23,7 @@
 #include "hidraw_testbed.h"
 #include "platform/linux/hidraw_controller.h"
 #include "platform/linux/poll_host.h"
+#include "support/fake_main_window.h"
 #include "support/temp_folder.h"
 #include "text/text_ids.h"
 
@@ -35,22 +36,6 @@ using test::PluggedR36;
 constexpr std::uint16_t OLD_FIRMWARE = 0x0010;
 constexpr std::uint16_t BUILT_IN_FIRMWARE = 0x0020;
 constexpr std::uint32_t WAIT_MS = 5000;
-
-// The main window as far as the device object and the updater ask it: the state of the
-// update comes from the updater.
-class FlashWindow : public MainWindowServices {
- public:
-  void SetUiEnabled(bool) override {}
-  void PostHostAction(std::uint32_t) override {}
-  bool FirmwareUpdateRunning() const override { return Updater->UpdateRunning(); }
-  const TClassDevice* FirmwareUpdateTarget() const override { return Updater->Target(); }
-  bool FlashingRuns() const override { return Updater->Flashing(); }
-  bool MainWindowVisible() const override { return false; }
-  void ShowErrorMessage(const std::u16string&) override {}
-  int DeviceIndex(const TClassDevice*) const override { return 0; }
-
-  const FirmwareUpdater* Updater = nullptr;
-};
 
 class HidrawFlash : public testing::Test {
  protected:
@@ -123,7 +108,7 @@ class HidrawFlash : public testing::Test {
   int restarts_ = 0;
   WatchId restartWatch_ = 0;
   test::TempFolder config_;
-  FlashWindow window_;
+  test::FakeMainWindow window_;
   test::RecordingUpdateWindow ui_;
   std::unique_ptr<HidrawController> controller_;
   std::unique_ptr<FirmwareUpdater> updater_;

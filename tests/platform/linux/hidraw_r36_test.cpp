@@ -19,6 +19,7 @@
 #include "hidraw_testbed.h"
 #include "platform/linux/hidraw_controller.h"
 #include "platform/linux/poll_host.h"
+#include "support/fake_main_window.h"
 #include "support/temp_folder.h"
 
 namespace r36 {
@@ -82,7 +83,7 @@ class HidrawR36 : public testing::Test {
   PollHost host_;
   std::unique_ptr<EmulatedR36> keyboard_;
   test::TempFolder config_;
-  test::TestWindow window_;
+  test::FakeMainWindow window_;
   std::unique_ptr<HidrawController> controller_;
   std::unique_ptr<TClassDeviceR36> r36_;
   RefreshResult lastRefresh_ = RefreshResult::UNCHANGED;
