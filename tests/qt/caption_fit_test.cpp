@@ -132,12 +132,12 @@ TEST_F(CaptionFitTest, EveryCaptionFitsInEveryLanguage) {
   update.ShowUpdateDialog(false, false);
 
   rig.Shell.Edit.Script = [&] {
-    Check(*rig.Shell.Edit.Screen, PROFILE_MANAGER_SKIN);
+    Check(*rig.Shell.Edit.Screen, std::string(PROFILE_MANAGER_SKIN));
     rig.Shell.Edit.EndModal(DIALOG_CANCEL);
   };
   rig.Window->Profiles().ProfileManager();
   rig.Shell.Edit.Script = [&] {
-    Check(*rig.Shell.Edit.Screen, LIGHT_SYNC_SKIN);
+    Check(*rig.Shell.Edit.Screen, std::string(LIGHT_SYNC_SKIN));
     rig.Shell.Edit.EndModal(DIALOG_CANCEL);
   };
   LightSyncSettings light = DefaultLightSyncSettings();

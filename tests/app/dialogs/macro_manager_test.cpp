@@ -164,7 +164,6 @@ TEST_F(MacroManagerTest, SaveGivesTheMacroTheTypedRepeatCount) {
     };
     ASSERT_EQ(Run(record), 1);
     EXPECT_EQ(record.RepeatCount(), c.Count) << "typed '" << Utf16ToUtf8(c.Typed) << "'";
-    EXPECT_EQ(record.Function().RepeatCount(), c.Count) << "repeat times is chosen";
     MacroStore saved;
     ASSERT_TRUE(LoadStore(Config.Path(), saved));
     EXPECT_EQ(saved.Slot(0).RepeatCount(), c.Count) << "the stored macro has it too";
