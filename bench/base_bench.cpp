@@ -56,7 +56,8 @@ void BM_SimHostVirtualTimeout(benchmark::State& state) {
   for (auto _ : state) {
     SimHost host;
     host.startTimer(1, [] {});
-    benchmark::DoNotOptimize(WaitUntil(host, [] { return false; }, 5000));
+    benchmark::DoNotOptimize(WaitUntil(
+        host, [] { return false; }, 5000));
   }
 }
 BENCHMARK(BM_SimHostVirtualTimeout);

@@ -50,8 +50,7 @@ void BM_OpenMacroManagerOnAFullStore(benchmark::State& state) {
     KeyAssignmentRecord record = key;
     benchmark::DoNotOptimize(dialog.Execute(SetupSkinFile(SetupMode::MACRO_MANAGER), SetupMode::MACRO_MANAGER, record));
   }
-  if (shown != static_cast<std::size_t>(MAX_EVENTS))
-    state.SkipWithError("the macro's events were not shown");
+  if (shown != static_cast<std::size_t>(MAX_EVENTS)) state.SkipWithError("the macro's events were not shown");
   SetActiveLanguages(nullptr);
 }
 BENCHMARK(BM_OpenMacroManagerOnAFullStore)->Unit(benchmark::kMillisecond);

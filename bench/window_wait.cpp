@@ -85,7 +85,8 @@ bool ProcessShowsWindow(xcb_connection_t* connection, const std::vector<xcb_wind
   }
   bool found = false;
   for (std::size_t i = 0; i < windows.size(); ++i) {
-    Reply<xcb_get_window_attributes_reply_t> attribute(xcb_get_window_attributes_reply(connection, attributes[i], nullptr));
+    Reply<xcb_get_window_attributes_reply_t> attribute(
+        xcb_get_window_attributes_reply(connection, attributes[i], nullptr));
     Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometries[i], nullptr));
     Reply<xcb_get_property_reply_t> owner(xcb_get_property_reply(connection, owners[i], nullptr));
     if (found || !attribute || !geometry || !owner) continue;

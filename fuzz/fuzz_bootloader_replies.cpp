@@ -46,7 +46,8 @@ void FuzzFeatureReply(std::uint8_t flags, std::uint16_t address, std::span<const
   Rig rig;
   rig.Device.Variant = 3;
   rig.Device.PacketReportId = 5;
-  test::FakeHidDevice& device = rig.Controller.Add({test::FAKE_VID, test::FAKE_PID, 1}, {0, 0, 0, 0, FEATURE_PACKET_SIZE});
+  test::FakeHidDevice& device =
+      rig.Controller.Add({test::FAKE_VID, test::FAKE_PID, 1}, {0, 0, 0, 0, FEATURE_PACKET_SIZE});
   std::vector<std::uint8_t> request;
   device.OnSetFeature = [&request](std::span<const std::uint8_t> packet) {
     request.assign(packet.begin(), packet.end());
@@ -82,7 +83,8 @@ void FuzzV2Reply(std::uint8_t flags, std::uint16_t address, std::span<const std:
   device.OnWrite = [&](std::span<const std::uint8_t> packet) {
     std::vector<std::uint8_t> data(reply.begin(), reply.end());
     if ((flags & 2) != 0 && !data.empty()) data[0] = packet[V2_COMMAND_AT];
-    if ((flags & 4) != 0 && data.size() == V2_REPLY_DATA_SIZE) data.back() = BootPacketSum(std::span(data).first(data.size() - 1));
+    if ((flags & 4) != 0 && data.size() == V2_REPLY_DATA_SIZE)
+      data.back() = BootPacketSum(std::span(data).first(data.size() - 1));
     return test::FakeHidDevice::Reply{V2_REPORT_ID, std::move(data)};
   };
   BootloaderVariant2 bootloader(rig.Session);

@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SimDeviceDescription description;
   // Ids and usages mostly near the real ones, so that every check is reached.
   description.Attributes = {static_cast<std::uint16_t>(data[0] & 1 ? R36_VID : U16(data, size, 1)),
-                     static_cast<std::uint16_t>(data[0] & 2 ? R36_PID : U16(data, size, 3)), U16(data, size, 5)};
+                            static_cast<std::uint16_t>(data[0] & 2 ? R36_PID : U16(data, size, 3)), U16(data, size, 5)};
   const std::uint16_t usage = data[0] & 4 ? R36_USAGE : (data[0] & 8 ? 0xFE08 : U16(data, size, 7));
   description.Caps = {usage, usage, static_cast<std::uint16_t>(data[0] & 16 ? 64 : data[9]),
-               static_cast<std::uint16_t>(data[0] & 16 ? 64 : data[10]), static_cast<std::uint16_t>(data[11])};
+                      static_cast<std::uint16_t>(data[0] & 16 ? 64 : data[10]), static_cast<std::uint16_t>(data[11])};
   description.InputIds = {data[12]};
   description.OutputIds = {data[13]};
   description.FeatureIds = {data[14]};

@@ -1,5 +1,6 @@
 #!/bin/bash
-# Sets up a fresh Debian machine (as root), builds r36plus and runs every test. Two builds:
+# Sets up a fresh Debian machine (as root), checks that the C++ files follow .clang-format,
+# builds r36plus and runs every test. Two builds:
 # the programs with their desktop and command-line tests (g++), and, with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the core tests and the fuzz targets,
 # which then each run for a short while. The Debian package is built, checked with
@@ -12,6 +13,8 @@ stamp() { echo "== $1 (at ${SECONDS}s)"; }
 
 bash scripts/install-deps.sh
 
+stamp "format"
+bash scripts/check-format.sh
 stamp "build"
 bash scripts/build.sh build -DR36_CORE_TESTS=OFF
 stamp "build with sanitizers: core tests and fuzz targets"

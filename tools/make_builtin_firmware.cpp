@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     name = args[2];
     if (!ReadBinary(image, args[3])) return 1;
   } else if (!(args.size() == 2 && args[1] == "none")) {
-    std::cerr << "usage: make_builtin_firmware OUT.cpp placeholder NAME IDENTITY VERSION SUM | binary NAME FILE | none\n";
+    std::cerr
+        << "usage: make_builtin_firmware OUT.cpp placeholder NAME IDENTITY VERSION SUM | binary NAME FILE | none\n";
     return 2;
   }
   std::ofstream out(args[0]);

@@ -57,8 +57,7 @@ void DevicePages::PopupDeviceMenu() {
     TClassDevice* device = devices_.DeviceAt(i);
     if (device->IsAvailable(true)) items.push_back({.Caption = device->DisplayName(), .Tag = i});
   }
-  const int chosen =
-      screen_.PopupAtControl(*screen_.Skin(), *screen_.Controls().DeviceSelect, std::move(items), false);
+  const int chosen = screen_.PopupAtControl(*screen_.Skin(), *screen_.Controls().DeviceSelect, std::move(items), false);
   if (chosen >= 0 && !SelectDevice(chosen, false)) NextDevice();
 }
 
@@ -67,7 +66,8 @@ void DevicePages::RebuildPageButtons() {
   if (main == nullptr) return;
   const MainControls& controls = screen_.Controls();
   TClassDevice* device = devices_.CurrentDeviceObject();
-  const int pages = device != nullptr ? std::min<int>(static_cast<int>(device->PageTable().size()), PAGE_BUTTON_COUNT) : 0;
+  const int pages =
+      device != nullptr ? std::min<int>(static_cast<int>(device->PageTable().size()), PAGE_BUTTON_COUNT) : 0;
   for (TSkinButton* button : controls.PageButtons) {
     const bool mark = button->DrawWhenHidden;
     button->DrawWhenHidden = true;
@@ -129,8 +129,8 @@ void DevicePages::RefreshDeviceInfo() {
   main.SetButtonText(*controls.DeviceCaption, name);
   main.SetButtonText(*controls.DeviceSelect, name);
   main.SetTextColor(*controls.DeviceSelect, usable ? WHITE : RED, true);
-  main.SetButtonText(*controls.FirmwareVersion, std::u16string(setup_.Options.AppDemoMode ? u"DEMO-SW" : u"SW") + u": " +
-                                          Utf8ToUtf16(setup_.ProgramVersion) + u"\nFW: " + firmware);
+  main.SetButtonText(*controls.FirmwareVersion, std::u16string(setup_.Options.AppDemoMode ? u"DEMO-SW" : u"SW") +
+                                                    u": " + Utf8ToUtf16(setup_.ProgramVersion) + u"\nFW: " + firmware);
   main.SetButtonText(*controls.HardwareVersion, u"FW: " + firmware);
   main.SetTextColor(*controls.HardwareVersion, usable ? WHITE : RED, true);
   for (TSkinButton* control : {controls.NextDevice, controls.PreviousDevice, controls.DeviceSelect})
@@ -138,7 +138,8 @@ void DevicePages::RefreshDeviceInfo() {
   main.SetButtonEnabled(*controls.LightSync, device != nullptr && device->SupportsLightSync());
   firmware_.RefreshUpdateControls();
   if (device != nullptr) main.SetPicture(*controls.DeviceImage, setup_.SkinsFolder, device->DeviceImageFile());
-  main.SetButtonText(*controls.NotSupportCaption, usable ? std::u16string() : GetText(TEXT_UNSUPPORTED_FIRMWARE_DETECTED));
+  main.SetButtonText(*controls.NotSupportCaption,
+                     usable ? std::u16string() : GetText(TEXT_UNSUPPORTED_FIRMWARE_DETECTED));
 }
 
 }  // namespace r36

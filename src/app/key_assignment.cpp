@@ -14,7 +14,6 @@ namespace r36 {
 
 namespace {
 
-
 DeviceCapabilities CapabilitiesOf(TClassDevice* device) {
   if (device == nullptr) return {};
   return {device->IsMouse(), device->HasDpi(), device->HasReportRate(), device->HasShift(), device->HasWheelMode()};
@@ -62,7 +61,9 @@ KeyAssignment::KeyAssignment(ShellPlatform& platform, DeviceTable& devices, Main
                              const MainWindowSetup& setup, std::function<void(bool)> modalNotify)
     : platform_(platform), devices_(devices), screen_(screen), keyNames_(platform.SystemKeyNameSource()) {
   if (DialogDesktop* desktop = platform_.SetupDialogDesktop()) {
-    SetupDialogSetup dialog{setup.SkinsFolder, setup.ConfigFolder, std::move(modalNotify),
+    SetupDialogSetup dialog{setup.SkinsFolder,
+                            setup.ConfigFolder,
+                            std::move(modalNotify),
                             [this](const std::u16string& text) { platform_.ShowPlainMessage(text); },
                             [this](const std::string& skinFile, const std::u16string& text) {
                               return platform_.ShowMessageBox(skinFile, text, {}, {});

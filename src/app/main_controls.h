@@ -12,7 +12,7 @@ namespace r36 {
 
 inline constexpr int PAGE_BUTTON_COUNT = 4;
 inline constexpr std::array<std::string_view, PAGE_BUTTON_COUNT> PAGE_BUTTON_NAMES = {"Page1", "Page2", "Page3",
-                                                                                 "Page4"};
+                                                                                      "Page4"};
 
 struct MainControls {
   TSkinButton* PagePos = nullptr;

@@ -58,13 +58,12 @@ constexpr ControlStyle MAIN_STYLES[] = {
     {"Web", ALIGN_LEFT, 14, {0x808080, 0xC0C0C0, 0x0000FF, 0x808080}, false, false, true},
 };
 
-constexpr ControlStyle LANGUAGE_STYLE{"Language", ALIGN_CENTER, 10, {0x808080, 0xC0C0C0, 0x0000FF, 0x808080},
-                                      false, false, false};
+constexpr ControlStyle LANGUAGE_STYLE{"Language", ALIGN_CENTER, 10,   {0x808080, 0xC0C0C0, 0x0000FF, 0x808080},
+                                      false,      false,        false};
 constexpr ControlStyle PROFILE_SELECT_STYLE{"Profile Select", ALIGN_CENTER, 14, MENU_COLORS, false, true, false};
-constexpr ControlStyle PROFILE_MANAGEMENT_STYLE{"Profile Management", ALIGN_LEFT, 10, MENU_COLORS, false, false,
-                                                true};
-constexpr ControlStyle AUTO_SWITCH_STYLE{"Profile Management Enable", ALIGN_LEFT, 10,
-                                         {0x808080, 0xC0C0C0, 0xFFFFFF, 0x4B4B4B}, false, false, true};
+constexpr ControlStyle PROFILE_MANAGEMENT_STYLE{"Profile Management", ALIGN_LEFT, 10, MENU_COLORS, false, false, true};
+constexpr ControlStyle AUTO_SWITCH_STYLE{
+    "Profile Management Enable", ALIGN_LEFT, 10, {0x808080, 0xC0C0C0, 0xFFFFFF, 0x4B4B4B}, false, false, true};
 constexpr ControlStyle PAGE_STYLE{"", ALIGN_CENTER, 14, BUTTON_COLORS, false, false, false};
 
 void Style(TSkin& skin, const ControlStyle& style, std::string_view name = {}) {
@@ -126,7 +125,8 @@ Status MainScreen::Build(SkinEventHandler handler) {
     host_.processEvents();
     TClassDevice* device = devices_.DeviceAt(i);
     // The device has said what is wrong with its page.
-    if (device->CreatePages(setup_.SkinsFolder, pagePos_.X, pagePos_.Y) == 0) return Error{"the device pages could not be built"};
+    if (device->CreatePages(setup_.SkinsFolder, pagePos_.X, pagePos_.Y) == 0)
+      return Error{"the device pages could not be built"};
     for (TSkin* page : device->Pages)
       if (page != nullptr) platform_.AttachPage(*page);
   }
@@ -183,8 +183,8 @@ void MainScreen::RedrawAll() {
 void MainScreen::ApplyCaptions() {
   if (!skin_) return;
   for (const CaptionText& caption : MAIN_CAPTIONS) skin_->SetButtonText(caption.Name, GetText(caption.TextId));
-  skin_->SetButtonText(*controls_.ProgramVersion, (setup_.Options.AppDemoMode ? u"DEMO" : u"") +
-                                                      std::u16string(u"\n") + Utf8ToUtf16(setup_.ProgramVersion));
+  skin_->SetButtonText(*controls_.ProgramVersion, (setup_.Options.AppDemoMode ? u"DEMO" : u"") + std::u16string(u"\n") +
+                                                      Utf8ToUtf16(setup_.ProgramVersion));
 }
 
 int MainScreen::PopupAtControl(TSkin& skin, std::string_view control, std::vector<PopupItem> items, bool beside) {
@@ -232,8 +232,7 @@ void MainScreen::ApplyLanguageFont() {
   platform_.SetSkinFontName(fontName_);
   const std::uint8_t charset = languages_.Current()->DefaultCharset;
   if (skin_) skin_->SetSkinFont(fontName_, charset, true);
-  for (int i = 0; i < devices_.DeviceCount(); ++i)
-    devices_.DeviceAt(i)->SetPageFont(Utf8ToUtf16(fontName_), charset);
+  for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->SetPageFont(Utf8ToUtf16(fontName_), charset);
 }
 
 // The table's own font when one of its two font rows names an installed font, else the

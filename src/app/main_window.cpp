@@ -7,8 +7,8 @@
 #include "app/dialogs/light_sync_dialog.h"
 #include "app/dialogs/profile_manager_dialog.h"
 #include "base/utf.h"
-#include "skin/dialog_result.h"
 #include "device/profile_data.h"
+#include "skin/dialog_result.h"
 #include "text/main_settings.h"
 #include "text/text_ids.h"
 
@@ -17,8 +17,7 @@ namespace r36 {
 namespace {
 
 // The files of the shell that a configuration wipe deletes besides the devices' own.
-constexpr const char* SHELL_FILES[] = {MAIN_SETTINGS_FILE, "lightSyncData.bin", "customDefineColor.txt",
-                                       "macro.kiv"};
+constexpr const char* SHELL_FILES[] = {MAIN_SETTINGS_FILE, "lightSyncData.bin", "customDefineColor.txt", "macro.kiv"};
 
 constexpr int FOREGROUND_CHECKS = 101;
 constexpr std::uint32_t FOREGROUND_CHECK_MS = 10;
@@ -124,8 +123,8 @@ bool TForm1::Construct(std::vector<std::unique_ptr<TClassDevice>> devices) {
     if (!alive.expired()) MainDispatch(skin, button);
   };
   if (Status built = screen_.Build(dispatch); !built) {
-    platform_.ShowPlainMessage(Utf8ToUtf16("Application Init Fail!!\n" + built.ErrorText() +
-                                           "\nSkins folder: " + setup_.SkinsFolder));
+    platform_.ShowPlainMessage(
+        Utf8ToUtf16("Application Init Fail!!\n" + built.ErrorText() + "\nSkins folder: " + setup_.SkinsFolder));
     host_.terminate();
     return false;
   }
@@ -174,7 +173,8 @@ void TForm1::FormDestroy() {
 
 void TForm1::DeleteConfiguration() {
   std::error_code ignored;
-  for (const char* name : SHELL_FILES) std::filesystem::remove(std::filesystem::path(setup_.ConfigFolder) / name, ignored);
+  for (const char* name : SHELL_FILES)
+    std::filesystem::remove(std::filesystem::path(setup_.ConfigFolder) / name, ignored);
   for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->DeleteSettingsFiles();
   // Succeeds only when nothing else is left in the folder.
   std::filesystem::remove(setup_.ConfigFolder, ignored);

@@ -44,8 +44,7 @@ class TFormProfileManager;
 
 class TForm1 : public MainWindowServices {
  public:
-  TForm1(Host& host, HidController& controller, ShellPlatform& platform, Languages& languages,
-         MainWindowSetup setup);
+  TForm1(Host& host, HidController& controller, ShellPlatform& platform, Languages& languages, MainWindowSetup setup);
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;

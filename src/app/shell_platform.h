@@ -28,7 +28,7 @@ struct TextEntryRequest {
 
 struct ProfileFileRequest {
   bool Save = false;
-  std::string Extension;      // ".R36"
+  std::string Extension;       // ".R36"
   std::u16string Description;  // "R36 Profile"
   std::u16string FileName;     // suggested name when saving
   std::filesystem::path Folder;

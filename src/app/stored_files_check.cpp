@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "device/light_sync_settings.h"
 #include "base/binary_file.h"
 #include "base/ini_file.h"
+#include "device/light_sync_settings.h"
 #include "device/profile_store.h"
 #include "macro/macro_files.h"
 #include "text/main_settings.h"
@@ -79,9 +79,12 @@ std::vector<StoredFileCheck> CheckStoredFiles(const std::filesystem::path& confi
 
 const char* StoredFileStateName(StoredFileState state) {
   switch (state) {
-    case StoredFileState::VALID: return "valid";
-    case StoredFileState::MISSING: return "missing";
-    default: return "damaged";
+    case StoredFileState::VALID:
+      return "valid";
+    case StoredFileState::MISSING:
+      return "missing";
+    default:
+      return "damaged";
   }
 }
 

@@ -83,7 +83,8 @@ std::vector<PopupItem> TrayProfiles::ProfileMenuItems() {
 void TrayProfiles::RefreshProfileMenu() {
   if (screen_.Skin() == nullptr) return;
   TClassDevice* device = devices_.CurrentDeviceObject();
-  screen_.Skin()->SetButtonText(*screen_.Controls().ProfileSelect, ProfileName(device != nullptr ? device->CurrentProfile : 0));
+  screen_.Skin()->SetButtonText(*screen_.Controls().ProfileSelect,
+                                ProfileName(device != nullptr ? device->CurrentProfile : 0));
   RefreshAutoSwitchControl();
 }
 

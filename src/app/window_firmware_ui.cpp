@@ -1,8 +1,8 @@
 #include "app/window_firmware_ui.h"
 
 #include "base/utf.h"
-#include "skin/dialog_result.h"
 #include "firmware/pending_updates.h"
+#include "skin/dialog_result.h"
 #include "text/text_ids.h"
 
 namespace r36 {

@@ -114,9 +114,9 @@ const std::vector<AssignmentMenuItem>& AssignmentMenu() {
 const AssignmentMenuItem* FindMenuItem(std::string_view name) { return FindIn(AssignmentMenu(), name); }
 
 bool MenuItemVisible(const AssignmentMenuItem& item, const DeviceCapabilities& device) {
-  static constexpr std::array<std::string_view, 8> MOUSE_ITEMS = {
-      "MouseBtnLeft", "MouseBtnRight", "MouseBtnMid", "MouseBtnLDBClick",
-      "MouseBtnRepeat", "MouseBtn4B", "MouseBtn5F", "FireButton"};
+  static constexpr std::array<std::string_view, 8> MOUSE_ITEMS = {"MouseBtnLeft",     "MouseBtnRight",  "MouseBtnMid",
+                                                                  "MouseBtnLDBClick", "MouseBtnRepeat", "MouseBtn4B",
+                                                                  "MouseBtn5F",       "FireButton"};
   static constexpr std::array<std::string_view, 3> WHEEL_ITEMS = {"WheelMode", "Delete", "ScreenShot"};
   const bool mouse = device.IsMouse;
   if (item.Name == "Dpi") return mouse && device.HasDpi;

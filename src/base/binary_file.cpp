@@ -67,8 +67,7 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& pat
   if (::fstat(fd.Get(), &st) != 0) return SystemError(path, "cannot read");
   if (!S_ISREG(st.st_mode)) return Error{path.string() + " is not a regular file"};
   if (static_cast<std::uint64_t>(st.st_size) > maxSize)
-    return Error{path.string() + " is " + std::to_string(st.st_size) + " bytes, more than " +
-                 std::to_string(maxSize)};
+    return Error{path.string() + " is " + std::to_string(st.st_size) + " bytes, more than " + std::to_string(maxSize)};
   // The buffer fits the file as it is, with one byte more so that a file that grew
   // meanwhile is noticed; it grows up to one byte more than allowed. A buffer of the
   // limit's size would be cleared in full for every small file.

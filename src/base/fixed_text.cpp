@@ -12,8 +12,7 @@ std::u16string_view CutToFixedText(std::u16string_view text, std::size_t maxChar
   return text.substr(0, length);
 }
 
-void PutFixedText(std::span<std::uint8_t> image, std::size_t offset, std::size_t maxChars,
-                  std::u16string_view text) {
+void PutFixedText(std::span<std::uint8_t> image, std::size_t offset, std::size_t maxChars, std::u16string_view text) {
   CheckImageRange(image.size(), offset, 2 * (maxChars + 1));
   const std::u16string_view stored = CutToFixedText(text, maxChars);
   for (std::size_t i = 0; i <= maxChars; ++i)

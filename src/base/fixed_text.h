@@ -12,8 +12,7 @@ namespace r36 {
 
 // Writes `text` cut to maxChars units (a surrogate pair is never split) into the buffer
 // of maxChars + 1 units at `offset`.
-void PutFixedText(std::span<std::uint8_t> image, std::size_t offset, std::size_t maxChars,
-                  std::u16string_view text);
+void PutFixedText(std::span<std::uint8_t> image, std::size_t offset, std::size_t maxChars, std::u16string_view text);
 
 // Reads the buffer of maxChars + 1 units at `offset` up to its first zero unit. A buffer
 // without any zero (damaged data) yields its first maxChars units.

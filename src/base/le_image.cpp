@@ -7,8 +7,7 @@ namespace r36 {
 
 void CheckImageRange(std::size_t size, std::size_t offset, std::size_t length) {
   if (offset > size || length > size - offset) {
-    std::fprintf(stderr, "image access out of range: offset %zu, length %zu, image size %zu\n",
-                 offset, length, size);
+    std::fprintf(stderr, "image access out of range: offset %zu, length %zu, image size %zu\n", offset, length, size);
     std::abort();
   }
 }
@@ -35,22 +34,14 @@ std::uint8_t GetU8(std::span<const std::uint8_t> image, std::size_t offset) {
 std::uint16_t GetU16(std::span<const std::uint8_t> image, std::size_t offset) {
   return static_cast<std::uint16_t>(GetLe(image, offset, 2));
 }
-std::uint32_t GetU32(std::span<const std::uint8_t> image, std::size_t offset) {
-  return GetLe(image, offset, 4);
-}
+std::uint32_t GetU32(std::span<const std::uint8_t> image, std::size_t offset) { return GetLe(image, offset, 4); }
 std::int32_t GetI32(std::span<const std::uint8_t> image, std::size_t offset) {
   return static_cast<std::int32_t>(GetLe(image, offset, 4));
 }
 
-void PutU8(std::span<std::uint8_t> image, std::size_t offset, std::uint8_t value) {
-  PutLe(image, offset, 1, value);
-}
-void PutU16(std::span<std::uint8_t> image, std::size_t offset, std::uint16_t value) {
-  PutLe(image, offset, 2, value);
-}
-void PutU32(std::span<std::uint8_t> image, std::size_t offset, std::uint32_t value) {
-  PutLe(image, offset, 4, value);
-}
+void PutU8(std::span<std::uint8_t> image, std::size_t offset, std::uint8_t value) { PutLe(image, offset, 1, value); }
+void PutU16(std::span<std::uint8_t> image, std::size_t offset, std::uint16_t value) { PutLe(image, offset, 2, value); }
+void PutU32(std::span<std::uint8_t> image, std::size_t offset, std::uint32_t value) { PutLe(image, offset, 4, value); }
 void PutI32(std::span<std::uint8_t> image, std::size_t offset, std::int32_t value) {
   PutLe(image, offset, 4, static_cast<std::uint32_t>(value));
 }

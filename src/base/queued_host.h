@@ -19,9 +19,7 @@ class QueuedHost : public Host {
     return queue_.StartTimer(NowMs(), intervalMs, std::move(fn));
   }
   void stopTimer(TimerId id) override { queue_.StopTimer(id); }
-  WatchId watchFd(int fd, std::function<void()> onReadable) override {
-    return queue_.Watch(fd, std::move(onReadable));
-  }
+  WatchId watchFd(int fd, std::function<void()> onReadable) override { return queue_.Watch(fd, std::move(onReadable)); }
   void unwatchFd(WatchId id) override { queue_.Unwatch(id); }
 
  protected:

@@ -14,7 +14,8 @@ WaitResult WaitUntil(Host& host, const std::function<bool()>& done, std::uint32_
 }
 
 void WaitWithMessages(Host& host, std::uint32_t ms) {
-  WaitUntil(host, [] { return false; }, ms);
+  WaitUntil(
+      host, [] { return false; }, ms);
 }
 
 }  // namespace r36

@@ -1,8 +1,8 @@
 #include "cli/device_command.h"
 
+#include <unistd.h>
 #include <csignal>
 #include <iostream>
-#include <unistd.h>
 
 #include "base/text_helpers.h"
 #include "base/utf.h"
@@ -94,12 +94,18 @@ int Devices(const CliContext& context, DeviceSession& session) {
     json.BeginObject().Key("devices").BeginArray();
     if (present)
       json.BeginObject()
-          .Key("name").String(keyboard.DisplayName())
-          .Key("vendor").Number(ids.VendorId)
-          .Key("product").Number(ids.ProductId)
-          .Key("firmware").String(FirmwareText(keyboard.FirmwareVersion))
-          .Key("usable").Bool(keyboard.Usable)
-          .Key("bootloader").Bool(bootloader)
+          .Key("name")
+          .String(keyboard.DisplayName())
+          .Key("vendor")
+          .Number(ids.VendorId)
+          .Key("product")
+          .Number(ids.ProductId)
+          .Key("firmware")
+          .String(FirmwareText(keyboard.FirmwareVersion))
+          .Key("usable")
+          .Bool(keyboard.Usable)
+          .Key("bootloader")
+          .Bool(bootloader)
           .EndObject();
     std::cout << json.EndArray().EndObject().Text() << "\n";
   } else if (!present) {
@@ -137,9 +143,12 @@ int Info(const CliContext& context, DeviceSession& session) {
   if (context.Json) {
     JsonWriter json;
     json.BeginObject()
-        .Key("firmware").String(FirmwareText(keyboard.FirmwareVersion))
-        .Key("activeProfile").Number(active + 1)
-        .Key("gmode").Bool(gmode);
+        .Key("firmware")
+        .String(FirmwareText(keyboard.FirmwareVersion))
+        .Key("activeProfile")
+        .Number(active + 1)
+        .Key("gmode")
+        .Bool(gmode);
     PrintLabels(context, keyboard, active, &json);
     std::cout << json.EndObject().Text() << "\n";
   } else {
@@ -214,9 +223,12 @@ int ResetProfile(DeviceSession& session) {
 
 std::string ReportText(std::span<const std::uint8_t> data) {
   switch (data.empty() ? 0 : data[0]) {
-    case SYNC: return std::string("settings changed: G mode ") + (data[1] != 0 ? "on" : "off");
-    case R36_REPORT_DATA_CHANGED: return "stored data changed";
-    default: return {};
+    case SYNC:
+      return std::string("settings changed: G mode ") + (data[1] != 0 ? "on" : "off");
+    case R36_REPORT_DATA_CHANGED:
+      return "stored data changed";
+    default:
+      return {};
   }
 }
 
@@ -224,8 +236,8 @@ std::string ReportText(std::span<const std::uint8_t> data) {
 void VirtualInput(DeviceSession& session, const std::string& line) {
   if (line == "quit") {
     g_stop = 1;
-  } else if (!line.empty() && !ApplyVirtualInput(session.Simulation(), *session.VirtualDevice(),
-                                                  session.VirtualKeyboard(), line)) {
+  } else if (!line.empty() &&
+             !ApplyVirtualInput(session.Simulation(), *session.VirtualDevice(), session.VirtualKeyboard(), line)) {
     std::cerr << "r36ctl: watch: unknown input '" << line << "'\n";
   }
 }
@@ -300,7 +312,8 @@ int RunDeviceCommand(const CliContext& context, std::string_view command, std::s
     return EXIT_OK;
   }
   const bool takesArguments = command == "apply" || command == "gmode";
-  if (!takesArguments && !args.empty()) return Fail(std::string(command) + ": unexpected argument '" + std::string(args[0]) + "'");
+  if (!takesArguments && !args.empty())
+    return Fail(std::string(command) + ": unexpected argument '" + std::string(args[0]) + "'");
   auto session = DeviceSession::Open(context);
   if (!session) return Fail(session.ErrorText());
   DeviceSession& s = *session.Value();

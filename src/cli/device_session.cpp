@@ -89,11 +89,14 @@ FirmwareUpdater& DeviceSession::Updater(FirmwareUpdateWindow& ui) {
   return *updater_;
 }
 
-std::vector<HidNodeInfo> DeviceSession::Nodes() const { return hidraw_ ? hidraw_->Nodes() : std::vector<HidNodeInfo>(); }
+std::vector<HidNodeInfo> DeviceSession::Nodes() const {
+  return hidraw_ ? hidraw_->Nodes() : std::vector<HidNodeInfo>();
+}
 
 bool DeviceSession::Connect() {
   controller_->DeviceChange();
-  WaitUntil(host_, [this] { return keyboard_->Refreshed; }, SETTLE_MS);
+  WaitUntil(
+      host_, [this] { return keyboard_->Refreshed; }, SETTLE_MS);
   return keyboard_->IsAlive();
 }
 
@@ -104,7 +107,9 @@ Status DeviceSession::Close() {
   return virtual_->SaveState(stateFile_);
 }
 
-void DeviceSession::ShowErrorMessage(const std::u16string& text) { std::cerr << "r36ctl: " << Utf16ToUtf8(text) << "\n"; }
+void DeviceSession::ShowErrorMessage(const std::u16string& text) {
+  std::cerr << "r36ctl: " << Utf16ToUtf8(text) << "\n";
+}
 
 void DeviceSession::SetUiEnabled(bool enabled) { uiDisableDepth_ += enabled ? -1 : 1; }
 

@@ -38,18 +38,25 @@ int Check(const CliContext& context, DeviceSession& session) {
   session.Connect();
   TClassDeviceR36& keyboard = session.Keyboard();
   const UpdateNeed need = FirmwareUpdateNeed(keyboard);
-  const bool pending = need == UpdateNeed::OUTDATED || need == UpdateNeed::UNUSABLE || need == UpdateNeed::BOOTLOADER_MODE;
+  const bool pending =
+      need == UpdateNeed::OUTDATED || need == UpdateNeed::UNUSABLE || need == UpdateNeed::BOOTLOADER_MODE;
   if (context.Json) {
     JsonWriter json;
     json.BeginObject().Key("devices").BeginArray();
     if (keyboard.IsAlive())
       json.BeginObject()
-          .Key("name").String(keyboard.DisplayName())
-          .Key("firmware").String(VersionOrNone(keyboard.FirmwareVersion))
-          .Key("builtin").String(VersionOrNone(keyboard.BuiltInFirmwareVersion))
-          .Key("builtinFile").String(keyboard.BuiltInFirmwareName)
-          .Key("pending").Bool(pending)
-          .Key("reason").String(UpdateNeedText(need))
+          .Key("name")
+          .String(keyboard.DisplayName())
+          .Key("firmware")
+          .String(VersionOrNone(keyboard.FirmwareVersion))
+          .Key("builtin")
+          .String(VersionOrNone(keyboard.BuiltInFirmwareVersion))
+          .Key("builtinFile")
+          .String(keyboard.BuiltInFirmwareName)
+          .Key("pending")
+          .Bool(pending)
+          .Key("reason")
+          .String(UpdateNeedText(need))
           .EndObject();
     std::cout << json.EndArray().EndObject().Text() << "\n";
   } else if (!keyboard.IsAlive()) {
@@ -112,7 +119,8 @@ int Flash(DeviceSession& session, const FlashArguments& arguments) {
   const bool cameBack = result == UPDATE_FLASHED && window.LastStatus() == TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL &&
                         keyboard.IsAlive() && keyboard.FirmwareVersion == updater.ImageVersion();
   if (cameBack) {
-    std::cout << Utf16ToUtf8(keyboard.DisplayName()) << "  firmware " << VersionOrNone(keyboard.FirmwareVersion) << "\n";
+    std::cout << Utf16ToUtf8(keyboard.DisplayName()) << "  firmware " << VersionOrNone(keyboard.FirmwareVersion)
+              << "\n";
   } else if (result == UPDATE_FLASHED) {
     std::cerr << "r36ctl: the firmware update did not complete; the keyboard runs firmware "
               << VersionOrNone(keyboard.FirmwareVersion) << "\n";

@@ -62,7 +62,8 @@ bool Offered(std::string_view name) {
 
 Status AssignMenuItem(KeyAssignmentRecord& record, std::string_view name) {
   const AssignmentMenuItem* item = FindMenuItem(name);
-  if (item == nullptr || item->Entry < 0) return Refused("unknown function '" + std::string(name) + "' (see 'r36ctl key --help')");
+  if (item == nullptr || item->Entry < 0)
+    return Refused("unknown function '" + std::string(name) + "' (see 'r36ctl key --help')");
   if (!Offered(name)) return Refused("'" + std::string(name) + "' is not offered for this keyboard");
   if (SetupModeOfItem(name) || item->Entry == CATALOGUE_LAUNCH_PROGRAM || item->Entry == CATALOGUE_SEND_STRING)
     return Refused("'" + std::string(name) + "' needs its details: use launch:, text:, combo:, fire-key: or macro:");
@@ -79,7 +80,8 @@ Status AssignCombination(KeyAssignmentRecord& record, std::string_view descripti
     for (std::size_t i = 0; i < MODIFIERS.size(); ++i) {
       const std::string_view modifier = MODIFIERS[i];
       const bool last = description == modifier;
-      if (last || (description.starts_with(modifier) && description.size() > modifier.size() && description[modifier.size()] == '+')) {
+      if (last || (description.starts_with(modifier) && description.size() > modifier.size() &&
+                   description[modifier.size()] == '+')) {
         choices.Modifiers[i] = anyModifier = true;
         description.remove_prefix(last ? description.size() : modifier.size() + 1);
         more = !last;
@@ -104,10 +106,14 @@ Status AssignMouseFire(KeyAssignmentRecord& record, std::string_view description
   MouseFireChoices choices;
   if (!SplitSpeedTimes(description, button, choices.Speed, choices.Times))
     return Refused("fire-mouse needs BUTTON:SPEED:TIMES with SPEED 1-255 and TIMES 0-255");
-  if (button == "left") choices.Button = MOUSE_LEFT;
-  else if (button == "right") choices.Button = MOUSE_RIGHT;
-  else if (button == "middle") choices.Button = MOUSE_MIDDLE;
-  else return Refused("fire-mouse: the button is left, right or middle");
+  if (button == "left")
+    choices.Button = MOUSE_LEFT;
+  else if (button == "right")
+    choices.Button = MOUSE_RIGHT;
+  else if (button == "middle")
+    choices.Button = MOUSE_MIDDLE;
+  else
+    return Refused("fire-mouse: the button is left, right or middle");
   KeyAssignmentRecord work = SetupWorkRecord(&record, SetupMode::MOUSE_FIRE, CATALOGUE_MOUSE_FIRE);
   if (!BuildMouseFire(work, choices)) return Refused("fire-mouse was refused");
   record = work;
@@ -167,12 +173,18 @@ Status AssignFunctionArgument(ProfileData& profile, int button, std::string_view
     profile = changed;
     return {};
   }
-  if (kind.empty()) status = AssignMenuItem(record, argument);
-  else if (kind == "combo") status = AssignCombination(record, value, keyNames);
-  else if (kind == "fire-mouse") status = AssignMouseFire(record, value);
-  else if (kind == "fire-key") status = AssignKeyFire(record, value, keyNames);
-  else if (kind == "macro") status = AssignMacro(record, value, macros, repeat, keyNames);
-  else return Refused("unknown kind of function '" + std::string(kind) + ":'");
+  if (kind.empty())
+    status = AssignMenuItem(record, argument);
+  else if (kind == "combo")
+    status = AssignCombination(record, value, keyNames);
+  else if (kind == "fire-mouse")
+    status = AssignMouseFire(record, value);
+  else if (kind == "fire-key")
+    status = AssignKeyFire(record, value, keyNames);
+  else if (kind == "macro")
+    status = AssignMacro(record, value, macros, repeat, keyNames);
+  else
+    return Refused("unknown kind of function '" + std::string(kind) + ":'");
   if (status.Ok()) profile.SetKeyRecord(button, record);
   return status;
 }

@@ -75,16 +75,26 @@ Result<KeyOptions> ParseOptions(std::span<const std::string_view> args) {
 
 const char* KindName(FunctionKind kind) {
   switch (kind) {
-    case KIND_MOUSE: return "mouse";
-    case KIND_MOUSE_FIRE: return "mouse fire";
-    case KIND_COMBINATION: return "key combination";
-    case KIND_KEY_FIRE: return "key fire";
-    case KIND_MULTIMEDIA: return "multimedia";
-    case KIND_EDITING: return "editing";
-    case KIND_SYSTEM: return "system";
-    case KIND_MACRO: return "macro";
-    case KIND_DEVICE_FUNCTION: return "device function";
-    default: return "unknown";
+    case KIND_MOUSE:
+      return "mouse";
+    case KIND_MOUSE_FIRE:
+      return "mouse fire";
+    case KIND_COMBINATION:
+      return "key combination";
+    case KIND_KEY_FIRE:
+      return "key fire";
+    case KIND_MULTIMEDIA:
+      return "multimedia";
+    case KIND_EDITING:
+      return "editing";
+    case KIND_SYSTEM:
+      return "system";
+    case KIND_MACRO:
+      return "macro";
+    case KIND_DEVICE_FUNCTION:
+      return "device function";
+    default:
+      return "unknown";
   }
 }
 
@@ -102,7 +112,8 @@ std::optional<std::pair<int, int>> FireSetting(const KeyAssignmentRecord& record
 }
 
 std::string FireText(int speed, int times) {
-  return ", speed " + std::to_string(speed) + ", " + (times == 0 ? std::string("while held") : std::to_string(times) + " times");
+  return ", speed " + std::to_string(speed) + ", " +
+         (times == 0 ? std::string("while held") : std::to_string(times) + " times");
 }
 
 int Show(const CliContext& context, const KeyOptions& options) {
@@ -147,7 +158,8 @@ int Assign(const CliContext& context, const KeyOptions& options) {
   if (!store) return UsageError(store.ErrorText());
   const int index = options.Profile.value_or(store.Value().ActiveProfile);
   ProfileData& profile = store.Value().Profiles[static_cast<std::size_t>(index)];
-  const Status assigned = AssignFunctionArgument(profile, *button - 1, options.Words[1], context.Keys, macros, options.Repeat);
+  const Status assigned =
+      AssignFunctionArgument(profile, *button - 1, options.Words[1], context.Keys, macros, options.Repeat);
   if (!assigned.Ok()) return UsageError("key assign: " + assigned.ErrorText());
   const Status saved = store.Value().SaveProfiles(index);
   if (!saved.Ok()) return UsageError(saved.ErrorText());
@@ -162,12 +174,14 @@ int RunKeyCommand(const CliContext& context, std::span<const std::string_view> a
   const auto options = ParseOptions(args.subspan(1));
   if (!options) return UsageError("key " + std::string(args[0]) + ": " + options.ErrorText());
   if (args[0] == "show") {
-    if (!options.Value().Words.empty()) return UsageError("key show: unexpected argument '" + std::string(options.Value().Words[0]) + "'");
+    if (!options.Value().Words.empty())
+      return UsageError("key show: unexpected argument '" + std::string(options.Value().Words[0]) + "'");
     return Show(context, options.Value());
   }
   if (args[0] == "assign") return Assign(context, options.Value());
   if (args[0] == "functions") {
-    if (!options.Value().Words.empty()) return UsageError("key functions: unexpected argument '" + std::string(options.Value().Words[0]) + "'");
+    if (!options.Value().Words.empty())
+      return UsageError("key functions: unexpected argument '" + std::string(options.Value().Words[0]) + "'");
     for (const std::string_view name : AssignableFunctionNames()) std::cout << name << "\n";
     return EXIT_OK;
   }

@@ -71,7 +71,12 @@ int List(const CliContext& context, const MacroStore& store) {
   for (int i = 0; i < store.Count(); ++i) {
     const KeyAssignmentRecord& record = store.Slot(i);
     if (context.Json)
-      json.BeginObject().Key("name").String(record.Name()).Key("events").Number(record.Function().EventCount()).EndObject();
+      json.BeginObject()
+          .Key("name")
+          .String(record.Name())
+          .Key("events")
+          .Number(record.Function().EventCount())
+          .EndObject();
     else
       std::cout << Utf16ToUtf8(record.Name()) << "  (" << int(record.Function().EventCount()) << " events)\n";
   }

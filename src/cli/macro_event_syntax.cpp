@@ -57,10 +57,13 @@ Result<std::vector<std::uint16_t>> ParseMacroEvent(std::string_view text, const 
 std::string MacroEventText(const MacroEventItem& item) {
   const std::string text = Utf16ToUtf8(item.Text);
   switch (item.Kind()) {
-    case EventKind::PAUSE: return text;  // already "N ms"
+    case EventKind::PAUSE:
+      return text;  // already "N ms"
     case EventKind::KEY_PRESS:
-    case EventKind::MOUSE_PRESS: return text + " down";
-    default: return text + " up";
+    case EventKind::MOUSE_PRESS:
+      return text + " down";
+    default:
+      return text + " up";
   }
 }
 

@@ -48,11 +48,16 @@ int List(const CliContext& context) {
     for (int i = 0; i < PROFILE_COUNT; ++i) {
       const ProfileData& p = store.Profiles[static_cast<std::size_t>(i)];
       json.BeginObject()
-          .Key("number").Number(i + 1)
-          .Key("name").String(p.Name())
-          .Key("program").String(p.ProgramPath())
-          .Key("autoswitch").Bool(store.AutoSwitchEnabled(i))
-          .Key("active").Bool(i == store.ActiveProfile)
+          .Key("number")
+          .Number(i + 1)
+          .Key("name")
+          .String(p.Name())
+          .Key("program")
+          .String(p.ProgramPath())
+          .Key("autoswitch")
+          .Bool(store.AutoSwitchEnabled(i))
+          .Key("active")
+          .Bool(i == store.ActiveProfile)
           .EndObject();
     }
     std::cout << json.EndArray().EndObject().Text() << "\n";
@@ -63,8 +68,8 @@ int List(const CliContext& context) {
     const ProfileData& p = store.Profiles[static_cast<std::size_t>(i)];
     std::string name = Text(p.Name());
     std::cout << (i == store.ActiveProfile ? " * " : "   ") << i + 1 << "   " << name
-              << std::string(name.size() < 22 ? 22 - name.size() : 1, ' ') << (store.AutoSwitchEnabled(i) ? "on    " : "off   ")
-              << Text(p.ProgramPath()) << "\n";
+              << std::string(name.size() < 22 ? 22 - name.size() : 1, ' ')
+              << (store.AutoSwitchEnabled(i) ? "on    " : "off   ") << Text(p.ProgramPath()) << "\n";
   }
   return EXIT_OK;
 }
@@ -84,7 +89,8 @@ int Show(const CliContext& context, int index) {
   }
   std::cout << "Profile " << index + 1 << ": " << Text(p.Name()) << (index == store.ActiveProfile ? " (active)" : "")
             << "\n";
-  for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) std::cout << "  P" << b + 1 << "  " << Text(Label(p, b, context)) << "\n";
+  for (int b = 0; b < MACRO_BUTTON_COUNT; ++b)
+    std::cout << "  P" << b + 1 << "  " << Text(Label(p, b, context)) << "\n";
   std::cout << "  G mode: " << (p.GMode() ? "on (Windows key locked)" : "off") << "\n";
   if (p.HasProgramPath()) std::cout << "  Linked program: " << Text(p.ProgramPath()) << "\n";
   return EXIT_OK;
@@ -154,7 +160,8 @@ int Active(const CliContext& context, std::span<const std::string_view> args) {
 }
 
 int NeedArguments(std::string_view command, std::size_t count, std::size_t wanted) {
-  if (count < wanted) return UsageError("profile " + std::string(command) + ": missing arguments (try 'r36ctl profile --help')");
+  if (count < wanted)
+    return UsageError("profile " + std::string(command) + ": missing arguments (try 'r36ctl profile --help')");
   if (count > wanted) return UsageError("profile " + std::string(command) + ": too many arguments");
   return EXIT_OK;
 }
@@ -182,7 +189,9 @@ int RunProfileCommand(const CliContext& context, std::span<const std::string_vie
     return UsageError("profile: unknown command '" + std::string(command) + "' (try 'r36ctl profile --help')");
   if (const int rc = NeedArguments(command, rest.size(), shape->Arguments)) return rc;
   const auto index = ParseProfileNumber(rest[0]);
-  if (!index) return UsageError("profile " + std::string(command) + ": '" + std::string(rest[0]) + "' is not a profile number 1-5");
+  if (!index)
+    return UsageError("profile " + std::string(command) + ": '" + std::string(rest[0]) +
+                      "' is not a profile number 1-5");
 
   if (command == "show") return Show(context, *index);
   if (command == "export") return Export(context, *index, std::filesystem::path(rest[1]));
@@ -196,12 +205,14 @@ int RunProfileCommand(const CliContext& context, std::span<const std::string_vie
   if (command == "rename") {
     const std::u16string name = Utf8ToUtf16(rest[1]);
     if (name.empty()) return UsageError("profile rename: the name is empty");
-    if (name.size() > PROFILE_NAME_MAX_CHARS) return UsageError("profile rename: the name is longer than 20 characters");
+    if (name.size() > PROFILE_NAME_MAX_CHARS)
+      return UsageError("profile rename: the name is longer than 20 characters");
     return ChangeProfile(context, *index, [&](ProfileStore&, ProfileData& p) { p.SetName(name); });
   }
   if (command == "link") {
-    const std::u16string path =
-        rest[1].empty() ? std::u16string() : Utf8ToUtf16(std::filesystem::absolute(std::filesystem::path(rest[1])).string());
+    const std::u16string path = rest[1].empty()
+                                    ? std::u16string()
+                                    : Utf8ToUtf16(std::filesystem::absolute(std::filesystem::path(rest[1])).string());
     if (path.size() > 520) return UsageError("profile link: the path is longer than 520 characters");
     return ChangeProfile(context, *index, [&](ProfileStore&, ProfileData& p) { p.SetProgramPath(path); });
   }

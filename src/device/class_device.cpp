@@ -54,9 +54,7 @@ TClassDevice::~TClassDevice() {
 
 void TClassDevice::OnDisconnected() {}
 void TClassDevice::OnConnected() {}
-bool TClassDevice::OnInputReport(std::uint8_t, std::span<const std::uint8_t>) {
-  return false;
-}
+bool TClassDevice::OnInputReport(std::uint8_t, std::span<const std::uint8_t>) { return false; }
 
 void TClassDevice::LoadBuiltInFirmware() {
   BuiltInFirmwareVersion = -1;
@@ -65,25 +63,13 @@ void TClassDevice::LoadBuiltInFirmware() {
   BuiltInFirmwareSize = 0;
 }
 
-std::uint8_t TClassDevice::BootEnterReportId() {
-  return 0;
-}
-std::uint8_t TClassDevice::BootPacketReportId() {
-  return 0;
-}
-std::uint8_t TClassDevice::TickReportId() {
-  return 0;
-}
-bool TClassDevice::IsMyDevice(HidDevice&) {
-  return false;
-}
-int TClassDevice::FilterProfileIndex(int index) {
-  return index;
-}
+std::uint8_t TClassDevice::BootEnterReportId() { return 0; }
+std::uint8_t TClassDevice::BootPacketReportId() { return 0; }
+std::uint8_t TClassDevice::TickReportId() { return 0; }
+bool TClassDevice::IsMyDevice(HidDevice&) { return false; }
+int TClassDevice::FilterProfileIndex(int index) { return index; }
 void TClassDevice::OnProfileSelected(int) {}
-int TClassDevice::FilterPageIndex(int index) {
-  return index;
-}
+int TClassDevice::FilterPageIndex(int index) { return index; }
 void TClassDevice::OnPageShown(int) {}
 
 void TClassDevice::OnWindowShown(bool) {
@@ -97,18 +83,10 @@ void TClassDevice::ApplySettings(bool confirm) {
 }
 
 void TClassDevice::RestoreDefaults() {}
-bool TClassDevice::IsPathFree(const std::filesystem::path&) {
-  return true;
-}
-bool TClassDevice::ImportExportProfile(bool, int, const std::filesystem::path&) {
-  return false;
-}
-std::optional<KeyAssignmentRecord> TClassDevice::KeyRecord(int, int) {
-  return std::nullopt;
-}
-bool TClassDevice::SetKeyRecord(int, int, const KeyAssignmentRecord&) {
-  return false;
-}
+bool TClassDevice::IsPathFree(const std::filesystem::path&) { return true; }
+bool TClassDevice::ImportExportProfile(bool, int, const std::filesystem::path&) { return false; }
+std::optional<KeyAssignmentRecord> TClassDevice::KeyRecord(int, int) { return std::nullopt; }
+bool TClassDevice::SetKeyRecord(int, int, const KeyAssignmentRecord&) { return false; }
 
 std::optional<ButtonTextSpan> TClassDevice::LaunchPath(int, int* buttonOut, int) {
   if (buttonOut != nullptr) *buttonOut = -1;
@@ -120,12 +98,8 @@ std::optional<ButtonTextSpan> TClassDevice::SendText(int, int* buttonOut, int) {
   return std::nullopt;
 }
 
-ProfileData* TClassDevice::ProfileRecord(int) {
-  return nullptr;
-}
-std::span<const PageTabEntry> TClassDevice::PageTable() {
-  return BASE_PAGE_TABLE;
-}
+ProfileData* TClassDevice::ProfileRecord(int) { return nullptr; }
+std::span<const PageTabEntry> TClassDevice::PageTable() { return BASE_PAGE_TABLE; }
 
 int TClassDevice::MatchProgram(int profile, std::u16string_view programPath) {
   if (!HasProgramPath(profile)) return -1;
@@ -159,38 +133,20 @@ void TClassDevice::ApplyLanguage() {}
 void TClassDevice::OnExternalNotify() {}
 void TClassDevice::ApplyLightSyncFrame(const LightSyncSettings*, int, int) {}
 void TClassDevice::Slot32() {}
-bool TClassDevice::SupportsLightSync() {
-  return true;
-}
-bool TClassDevice::IsMouse() {
-  return true;
-}
-bool TClassDevice::HasDpi() {
-  return true;
-}
-bool TClassDevice::HasReportRate() {
-  return true;
-}
-bool TClassDevice::HasShift() {
-  return false;
-}
-bool TClassDevice::HasWheelMode() {
-  return false;
-}
-std::u16string TClassDevice::FirmwareFileCaption() {
-  return u"Hex file";
-}
+bool TClassDevice::SupportsLightSync() { return true; }
+bool TClassDevice::IsMouse() { return true; }
+bool TClassDevice::HasDpi() { return true; }
+bool TClassDevice::HasReportRate() { return true; }
+bool TClassDevice::HasShift() { return false; }
+bool TClassDevice::HasWheelMode() { return false; }
+std::u16string TClassDevice::FirmwareFileCaption() { return u"Hex file"; }
 
 bool TClassDevice::IsSupportedId(std::uint16_t vendorId, std::uint16_t productId) {
   return vendorId == VendorId && productId == ProductId;
 }
 
-bool TClassDevice::WantsRawInput() {
-  return false;
-}
-std::uint8_t TClassDevice::RawInputReportId() {
-  return 0;
-}
+bool TClassDevice::WantsRawInput() { return false; }
+std::uint8_t TClassDevice::RawInputReportId() { return 0; }
 
 // --- Profiles and pages ------------------------------------------------------------------
 
@@ -212,9 +168,7 @@ void TClassDevice::ShowPage(int index) {
   OnPageShown(index);
 }
 
-void TClassDevice::DestroyPages() {
-  Pages.Clear();
-}
+void TClassDevice::DestroyPages() { Pages.Clear(); }
 
 int TClassDevice::PageTabId(int index) {
   const std::span<const PageTabEntry> table = PageTable();
@@ -230,9 +184,7 @@ int TClassDevice::PageCaptionId(int index) {
 
 // --- Presence ----------------------------------------------------------------------------
 
-bool TClassDevice::IsAlive() const {
-  return IsHidAlive(Device);
-}
+bool TClassDevice::IsAlive() const { return IsHidAlive(Device); }
 
 bool TClassDevice::IsAvailable(bool requireInitialised) const {
   const bool updateRunning = window_.FirmwareUpdateRunning();
@@ -242,8 +194,6 @@ bool TClassDevice::IsAvailable(bool requireInitialised) const {
   return true;
 }
 
-bool TClassDevice::UnderFlashing() const {
-  return window_.FirmwareUpdateTarget() == this && window_.FlashingRuns();
-}
+bool TClassDevice::UnderFlashing() const { return window_.FirmwareUpdateTarget() == this && window_.FlashingRuns(); }
 
 }  // namespace r36

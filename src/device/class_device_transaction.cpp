@@ -44,16 +44,15 @@ class FeatureBuffer {
 
 }  // namespace
 
-bool TClassDevice::StillCurrent(int generation) const {
-  return Generation == generation && IsAlive();
-}
+bool TClassDevice::StillCurrent(int generation) const { return Generation == generation && IsAlive(); }
 
 bool TClassDevice::Pace(int generation) {
   // The wait lasts only what is left of the pacing time since the last transfer, so the
   // next transfer goes out as soon as it may.
   const std::uint32_t since = host_.tickMs() - LastIoTick;
   if (since < TRANSFER_PACING_MS)
-    WaitUntil(host_, [&] { return !StillCurrent(generation); }, TRANSFER_PACING_MS - since);
+    WaitUntil(
+        host_, [&] { return !StillCurrent(generation); }, TRANSFER_PACING_MS - since);
   return !host_.terminating() && StillCurrent(generation);
 }
 
@@ -149,9 +148,7 @@ bool TClassDevice::RunTransaction(std::uint8_t command, std::uint16_t address, s
   return Generation == generation && LastReplyCommand == command;
 }
 
-bool TClassDevice::FeatureAccessAllowed() const {
-  return Usable && !UnderFlashing() && IsAlive();
-}
+bool TClassDevice::FeatureAccessAllowed() const { return Usable && !UnderFlashing() && IsAlive(); }
 
 bool TClassDevice::GetFeatureReport(std::uint8_t reportId, std::span<std::uint8_t> buffer) {
   if (buffer.empty() || !FeatureAccessAllowed()) return false;

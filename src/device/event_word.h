@@ -54,7 +54,8 @@ constexpr std::uint16_t EventFromUsage(std::uint16_t usage, bool release) {
 
 // The usage code of a keyboard or consumer-control event.
 constexpr std::uint16_t UsageFromEvent(std::uint16_t event) {
-  return static_cast<std::uint16_t>((event & 0x0FFF) | (DeviceOf(event) == EventDevice::CONSUMER ? CONSUMER_USAGE_BIT : 0));
+  return static_cast<std::uint16_t>((event & 0x0FFF) |
+                                    (DeviceOf(event) == EventDevice::CONSUMER ? CONSUMER_USAGE_BIT : 0));
 }
 
 constexpr std::uint16_t MouseEvent(std::uint8_t mask, bool release) {

@@ -53,7 +53,9 @@ struct KeyAssignmentRecord {
   bool ComboModifier(enum ComboModifier which) const { return Bytes[42 + which] != 0; }
   void SetComboModifier(enum ComboModifier which, bool value) { Bytes[42 + which] = value ? 1 : 0; }
 
-  FunctionView Function() { return FunctionView(std::span(Bytes).subspan<KEY_RECORD_HEADER_SIZE, FUNCTION_ENTRY_SIZE>()); }
+  FunctionView Function() {
+    return FunctionView(std::span(Bytes).subspan<KEY_RECORD_HEADER_SIZE, FUNCTION_ENTRY_SIZE>());
+  }
   ConstFunctionView Function() const {
     return ConstFunctionView(std::span(Bytes).subspan<KEY_RECORD_HEADER_SIZE, FUNCTION_ENTRY_SIZE>());
   }

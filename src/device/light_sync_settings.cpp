@@ -52,7 +52,8 @@ Result<LightSyncSettings> ParseLightSync(std::span<const std::uint8_t> bytes, co
 LightSyncLoad LoadLightSync(const std::filesystem::path& configFolder) {
   const std::filesystem::path path = configFolder / LIGHT_SYNC_FILE;
   auto bytes = ReadFixedFile(path, LIGHT_SYNC_FILE_SIZE);
-  auto settings = bytes ? ParseLightSync(bytes.Value(), path.string()) : Result<LightSyncSettings>(Error{bytes.ErrorText()});
+  auto settings =
+      bytes ? ParseLightSync(bytes.Value(), path.string()) : Result<LightSyncSettings>(Error{bytes.ErrorText()});
   if (settings) return {settings.Value(), {}, {}};
   LightSyncLoad load{DefaultLightSyncSettings(), Error{settings.ErrorText()}, {}};
   std::error_code ec;

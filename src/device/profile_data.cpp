@@ -43,9 +43,7 @@ ProfileData ProfileData::Default(int index) {
   return profile;
 }
 
-std::u16string ProfileData::Name() const {
-  return GetFixedText(Bytes, PROFILE_NAME_OFFSET, PROFILE_NAME_MAX_CHARS);
-}
+std::u16string ProfileData::Name() const { return GetFixedText(Bytes, PROFILE_NAME_OFFSET, PROFILE_NAME_MAX_CHARS); }
 
 void ProfileData::SetName(std::u16string_view name) {
   PutFixedText(Bytes, PROFILE_NAME_OFFSET, PROFILE_NAME_MAX_CHARS, name);
@@ -59,9 +57,7 @@ void ProfileData::SetProgramPath(std::u16string_view path) {
   PutFixedText(Bytes, PROFILE_PATH_OFFSET, PROFILE_PATH_MAX_CHARS, path);
 }
 
-bool ProfileData::HasProgramPath() const {
-  return GetU16(Bytes, PROFILE_PATH_OFFSET) != 0;
-}
+bool ProfileData::HasProgramPath() const { return GetU16(Bytes, PROFILE_PATH_OFFSET) != 0; }
 
 KeyAssignmentRecord ProfileData::KeyRecord(int button) const {
   KeyAssignmentRecord record;
@@ -155,39 +151,25 @@ void ProfileData::SetSettingsBytes(std::span<const std::uint8_t, SETTINGS_BYTE_C
   SealSettingsHeader(SettingsBytes());
 }
 
-bool ProfileData::GMode() const {
-  return Bytes[PROFILE_SETTINGS_OFFSET] != 0;
-}
+bool ProfileData::GMode() const { return Bytes[PROFILE_SETTINGS_OFFSET] != 0; }
 
 void ProfileData::SetGMode(bool locked) {
   Bytes[PROFILE_SETTINGS_OFFSET] = locked ? 1 : 0;
   SealSettingsHeader(SettingsBytes());
 }
 
-std::int32_t ProfileData::ReservedA() const {
-  return GetI32(Bytes, PROFILE_RESERVED_A_OFFSET);
-}
-void ProfileData::SetReservedA(std::int32_t value) {
-  PutI32(Bytes, PROFILE_RESERVED_A_OFFSET, value);
-}
-std::int32_t ProfileData::ReservedB() const {
-  return GetI32(Bytes, PROFILE_RESERVED_B_OFFSET);
-}
-void ProfileData::SetReservedB(std::int32_t value) {
-  PutI32(Bytes, PROFILE_RESERVED_B_OFFSET, value);
-}
+std::int32_t ProfileData::ReservedA() const { return GetI32(Bytes, PROFILE_RESERVED_A_OFFSET); }
+void ProfileData::SetReservedA(std::int32_t value) { PutI32(Bytes, PROFILE_RESERVED_A_OFFSET, value); }
+std::int32_t ProfileData::ReservedB() const { return GetI32(Bytes, PROFILE_RESERVED_B_OFFSET); }
+void ProfileData::SetReservedB(std::int32_t value) { PutI32(Bytes, PROFILE_RESERVED_B_OFFSET, value); }
 
-std::uint16_t ProfileData::StoredChecksum() const {
-  return GetU16(Bytes, PROFILE_CHECKSUM_OFFSET);
-}
+std::uint16_t ProfileData::StoredChecksum() const { return GetU16(Bytes, PROFILE_CHECKSUM_OFFSET); }
 
 std::uint16_t ProfileData::ComputedChecksum() const {
   return Checksum16(std::span(Bytes).first<PROFILE_CHECKSUM_OFFSET>(), PROFILE_CHECKSUM_START);
 }
 
-void ProfileData::SealChecksum() {
-  PutU16(Bytes, PROFILE_CHECKSUM_OFFSET, ComputedChecksum());
-}
+void ProfileData::SealChecksum() { PutU16(Bytes, PROFILE_CHECKSUM_OFFSET, ComputedChecksum()); }
 
 void ProfileData::RebuildImagesAndChecksums() {
   SealSettingsHeader(SettingsBytes());

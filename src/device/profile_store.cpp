@@ -17,9 +17,7 @@ namespace {
 constexpr std::string_view SECTION = "Setting";
 constexpr std::string_view ACTIVE_PROFILE_KEY = "ActiveProfile";
 
-bool IsProfileIndex(int index) {
-  return index >= 0 && index < PROFILE_COUNT;
-}
+bool IsProfileIndex(int index) { return index >= 0 && index < PROFILE_COUNT; }
 
 // A decimal integer naming a profile, nothing else ("02" counts, "0x2" and "2.0" do not).
 std::optional<int> ParseProfileIndex(std::string_view text) {

@@ -15,9 +15,7 @@ constexpr std::array<std::uint8_t, SETTINGS_BYTE_COUNT> DEFAULT_SETTINGS = {
 
 }  // namespace
 
-void SealSettingsHeader(SettingsSpan header) {
-  SealChecksum16(header, KEYBOARD_CHECKSUM_START);
-}
+void SealSettingsHeader(SettingsSpan header) { SealChecksum16(header, KEYBOARD_CHECKSUM_START); }
 
 bool SettingsHeaderChecksumValid(ConstSettingsSpan header) {
   return HasValidChecksum16(header, KEYBOARD_CHECKSUM_START);
@@ -28,9 +26,7 @@ void SettingsHeader::SetGMode(bool locked) {
   Seal();
 }
 
-std::uint16_t SettingsHeader::StoredChecksum() const {
-  return GetU16(Bytes, SETTINGS_BYTE_COUNT);
-}
+std::uint16_t SettingsHeader::StoredChecksum() const { return GetU16(Bytes, SETTINGS_BYTE_COUNT); }
 
 SettingsHeader DefaultSettingsHeader() {
   SettingsHeader header;

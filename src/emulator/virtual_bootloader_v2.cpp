@@ -75,7 +75,9 @@ V2ReplyBytes VirtualBootloaderV2::Setup(std::span<const std::uint8_t> report) {
   const std::span<const std::uint8_t> data = report.subspan(V2_PARAMETERS_AT + 1);
   switch (report[V2_PARAMETERS_AT]) {
     case V2_SET_LOCK: {
-      const auto is = [&data](const std::array<std::uint8_t, 2>& key) { return data[0] == key[0] && data[1] == key[1]; };
+      const auto is = [&data](const std::array<std::uint8_t, 2>& key) {
+        return data[0] == key[0] && data[1] == key[1];
+      };
       if (!is(V2_UNLOCK_KEY) && !is(V2_LOCK_KEY)) return Reply(V2_SETUP, BOOT_INIT_FAILED);
       unlocked_ = is(V2_UNLOCK_KEY);
       return Reply(V2_SETUP, BOOT_OK);

@@ -92,7 +92,8 @@ FeaturePacketBytes VirtualFeatureBootloader::Handle(std::span<const std::uint8_t
   if (length > FEATURE_MAX_DATA) return Reply(request, BOOT_UNKNOWN_COMMAND, {});
   const std::span<const std::uint8_t> data = request.subspan(BOOT_DATA_AT, length);
   const bool readable = address + length <= flash_.size();
-  const std::span<const std::uint8_t> content = readable ? std::span<const std::uint8_t>(&flash_[address], length) : data;
+  const std::span<const std::uint8_t> content =
+      readable ? std::span<const std::uint8_t>(&flash_[address], length) : data;
 
   switch (command) {
     case BL_INIT:

@@ -22,8 +22,8 @@ class VirtualFeatureBootloader {
  public:
   // A flash that holds a program of `version` filling the whole program range, with a valid
   // header naming `identity`; with version 0 the program range holds no valid program.
-  VirtualFeatureBootloader(int variant, const std::string& identity, std::uint16_t version,
-                           std::uint8_t enterReportId, std::uint8_t packetReportId);
+  VirtualFeatureBootloader(int variant, const std::string& identity, std::uint16_t version, std::uint8_t enterReportId,
+                           std::uint8_t packetReportId);
 
   // An unlock report (8 bytes, id enterReportId) or a packet (135 bytes, id packetReportId).
   // False when refused.

@@ -103,8 +103,6 @@ VirtualR36Reply VirtualR36::DataChangedReport() const {
   return report;
 }
 
-void VirtualR36::FactoryReset() {
-  memory_ = FactoryMemory();
-}
+void VirtualR36::FactoryReset() { memory_ = FactoryMemory(); }
 
 }  // namespace r36

@@ -59,8 +59,8 @@ void Bootloader::FlashWithAttempts(const FlashSteps& steps) {
 bool Bootloader::WaitForRestart(int generation, std::uint32_t phaseMs, const std::function<bool()>& bootGone) {
   TClassDevice& target = session_.target;
   const auto reEnumerated = [&target, generation] { return target.IsAlive() && target.Generation != generation; };
-  const WaitResult left =
-      WaitUntil(session_.host, [&] { return bootGone() && (!target.IsAlive() || reEnumerated()); }, phaseMs);
+  const WaitResult left = WaitUntil(
+      session_.host, [&] { return bootGone() && (!target.IsAlive() || reEnumerated()); }, phaseMs);
   if (left != WaitResult::DONE) return false;
   return WaitUntil(session_.host, reEnumerated, phaseMs) == WaitResult::DONE;
 }

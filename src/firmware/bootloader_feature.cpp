@@ -66,8 +66,7 @@ bool BootloaderFeature::DeviceAlive() const {
 
 // --- Packets -----------------------------------------------------------------------------
 
-int BootloaderFeature::SendBootPacket(std::uint8_t command, std::uint16_t address,
-                                      std::span<const std::uint8_t> data) {
+int BootloaderFeature::SendBootPacket(std::uint8_t command, std::uint16_t address, std::span<const std::uint8_t> data) {
   if (!DeviceAlive()) return BOOT_NO_REPLY;
   const std::size_t length = std::min(data.size(), FEATURE_MAX_DATA);
   FeaturePacket packet{};

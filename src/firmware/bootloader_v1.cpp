@@ -102,7 +102,8 @@ int BootloaderVariant1::SendBootPacket(std::uint8_t command, std::uint16_t addre
   extra[BOOT_COMMAND_AT] = EXTRA_PACKET_COMMAND;
   for (int i = 0; i < ExtraPackets && BootloaderAlive(); ++i) boot_->Write(extra);
 
-  WaitUntil(session_.host, [this] { return reply_.Arrived || !BootloaderAlive(); }, V1_REPLY_TIMEOUT_MS);
+  WaitUntil(
+      session_.host, [this] { return reply_.Arrived || !BootloaderAlive(); }, V1_REPLY_TIMEOUT_MS);
   if (!reply_.Arrived || !reply_.Valid || reply_.Command != command) return BOOT_NO_REPLY;
   return reply_.Status;
 }
@@ -114,13 +115,15 @@ void BootloaderVariant1::HandleReport(HidDevice& device, std::uint8_t reportId, 
   const std::uint8_t command = data[at(BOOT_COMMAND_AT)];
   const std::uint16_t address = GetU16(data, at(BOOT_ADDRESS_AT));
   const std::uint8_t length = data[at(BOOT_LENGTH_AT)];
-  const std::span<const std::uint8_t> payload = data.subspan(at(BOOT_DATA_AT), std::min<std::size_t>(length, V1_MAX_DATA));
+  const std::span<const std::uint8_t> payload =
+      data.subspan(at(BOOT_DATA_AT), std::min<std::size_t>(length, V1_MAX_DATA));
   reply_.Command = command;
   reply_.Status = data[at(BOOT_STATUS_AT)];
 
   const bool fits = length <= V1_MAX_DATA && address + length <= FLASH_IMAGE_SIZE;
   if (command == BL_WRITE && fits) std::copy(payload.begin(), payload.end(), writeEcho_.begin() + address);
-  if (command == BL_READ && fits && !calibrating_) std::copy(payload.begin(), payload.end(), readBack_.begin() + address);
+  if (command == BL_READ && fits && !calibrating_)
+    std::copy(payload.begin(), payload.end(), readBack_.begin() + address);
 
   const std::uint8_t sum = static_cast<std::uint8_t>(V1_REPORT_ID + BootPacketSum(data.first(V1_REPLY_DATA_SIZE - 1)));
   const bool checksumOk = sum == data[V1_REPLY_DATA_SIZE - 1];

@@ -63,7 +63,8 @@ bool BootloaderVariant2::EnterBootloader() {
   }
   waitingForBootloader_ = true;
   TakeBootloader();
-  WaitUntil(session_.host, [this] { return boot_ != nullptr; }, ENTER_TIMEOUT_MS);
+  WaitUntil(
+      session_.host, [this] { return boot_ != nullptr; }, ENTER_TIMEOUT_MS);
   waitingForBootloader_ = false;
   return boot_ != nullptr;
 }
@@ -108,7 +109,8 @@ int BootloaderVariant2::SendBootPacket(std::uint8_t command, std::span<const std
   reply_.reset();
   if (boot_->Write(packet) != static_cast<int>(V2_PACKET_SIZE)) return BOOT_NO_REPLY;
 
-  WaitUntil(session_.host, [this] { return reply_.has_value() || !BootloaderAlive(); }, V2_REPLY_TIMEOUT_MS);
+  WaitUntil(
+      session_.host, [this] { return reply_.has_value() || !BootloaderAlive(); }, V2_REPLY_TIMEOUT_MS);
   if (!reply_ || !reply_->ChecksumOk || reply_->Command != command) return BOOT_NO_REPLY;
   if (data != nullptr) *data = reply_->Data;
   return reply_->Status;

@@ -105,7 +105,8 @@ bool FirmwareUpdater::LoadImage(TClassDevice& device, const std::string& name, b
   int sum = -1;
   const std::string fileName = FirmwareFileNamePart(name);
   if (!device.ParseFirmwareFileName(fileName, version, sum)) {
-    return Refuse("the name " + fileName + " is not a release name of the form " + device.FirmwareFilePattern() + ".hex");
+    return Refuse("the name " + fileName + " is not a release name of the form " + device.FirmwareFilePattern() +
+                  ".hex");
   }
   if (sum != image_.FlashImageSum) {
     return Refuse("the image sums to " + HexWord(image_.FlashImageSum) + ", its name says " +
@@ -113,8 +114,8 @@ bool FirmwareUpdater::LoadImage(TClassDevice& device, const std::string& name, b
   }
   imageVersion_ = version;
   if (!CheckImage(device.BootloaderVariant(), device.FirmwareIdentity(), version, image_.FlashImage)) {
-    return Refuse("the image header does not name this device, version " + HexWord(static_cast<std::uint16_t>(version)) +
-                  " or its own sum");
+    return Refuse("the image header does not name this device, version " +
+                  HexWord(static_cast<std::uint16_t>(version)) + " or its own sum");
   }
   return true;
 }

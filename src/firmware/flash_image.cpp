@@ -6,9 +6,7 @@
 
 namespace r36 {
 
-void FlashImageState::ComputeSum() {
-  FlashImageSum = Checksum16(FlashImage, 0);
-}
+void FlashImageState::ComputeSum() { FlashImageSum = Checksum16(FlashImage, 0); }
 
 bool FlashImageState::Fail(int line, std::string what) {
   ImageValid = false;

@@ -8,7 +8,7 @@ constexpr std::uint16_t USAGE_TAB = 0x2B;
 constexpr std::uint16_t USAGE_FIRST_MODIFIER = 0xE0;
 constexpr std::uint16_t USAGE_LAST_MODIFIER = 0xE7;
 constexpr std::uint16_t CONSUMER_EVENT = 0x1000;
-constexpr std::uint8_t CTRL = 0x11;   // left and right
+constexpr std::uint8_t CTRL = 0x11;  // left and right
 constexpr std::uint8_t SHIFT = 0x22;
 constexpr std::uint8_t ALT_OR_GUI = 0xCC;
 

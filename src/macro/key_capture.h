@@ -27,7 +27,7 @@ struct CapturedKey {
 };
 
 struct CapturedButton {
-  std::uint16_t Event = 0;   // 0x2000 | mask pressed, 0x6000 | mask released
+  std::uint16_t Event = 0;    // 0x2000 | mask pressed, 0x6000 | mask released
   std::uint32_t DelayMs = 0;  // since the previous button change taken; 0 for the first
 };
 

@@ -27,9 +27,12 @@ std::u16string CombinationText(const KeyAssignmentRecord& record, const KeyNames
 
 std::u16string MouseButtonText(const KeyAssignmentRecord& record) {
   switch (ReadMouseFire(record).Button) {
-    case MOUSE_RIGHT: return GetText(TEXT_RB_CLICK);
-    case MOUSE_MIDDLE: return GetText(TEXT_MB_CLICK);
-    default: return GetText(TEXT_LB_CLICK);
+    case MOUSE_RIGHT:
+      return GetText(TEXT_RB_CLICK);
+    case MOUSE_MIDDLE:
+      return GetText(TEXT_MB_CLICK);
+    default:
+      return GetText(TEXT_LB_CLICK);
   }
 }
 
@@ -70,7 +73,8 @@ std::u16string ButtonLabel(const KeyAssignmentRecord& record, std::u16string_vie
       return AssignmentText(SetupMode::KEY_FIRE, record, keyNames);
     case KIND_MACRO:
       return AssignmentText(SetupMode::MACRO_CHOICE, record, keyNames);
-    default: break;
+    default:
+      break;
   }
   if (function.FunctionId() == TEXT_LAUNCH_PROGRAM)
     return launchPath.empty() ? GetText(TEXT_LAUNCH_PROGRAM) : std::u16string(FileNamePart(launchPath));

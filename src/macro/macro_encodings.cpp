@@ -24,9 +24,7 @@ std::uint16_t SpeedPause(int speed) {
   return PauseEvent(static_cast<std::uint16_t>(std::clamp(speed, FIRE_SPEED_MIN, FIRE_SPEED_MAX)));
 }
 
-std::uint8_t TimesByte(int times) {
-  return static_cast<std::uint8_t>(std::clamp(times, 0, FIRE_TIMES_MAX));
-}
+std::uint8_t TimesByte(int times) { return static_cast<std::uint8_t>(std::clamp(times, 0, FIRE_TIMES_MAX)); }
 
 // The four fire events around a press and its release.
 void SetFire(KeyAssignmentRecord& record, int catalogueIndex, std::uint16_t press, int speed, int times) {
@@ -54,9 +52,7 @@ void ReadKey(const KeyAssignmentRecord& record, int index, const KeyNames& keyNa
   text = std::move(name);
 }
 
-int ReadSpeed(const KeyAssignmentRecord& record) {
-  return std::max(FIRE_SPEED_MIN, record.Function().Event(1) & 0xFF);
-}
+int ReadSpeed(const KeyAssignmentRecord& record) { return std::max(FIRE_SPEED_MIN, record.Function().Event(1) & 0xFF); }
 
 }  // namespace
 

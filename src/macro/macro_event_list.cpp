@@ -13,13 +13,9 @@ namespace {
 constexpr int PAUSE_MIN_MS = 1;
 constexpr int PAUSE_MAX_MS = EVENT_PAUSE_MAX_MS;
 
-std::u16string AsciiToUtf16(const std::string& text) {
-  return std::u16string(text.begin(), text.end());
-}
+std::u16string AsciiToUtf16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-bool IsBlank(char16_t c) {
-  return c <= u' ';
-}
+bool IsBlank(char16_t c) { return c <= u' '; }
 
 std::u16string_view Trimmed(std::u16string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -62,9 +58,7 @@ MacroEventItem MouseItem(std::uint16_t event) {
 
 }  // namespace
 
-std::u16string PauseText(int ms) {
-  return AsciiToUtf16(std::to_string(ms) + " ms");
-}
+std::u16string PauseText(int ms) { return AsciiToUtf16(std::to_string(ms) + " ms"); }
 
 std::u16string MouseButtonText(std::uint8_t mask) {
   switch (mask) {
@@ -112,9 +106,7 @@ std::optional<MacroEventItem> ItemForEvent(std::uint16_t event, const KeyNames& 
   return std::nullopt;
 }
 
-const MacroEventItem& MacroEventList::Item(int index) const {
-  return items_.at(Index(index));
-}
+const MacroEventItem& MacroEventList::Item(int index) const { return items_.at(Index(index)); }
 
 std::vector<std::uint16_t> MacroEventList::Events() const {
   std::vector<std::uint16_t> events;
@@ -123,9 +115,7 @@ std::vector<std::uint16_t> MacroEventList::Events() const {
   return events;
 }
 
-void MacroEventList::SetCurrent(int index) {
-  current_ = IsValidIndex(index) ? index : -1;
-}
+void MacroEventList::SetCurrent(int index) { current_ = IsValidIndex(index) ? index : -1; }
 
 void MacroEventList::SetSelected(int index, bool selected) {
   if (IsValidIndex(index)) items_[Index(index)].Selected = selected;
@@ -165,9 +155,7 @@ int MacroEventList::InsertEvent(std::u16string text, std::uint16_t event, EventK
   return InsertItem({std::move(text), MakeEventTag(event, kind)}, at);
 }
 
-int MacroEventList::InsertPause(int ms, int at) {
-  return InsertItem(PauseItem(ms), at);
-}
+int MacroEventList::InsertPause(int ms, int at) { return InsertItem(PauseItem(ms), at); }
 
 int MacroEventList::InsertMouse(std::uint16_t event, int at) {
   if (!IsMouseButtonEvent(event)) return -1;

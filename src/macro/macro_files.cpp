@@ -22,9 +22,7 @@ std::string Hex16(std::uint16_t value) {
   return text;
 }
 
-std::size_t SlotOffset(int index) {
-  return STORE_SLOTS_OFFSET + KEY_RECORD_SIZE * static_cast<std::size_t>(index);
-}
+std::size_t SlotOffset(int index) { return STORE_SLOTS_OFFSET + KEY_RECORD_SIZE * static_cast<std::size_t>(index); }
 
 // Checks the size and the trailing checksum of a fixed image.
 Status CheckSealedImage(std::span<const std::uint8_t> image, std::size_t size, std::uint16_t start,

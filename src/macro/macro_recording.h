@@ -2,9 +2,9 @@
 // Recording into a macro's event list: each captured key or mouse-button change goes in at
 // the recording position (appended, or before a chosen item with the position moving on),
 // after the pause since the previous one of its kind when pauses are recorded, or a fixed
-// pause instead; the first event goes in without one. The list holds at most 125 events; the recording ends there. A key released
-// that went down before the recording started (the Enter that pressed START, say) is left
-// out, as a mouse button is.
+// pause instead; the first event goes in without one. The list holds at most 125 events; the recording ends there. A
+// key released that went down before the recording started (the Enter that pressed START, say) is left out, as a mouse
+// button is.
 
 #include <cstdint>
 #include <optional>

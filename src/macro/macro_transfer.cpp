@@ -30,13 +30,9 @@ bool IsMacroWithEvents(const KeyAssignmentRecord& record) {
   return function.Kind() == KIND_MACRO && function.EventCount() > 0;
 }
 
-Error StoreFull() {
-  return Error{"the macro store already holds " + std::to_string(MACRO_STORE_CAPACITY) + " macros"};
-}
+Error StoreFull() { return Error{"the macro store already holds " + std::to_string(MACRO_STORE_CAPACITY) + " macros"}; }
 
-std::string Quoted(std::u16string_view name) {
-  return "\"" + Utf16ToUtf8(name) + "\"";
-}
+std::string Quoted(std::u16string_view name) { return "\"" + Utf16ToUtf8(name) + "\""; }
 
 // Appends `record` under `name` with the record's header; the record takes the name.
 Status AddUnderName(KeyAssignmentRecord& record, std::u16string_view name, MacroStore& store,

@@ -9,7 +9,7 @@ namespace r36 {
 inline constexpr std::uint32_t MSG_CLOSE_REQUEST = 0x046F;   // WM_USER + 111, from a second start
 inline constexpr std::uint32_t MSG_PROFILE_SWITCH = 0x0470;  // WM_USER + 112, posted to itself
 inline constexpr std::uint32_t MSG_SHOW_REQUEST = 0x0471;    // WM_USER + 113, from a second start
-inline constexpr std::uint32_t MSG_HOST_ACTION = 0x0472;    // WM_USER + 114, a key asks for a host action
+inline constexpr std::uint32_t MSG_HOST_ACTION = 0x0472;     // WM_USER + 114, a key asks for a host action
 inline constexpr std::uint32_t MSG_WINDOW_MOVED = 0x04C8;    // WM_USER + 200, from the skin engine
 
 // lParam of requests between instances and of the move notification.

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
@@ -57,12 +57,18 @@ class TextField : public QLineEdit {
 
 std::uint8_t MaskOf(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton: return 0x01;
-    case Qt::RightButton: return 0x02;
-    case Qt::MiddleButton: return 0x04;
-    case Qt::BackButton: return 0x08;
-    case Qt::ForwardButton: return 0x10;
-    default: return 0;
+    case Qt::LeftButton:
+      return 0x01;
+    case Qt::RightButton:
+      return 0x02;
+    case Qt::MiddleButton:
+      return 0x04;
+    case Qt::BackButton:
+      return 0x08;
+    case Qt::ForwardButton:
+      return 0x10;
+    default:
+      return 0;
   }
 }
 
@@ -123,7 +129,8 @@ QLineEdit& DialogWindow::CreateField(const FieldDescription& kind, QWidget& pare
   field->setReadOnly(kind.Kind != FieldKind::NUMBER && kind.Kind != FieldKind::TEXT);
   if (kind.Kind == FieldKind::KEY_NAME || kind.Kind == FieldKind::NUMBER) field->setAlignment(Qt::AlignCenter);
   // The field takes every key, Tab too; a screen reader user is told the way out.
-  if (kind.Kind == FieldKind::KEY_NAME) field->setAccessibleDescription(QStringLiteral("Press a key to choose it; Ctrl+Tab moves on"));
+  if (kind.Kind == FieldKind::KEY_NAME)
+    field->setAccessibleDescription(QStringLiteral("Press a key to choose it; Ctrl+Tab moves on"));
   if (kind.Kind == FieldKind::NUMBER)
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
   if (kind.Kind == FieldKind::NUMBER || kind.Kind == FieldKind::TEXT) {

@@ -14,9 +14,7 @@ QString ToQString(const std::u16string& text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QFont MenuFont(const std::string& face) {
-  return QFont(QString::fromStdString(face), MENU_FONT_POINTS);
-}
+QFont MenuFont(const std::string& face) { return QFont(QString::fromStdString(face), MENU_FONT_POINTS); }
 
 void AddItems(QMenu& menu, const std::vector<PopupItem>& items, const std::string& windowFont, QStyle& style) {
   menu.setStyle(&style);

@@ -60,7 +60,8 @@ void QtHost::stopTimer(TimerId id) {
 WatchId QtHost::watchFd(int fd, std::function<void()> onReadable) {
   const WatchId id = nextId_++;
   auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &context_);
-  QObject::connect(notifier, &QSocketNotifier::activated, &context_, [callback = std::move(onReadable)] { callback(); });
+  QObject::connect(notifier, &QSocketNotifier::activated, &context_,
+                   [callback = std::move(onReadable)] { callback(); });
   watches_.emplace(id, notifier);
   return id;
 }

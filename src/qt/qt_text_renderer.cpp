@@ -58,7 +58,7 @@ class CaptionLayout {
     }
     layout_ = std::make_unique<QTextLayout>(caption, font_, &MetricsDevice());
     QTextOption option;
-    option.setWrapMode(!wrap ? QTextOption::NoWrap
+    option.setWrapMode(!wrap                              ? QTextOption::NoWrap
                        : (flags & TEXT_EDIT_CONTROL) != 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                                           : QTextOption::WordWrap);
     layout_->setTextOption(option);
@@ -94,9 +94,8 @@ QRect ToQRect(const SkinRect& rect) { return QRect(rect.Left, rect.Top, rect.Wid
 
 }  // namespace
 
-void QtTextRenderer::DrawText(Picture& target, const SkinRect& rect, const SkinRect& clip,
-                              std::u16string_view text, const TextFont& font, std::uint32_t color,
-                              unsigned flags) {
+void QtTextRenderer::DrawText(Picture& target, const SkinRect& rect, const SkinRect& clip, std::u16string_view text,
+                              const TextFont& font, std::uint32_t color, unsigned flags) {
   if (target.Empty() || text.empty()) return;
   const QRect allowed = ToQRect(clip) & QRect(0, 0, target.Width, target.Height);
   if (allowed.isEmpty()) return;

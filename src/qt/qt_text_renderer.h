@@ -10,8 +10,7 @@ class QtTextRenderer : public TextRenderer {
  public:
   void DrawText(Picture& target, const SkinRect& rect, const SkinRect& clip, std::u16string_view text,
                 const TextFont& font, std::uint32_t color, unsigned flags) override;
-  SkinRect MeasureText(const SkinRect& rect, std::u16string_view text, const TextFont& font,
-                       unsigned flags) override;
+  SkinRect MeasureText(const SkinRect& rect, std::u16string_view text, const TextFont& font, unsigned flags) override;
 };
 
 }  // namespace r36

@@ -18,9 +18,7 @@ namespace {
 constexpr std::string_view TITLE_CONTROL = "Caption Title";
 constexpr std::string_view SKIN_FILE_PREFIX = "skin_";
 
-QString ToQString(const std::u16string& text) {
-  return QString::fromStdU16String(text);
-}
+QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 QAccessible::Role QtRole(SkinRole role) {
   switch (role) {

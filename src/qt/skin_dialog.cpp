@@ -46,8 +46,7 @@ bool SkinDialog::BuildScreen(std::string_view skinFile, SkinEventHandler handler
   auto screen = LoadSkinScreen(std::filesystem::path(JoinSkinPath(context_.SkinsFolder, skinFile)));
   if (!screen) return false;
   SkinEnvironment environment{context_.TimerHost, this, context_.Text, std::move(handler)};
-  auto skin = TSkin::Create(std::move(screen.Value().File), std::move(screen.Value().Pictures),
-                            std::move(environment));
+  auto skin = TSkin::Create(std::move(screen.Value().File), std::move(screen.Value().Pictures), std::move(environment));
   if (!skin) return false;
   skin_ = std::move(skin).Value();
   skin_->SetSkinFont(context_.FontFace, context_.Charset, false);

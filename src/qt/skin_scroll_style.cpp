@@ -79,7 +79,7 @@ QRect SkinScrollStyle::subControlRect(ComplexControl control, const QStyleOption
 }
 
 QStyle::SubControl SkinScrollStyle::hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                                           const QPoint& at, const QWidget* widget) const {
+                                                          const QPoint& at, const QWidget* widget) const {
   const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
   if (control != CC_ScrollBar || slider == nullptr)
     return QProxyStyle::hitTestComplexControl(control, option, at, widget);
@@ -94,7 +94,8 @@ QStyle::SubControl SkinScrollStyle::hitTestComplexControl(ComplexControl control
 void SkinScrollStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                          const QWidget* widget) const {
   const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
-  if (control != CC_ScrollBar || slider == nullptr) return QProxyStyle::drawComplexControl(control, option, painter, widget);
+  if (control != CC_ScrollBar || slider == nullptr)
+    return QProxyStyle::drawComplexControl(control, option, painter, widget);
   const Bar bar = BarOf(*slider);
   painter->save();
   painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -45,7 +45,8 @@ SkinWidget::SkinWidget(QWidget* parent) : QWidget(parent) {
   // The window takes the keyboard by Tab only, so that a click on the skin leaves the focus
   // of an edit field where it is; skin windows inside it share its focus.
   setFocusPolicy(parent == nullptr ? Qt::TabFocus : Qt::NoFocus);
-  if (parent == nullptr && QCoreApplication::instance() != nullptr) QCoreApplication::instance()->installEventFilter(this);
+  if (parent == nullptr && QCoreApplication::instance() != nullptr)
+    QCoreApplication::instance()->installEventFilter(this);
   InstallSkinAccessibility();
 }
 
@@ -119,7 +120,8 @@ void SkinWidget::MoveWindow(int left, int top) { window()->move(left, top); }
 void SkinWidget::NotifyWindowMoved() {
   // The owner hears of the move after the mouse report that caused it is done.
   QMetaObject::invokeMethod(
-      this, [this] {
+      this,
+      [this] {
         if (movedHandler_) movedHandler_();
       },
       Qt::QueuedConnection);
@@ -127,9 +129,7 @@ void SkinWidget::NotifyWindowMoved() {
 
 bool SkinWidget::IsForeground() const { return isActiveWindow(); }
 
-bool SkinWidget::IsLeftButtonDown() const {
-  return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
-}
+bool SkinWidget::IsLeftButtonDown() const { return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0; }
 
 bool SkinWidget::IsPointerOnImage() const {
   const QPoint global = QCursor::pos();

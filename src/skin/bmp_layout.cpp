@@ -18,9 +18,7 @@ constexpr std::size_t INFO_HEADER_BYTES = 40;
 constexpr std::size_t MASKS_OFFSET = FILE_HEADER_BYTES + INFO_HEADER_BYTES;
 constexpr std::size_t MASKS_BYTES = 12;
 
-Error LayoutError(std::string_view name, const std::string& what) {
-  return Error{std::string(name) + ": " + what};
-}
+Error LayoutError(std::string_view name, const std::string& what) { return Error{std::string(name) + ": " + what}; }
 
 std::string Hex32(std::uint32_t value) {
   char text[16];
@@ -33,9 +31,7 @@ bool IsKnownHeaderSize(std::uint32_t size) {
   return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-bool IsKnownBitDepth(int bits) {
-  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
+bool IsKnownBitDepth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
 
 BmpChannel MakeChannel(std::uint32_t mask) {
   BmpChannel channel;

@@ -54,9 +54,7 @@ std::u16string Bounded(std::u16string name) {
 
 }  // namespace
 
-KeyNames::KeyNames(const SystemKeyNames* system) : system_(system) {
-  BuildUsageTables();
-}
+KeyNames::KeyNames(const SystemKeyNames* system) : system_(system) { BuildUsageTables(); }
 
 void KeyNames::BuildUsageTables() {
   for (int scanCode = 0; scanCode < SCAN_CODE_COUNT; ++scanCode) {

@@ -127,8 +127,6 @@ constexpr std::array<ScanCodeRow, SCAN_CODE_COUNT> SCAN_CODE_TABLE = BuildScanCo
 
 }  // namespace
 
-const std::array<ScanCodeRow, SCAN_CODE_COUNT>& ScanCodeTable() {
-  return SCAN_CODE_TABLE;
-}
+const std::array<ScanCodeRow, SCAN_CODE_COUNT>& ScanCodeTable() { return SCAN_CODE_TABLE; }
 
 }  // namespace r36

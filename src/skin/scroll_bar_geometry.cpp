@@ -32,8 +32,9 @@ std::array<SkinRect, 5> ScrollBarParts(int length, int thickness, bool vertical,
   int thumbLength = std::clamp(MulDiv(trackLength, range.Page, span), 0, trackLength);
   const int steps = range.Max - range.Page - range.Min + 1;
   int thumbStart = trackStart;
-  if (steps > 0) thumbStart += std::clamp(MulDiv(range.Position - range.Min, trackLength - thumbLength, steps), 0,
-                                          trackLength - thumbLength);
+  if (steps > 0)
+    thumbStart +=
+        std::clamp(MulDiv(range.Position - range.Min, trackLength - thumbLength, steps), 0, trackLength - thumbLength);
   if (range.Page <= 0 || span <= 0) thumbLength = 0;
   std::array<SkinRect, 5> parts;
   parts[FIRST_ARROW] = Span(vertical, thickness, 0, arrow);
@@ -54,10 +55,18 @@ ScrollPart ScrollBarHit(const std::array<SkinRect, 5>& parts, int length, int th
 SkinRect ScrollBarCell(ScrollPart part, bool vertical, ScrollLook look) {
   int column = 0;
   switch (part) {
-    case FIRST_ARROW: column = 0; break;
-    case SECOND_ARROW: column = 1; break;
-    case THUMB: column = 2; break;
-    default: column = 3; break;
+    case FIRST_ARROW:
+      column = 0;
+      break;
+    case SECOND_ARROW:
+      column = 1;
+      break;
+    case THUMB:
+      column = 2;
+      break;
+    default:
+      column = 3;
+      break;
   }
   if (!vertical) column += 4;
   const int row = static_cast<int>(look);

@@ -103,8 +103,7 @@ SkinRect EmptyCaptionArea(const TSkinButton& button) {
   return {text.Right, base.Top, base.Right, base.Bottom};
 }
 
-bool IsTruncated(const TSkinButton& button, std::u16string_view caption, TextRenderer* renderer,
-                 const TextFont& font) {
+bool IsTruncated(const TSkinButton& button, std::u16string_view caption, TextRenderer* renderer, const TextFont& font) {
   if (caption.empty()) return false;
   const SkinRect rect = InsetForAlignment(button.TextRect, button.Alignment);
   const unsigned flags = button.MultiLine ? WRAP_FLAGS : TEXT_SINGLE_LINE | TEXT_NO_PREFIX;

@@ -11,9 +11,7 @@ namespace r36 {
 
 namespace {
 
-bool IsBlank(char16_t c) {
-  return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t';
-}
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t'; }
 
 // Line breaks become blanks, runs of blanks one, and blanks at the ends go.
 std::u16string OneLine(std::u16string_view text) {
@@ -100,9 +98,7 @@ std::u16string AccessibleName(const TSkinButton& button) {
   return ReadableName(button.Name);
 }
 
-bool Audible(const TSkinButton& button) {
-  return !button.Label || !OneLine(button.Caption).empty();
-}
+bool Audible(const TSkinButton& button) { return !button.Label || !OneLine(button.Caption).empty(); }
 
 const TSkinButton* LabelOf(const std::vector<std::unique_ptr<TSkinButton>>& screen, const TSkinButton& control) {
   // A check box's or radio button's words follow it: a label before it is its neighbour's.

@@ -11,9 +11,7 @@ namespace r36 {
 
 namespace {
 
-const StatePicture* Available(const StatePicture& picture) {
-  return picture.Empty() ? nullptr : &picture;
-}
+const StatePicture* Available(const StatePicture& picture) { return picture.Empty() ? nullptr : &picture; }
 
 const StatePicture& OrNormal(const StatePicture& picture, const StatePicture& normal) {
   return picture.Empty() ? normal : picture;

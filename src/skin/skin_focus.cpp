@@ -42,9 +42,7 @@ void SortInReadingOrder(std::vector<OrderItem>& items) {
   }
 }
 
-bool IsRadio(const TSkinButton& button) {
-  return button.Kind == skCheck && button.RadioGroup >= 0;
-}
+bool IsRadio(const TSkinButton& button) { return button.Kind == skCheck && button.RadioGroup >= 0; }
 
 // Of each radio group the button that stands for it in the order: the chosen one that takes
 // the focus, else the first that does.
@@ -95,9 +93,7 @@ SkinPoint OriginOf(std::span<const PlacedScreen> screens, const TSkin* screen) {
   return {};
 }
 
-int PageOf(int min, int max) {
-  return std::max(1, (max - min) / STEPS_PER_RANGE);
-}
+int PageOf(int min, int max) { return std::max(1, (max - min) / STEPS_PER_RANGE); }
 
 // The value change of a key on a spin box or slider, or 0 when the key does not change it.
 int StepsOf(const TSkinButton& button, SkinKey key) {

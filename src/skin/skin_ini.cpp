@@ -12,16 +12,10 @@ constexpr std::string_view SCREEN_SECTION = "SCREEN";
 constexpr std::string_view BUTTONPOS_SECTION = "BUTTONPOS";
 constexpr std::string_view FOCUSORDER_SECTION = "FOCUSORDER";
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool IsComma(char c) {
-  return c == ',';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsComma(char c) { return c == ','; }
 // The blanks a C scanner skips before a number in the "C" locale.
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The few conversions of a C scanner that skin values use, reading left to right.
 class ValueScanner {
@@ -139,7 +133,8 @@ Result<SkinIni> ParseSkinIni(const IniFile& ini) {
       out.Buttons.push_back(std::move(*button));
   }
   for (const auto& key : ini.Keys(FOCUSORDER_SECTION)) {
-    if (auto name = ini.ReadString(FOCUSORDER_SECTION, key, ""); !name.empty()) out.FocusOrder.push_back(std::move(name));
+    if (auto name = ini.ReadString(FOCUSORDER_SECTION, key, ""); !name.empty())
+      out.FocusOrder.push_back(std::move(name));
   }
   return out;
 }

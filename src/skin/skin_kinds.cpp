@@ -50,8 +50,7 @@ void TSkin::StoreSpinValue(TSkinButton& button, int value, std::u16string_view c
   SetCaption(button, spin.ShowNumber ? DecimalText(spin.Value) : std::u16string(caption));
 }
 
-void TSkin::MakeSpin(std::string_view name, int min, int max, int value, bool showNumber,
-                     std::u16string_view caption) {
+void TSkin::MakeSpin(std::string_view name, int min, int max, int value, bool showNumber, std::u16string_view caption) {
   TSkinButton* button = FindButton(name);
   if (button == nullptr) return;
   button->Kind = skSpin;

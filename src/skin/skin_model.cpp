@@ -115,8 +115,7 @@ std::uint32_t ArrowKeyColor(const Picture& arrow, int direction) {
 }
 
 Result<std::unique_ptr<TSkin>> TSkin::Create(SkinFile file, SkinPictures pictures, SkinEnvironment environment) {
-  if (pictures.Normal.Empty())
-    return Error{file.Location.IniPath + ": the Normal picture is missing or empty"};
+  if (pictures.Normal.Empty()) return Error{file.Location.IniPath + ": the Normal picture is missing or empty"};
   std::unique_ptr<TSkin> skin(new TSkin());
   const SkinScreen& screen = file.Ini.Screen;
   skin->buttons_.reserve(file.Ini.Buttons.size());
@@ -155,7 +154,6 @@ std::vector<std::string> TSkin::MissingButtons(std::span<const std::string_view>
     if (FindButton(name) == nullptr) missing.emplace_back(name);
   return missing;
 }
-
 
 std::array<StateFont, SKIN_STATE_COUNT> SameFonts(int size, std::uint32_t color, std::uint8_t style) {
   return FontsInColors(size, style, {color, color, color, color});

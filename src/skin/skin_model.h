@@ -42,9 +42,7 @@ TSkinButton MakeSkinButton(const ButtonPosFields& line, int offsetX, int offsetY
 // The arrow pictures serve as slider thumbs; they live in the skins folder itself under
 // fixed names, index = direction * 2 + (1 for the disabled look).
 std::array<std::string, ARROW_PICTURE_COUNT> ArrowPictureFiles(std::string_view folder);
-inline constexpr int ArrowIndex(int direction, bool disabled) {
-  return direction * 2 + (disabled ? 1 : 0);
-}
+inline constexpr int ArrowIndex(int direction, bool disabled) { return direction * 2 + (disabled ? 1 : 0); }
 
 // The colour an arrow picture treats as transparent: a middle pixel of the border on the
 // side away from its point (up: left column, down: right column, left: top row, right:
@@ -196,8 +194,7 @@ class TSkin {
   void SetSpinValue(std::string_view name, int value, std::u16string_view caption);
   void MakeSlider(std::string_view name, const SliderSetup& setup);
   void SetSliderPosition(std::string_view name, int position);
-  void MakeProgress(std::string_view name, int min, int max, int value, int threshold, bool showPercent,
-                    bool reversed);
+  void MakeProgress(std::string_view name, int min, int max, int value, int threshold, bool showPercent, bool reversed);
   void SetProgressRange(std::string_view name, int min, int max, int value);
   void SetProgressValue(std::string_view name, int value);
   void MakePicture(std::string_view name, std::string_view frameName);

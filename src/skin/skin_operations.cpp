@@ -116,7 +116,9 @@ void TSkin::MoveButton(std::string_view name, int dx, int dy) {
   if (button == nullptr || (dx == 0 && dy == 0)) return;
   const bool visible = button->Visible;
   SetButtonVisible(*button, false);
-  const auto shifted = [dx, dy](const SkinRect& r) { return SkinRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; };
+  const auto shifted = [dx, dy](const SkinRect& r) {
+    return SkinRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  };
   button->MainArea.SetRect(shifted(button->MainArea.Rect()));
   button->BaseRect = shifted(button->BaseRect);
   button->TextRect = shifted(button->TextRect);

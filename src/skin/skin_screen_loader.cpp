@@ -17,7 +17,8 @@ Status LoadInto(Picture& picture, const std::string& path) {
 }  // namespace
 
 Result<SkinScreenFiles> LoadSkinScreen(const std::filesystem::path& iniPath) {
-  const std::string folder = (iniPath.has_parent_path() ? iniPath.parent_path() : std::filesystem::path(".")).string() + '/';
+  const std::string folder =
+      (iniPath.has_parent_path() ? iniPath.parent_path() : std::filesystem::path(".")).string() + '/';
   auto file = ReadSkinFile(folder, iniPath.filename().string());
   if (!file) return Error{file.ErrorText()};
   SkinScreenFiles screen{std::move(file).Value(), {}};

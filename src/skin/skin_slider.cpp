@@ -107,10 +107,10 @@ void PlaceSliderThumb(TSkinButton& button) {
   const SkinRect track = slider.Track.Rect();
   long long along = 0;
   if (slider.Min < slider.Max) {
-    const long long position = slider.Reversed ? static_cast<long long>(slider.Max) + slider.Min - slider.Position
-                                               : slider.Position;
-    const long long length = slider.Vertical ? track.Height() - (slider.HasThumb ? h : 0)
-                                             : track.Width() - (slider.HasThumb ? w : 0);
+    const long long position =
+        slider.Reversed ? static_cast<long long>(slider.Max) + slider.Min - slider.Position : slider.Position;
+    const long long length =
+        slider.Vertical ? track.Height() - (slider.HasThumb ? h : 0) : track.Width() - (slider.HasThumb ? w : 0);
     along = ScaleRounded(position - slider.Min, length, static_cast<long long>(slider.Max) - slider.Min);
   }
   if (slider.Vertical) {

@@ -19,9 +19,7 @@ std::size_t PixelOffset(const Picture& picture, int x, int y) {
 }
 
 // The end of the run of row pixels from x that lies in one tile, at most `right`.
-int TileRunEnd(int x, int right) {
-  return std::min(right, (x / TILE + 1) * TILE);
-}
+int TileRunEnd(int x, int right) { return std::min(right, (x / TILE + 1) * TILE); }
 
 bool TileDiffers(const Picture& a, const Picture& b, int left, int top) {
   const int right = std::min(a.Width, left + TILE);

@@ -16,8 +16,7 @@ int PlaceOnAxis(int areaStart, int areaLength, int length, bool centre, int scre
 
 }  // namespace
 
-std::optional<SkinPoint> PlaceInArea(const SkinRect& area, bool centre, int width, int height,
-                                     const SkinRect& screen) {
+std::optional<SkinPoint> PlaceInArea(const SkinRect& area, bool centre, int width, int height, const SkinRect& screen) {
   if (area.Width() <= 0 || area.Height() <= 0) return std::nullopt;
   return SkinPoint{PlaceOnAxis(area.Left, area.Width(), width, centre, screen.Left, screen.Right),
                    PlaceOnAxis(area.Top, area.Height(), height, centre, screen.Top, screen.Bottom)};

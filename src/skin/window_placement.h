@@ -14,7 +14,6 @@ namespace r36 {
 // bottom edge of `screen` is moved back onto it, and one left of or above the screen
 // starts at the screen's edge, so that a window larger than the screen shows its top-left
 // part. Nothing when the area has no positive width and height: the window stays put.
-std::optional<SkinPoint> PlaceInArea(const SkinRect& area, bool centre, int width, int height,
-                                     const SkinRect& screen);
+std::optional<SkinPoint> PlaceInArea(const SkinRect& area, bool centre, int width, int height, const SkinRect& screen);
 
 }  // namespace r36

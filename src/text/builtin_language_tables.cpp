@@ -33,7 +33,8 @@ std::array<LanguageTable, LANGUAGE_COUNT> LoadBuiltInLanguageTables() {
   return {
       Load(res::LangEn, {"English", "en", LANGUAGE_ENGLISH, ANSI_CHARSET, false, {}}),
       Load(res::LangZhCn, {"Simplified Chinese", "zh-cn", LANGUAGE_CHINESE_SIMPLIFIED, GB2312_CHARSET, false, {}}),
-      Load(res::LangZhTw, {"Traditional Chinese", "zh-tw", LANGUAGE_CHINESE_TRADITIONAL, CHINESEBIG5_CHARSET, false, {}}),
+      Load(res::LangZhTw,
+           {"Traditional Chinese", "zh-tw", LANGUAGE_CHINESE_TRADITIONAL, CHINESEBIG5_CHARSET, false, {}}),
       Load(res::LangDe, {"German", "de", LANGUAGE_GERMAN, EASTEUROPE_CHARSET, false, {}}),
       Load(res::LangJa, {"Japanese", "ja", LANGUAGE_JAPANESE, SHIFTJIS_CHARSET, false, {}}),
   };

@@ -55,7 +55,8 @@ Result<std::vector<std::u16string>> ParseLanguageTable(std::string_view resource
     if (tab == text.npos || ec != std::errc() || ptr != text.data() + tab)
       return LineError(name, line, "expected \"<index><TAB><text>\"");
     if (index != static_cast<int>(rows.size()))
-      return LineError(name, line, "expected index " + std::to_string(rows.size()) + ", found " + std::to_string(index));
+      return LineError(name, line,
+                       "expected index " + std::to_string(rows.size()) + ", found " + std::to_string(index));
     if (index >= LANGUAGE_ROW_COUNT) return LineError(name, line, "more than 327 rows");
     std::string row;
     if (!Unescape(text.substr(tab + 1), row)) return LineError(name, line, "unknown escape sequence");

@@ -27,9 +27,15 @@ void Languages::Select(int languageIndex, SystemLanguageId systemLanguage) {
                       ? LANGUAGE_CHINESE_TRADITIONAL
                       : LANGUAGE_CHINESE_SIMPLIFIED;
       break;
-    case LANG_GERMAN: systemTag = LANGUAGE_GERMAN; break;
-    case LANG_JAPANESE: systemTag = LANGUAGE_JAPANESE; break;
-    default: systemTag = LANGUAGE_ENGLISH; break;
+    case LANG_GERMAN:
+      systemTag = LANGUAGE_GERMAN;
+      break;
+    case LANG_JAPANESE:
+      systemTag = LANGUAGE_JAPANESE;
+      break;
+    default:
+      systemTag = LANGUAGE_ENGLISH;
+      break;
   }
   system_ = &tables_[static_cast<std::size_t>(systemTag)];
   if (languageIndex >= 0 && languageIndex < LANGUAGE_MENU_COUNT)

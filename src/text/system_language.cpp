@@ -15,9 +15,11 @@ struct Mapping {
 constexpr Mapping LANGUAGES[] = {
     {"zh", LANG_CHINESE}, {"de", LANG_GERMAN}, {"en", LANG_ENGLISH}, {"ja", LANG_JAPANESE}};
 
-constexpr Mapping CHINESE_REGIONS[] = {
-    {"TW", SUBLANG_CHINESE_TRADITIONAL}, {"CN", SUBLANG_CHINESE_SIMPLIFIED}, {"HK", SUBLANG_CHINESE_HONGKONG},
-    {"SG", SUBLANG_CHINESE_SINGAPORE},   {"MO", SUBLANG_CHINESE_MACAU}};
+constexpr Mapping CHINESE_REGIONS[] = {{"TW", SUBLANG_CHINESE_TRADITIONAL},
+                                       {"CN", SUBLANG_CHINESE_SIMPLIFIED},
+                                       {"HK", SUBLANG_CHINESE_HONGKONG},
+                                       {"SG", SUBLANG_CHINESE_SINGAPORE},
+                                       {"MO", SUBLANG_CHINESE_MACAU}};
 
 int Find(std::span<const Mapping> table, std::string_view code, int fallback) {
   for (const auto& entry : table)

@@ -104,8 +104,9 @@ void QtShell::HideMainWindow() {
 void QtShell::TellNoTray() {
   if (noTrayTold_) return;
   noTrayTold_ = true;
-  const QString text = QStringLiteral("This desktop has no system tray, so R36 Plus cannot hide there. Closing its "
-                                      "window minimises it; starting R36 Plus again brings the window back.");
+  const QString text = QStringLiteral(
+      "This desktop has no system tray, so R36 Plus cannot hide there. Closing its "
+      "window minimises it; starting R36 Plus again brings the window back.");
   std::cerr << "r36plus: " << text.toStdString() << "\n";
   auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("R36 Plus: no system tray"), text);
   box->setAttribute(Qt::WA_DeleteOnClose);
@@ -202,13 +203,10 @@ SkinDialogContext QtShell::DialogContext() {
 
 int QtShell::ShowMessageBox(const std::string& skinFile, const std::u16string& message, const std::u16string& title,
                             const std::u16string& secondMessage) {
-  return r36::ShowMessageBox(DialogContext(), skinFile, message,
-                             title, secondMessage);
+  return r36::ShowMessageBox(DialogContext(), skinFile, message, title, secondMessage);
 }
 
-int QtShell::EditText(TextEntryRequest& request) {
-  return r36::EditText(DialogContext(), request);
-}
+int QtShell::EditText(TextEntryRequest& request) { return r36::EditText(DialogContext(), request); }
 
 std::optional<std::filesystem::path> QtShell::ChooseProfileFile(const ProfileFileRequest& request) {
   const QString extension = QString::fromStdString(request.Extension);
@@ -231,8 +229,8 @@ std::optional<std::filesystem::path> QtShell::ChooseProfileFile(const ProfileFil
 std::optional<std::filesystem::path> QtShell::ChooseFirmwareFile(const std::u16string& caption,
                                                                  const std::string& pattern) {
   const QString name = QString::fromStdString(pattern.empty() ? std::string("*") : pattern);
-  const QString filter = ToQString(caption) + QStringLiteral(" (") + name + QStringLiteral(".hex ") + name +
-                         QStringLiteral(".HEX)");
+  const QString filter =
+      ToQString(caption) + QStringLiteral(" (") + name + QStringLiteral(".hex ") + name + QStringLiteral(".HEX)");
   const QString chosen = QFileDialog::getOpenFileName(update_.Window(), QString(), QString(), filter);
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
@@ -281,7 +279,8 @@ void QtShell::SetForegroundWatchActive(bool active) {
     return;
   }
   if (watch_) return;
-  if (X11WindowWatch::WaylandSession()) return WatchUnavailable("Automatic profile switching is off: it needs an X11 session.");
+  if (X11WindowWatch::WaylandSession())
+    return WatchUnavailable("Automatic profile switching is off: it needs an X11 session.");
   auto watch = std::make_unique<X11WindowWatch>();
   if (!watch->Open()) return WatchUnavailable("Automatic profile switching is off: no X11 display.");
   watchUnavailable_.clear();

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/shell_platform.h"
+#include "qt/dialog_window.h"
 #include "qt/qt_host.h"
 #include "qt/qt_text_renderer.h"
-#include "qt/dialog_window.h"
 #include "qt/skin_widget.h"
 #include "tray/tray_icon.h"
 

@@ -50,9 +50,8 @@ bool HasDisplay() {
 // Hands requests of later starts to the window.
 void ListenForRequests(QtHost& host, SingleInstance& instance, TForm1& window) {
   host.watchFd(instance.ListenFd(), [&instance, &window] {
-    instance.HandleReadable([&window](std::uint32_t message, std::uint32_t code) {
-      window.PostMessage(message, code, REQUEST_MARKER);
-    });
+    instance.HandleReadable(
+        [&window](std::uint32_t message, std::uint32_t code) { window.PostMessage(message, code, REQUEST_MARKER); });
   });
 }
 
@@ -122,12 +121,13 @@ int Run(int argc, char** argv) {
   }
 
   const std::filesystem::path iconFolder = folders.ProgramFolder;
-  QtShell shell(host, skinsFolder, std::filesystem::exists(iconFolder / "Icon.ico") ? iconFolder
-                                                                                   : std::filesystem::path(folders.DataFolder));
+  QtShell shell(
+      host, skinsFolder,
+      std::filesystem::exists(iconFolder / "Icon.ico") ? iconFolder : std::filesystem::path(folders.DataFolder));
   Languages languages;
   SetActiveLanguages(&languages);
-  MainWindowSetup setup{skinsFolder, configFolder, options, GetFileVersionText(), Utf8ToUtf16(R36_WEB_ADDRESS),
-                        SystemDefaultLanguage()};
+  MainWindowSetup setup{
+      skinsFolder, configFolder, options, GetFileVersionText(), Utf8ToUtf16(R36_WEB_ADDRESS), SystemDefaultLanguage()};
   auto window = std::make_unique<TForm1>(host, *controller, shell, languages, setup);
   shell.SetWindow(window.get());
   std::vector<std::unique_ptr<TClassDevice>> devices = CreateDevices(host, *controller, *window, configFolder);

@@ -32,7 +32,7 @@ VirtualKeyboardSession::VirtualKeyboardSession(Host& host, std::filesystem::path
     : host_(host), stateFile_(std::move(stateFile)), controller_(host) {}
 
 Result<std::unique_ptr<VirtualKeyboardSession>> VirtualKeyboardSession::Open(Host& host,
-                                                                           std::filesystem::path stateFile) {
+                                                                             std::filesystem::path stateFile) {
   std::unique_ptr<VirtualKeyboardSession> session(new VirtualKeyboardSession(host, std::move(stateFile)));
   std::error_code error;
   if (std::filesystem::exists(session->stateFile_, error)) {

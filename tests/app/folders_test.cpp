@@ -44,34 +44,33 @@ const std::map<std::string, std::string> HOME{{"HOME", "/home/u"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FoldersTest,
-    testing::Values(
-        FolderCase{"Installed", HOME, {}, "/usr/share/r36plus/skins/", "/home/u/.config/r36plus/"},
-        FolderCase{"Portable",
-                   HOME,
-                   {"/opt/r36/bin/skins/", "/opt/r36/bin/config/"},
-                   "/opt/r36/bin/skins/",
-                   "/opt/r36/bin/config/"},
-        FolderCase{"ExplicitConfigWins",
-                   {{"HOME", "/home/u"}, {"R36PLUS_CONFIG_DIR", "/tmp/cfg"}},
-                   {"/opt/r36/bin/config/"},
-                   "/usr/share/r36plus/skins/",
-                   "/tmp/cfg/"},
-        FolderCase{"EmptyExplicitIgnored",
-                   {{"HOME", "/home/u"}, {"R36PLUS_CONFIG_DIR", ""}},
-                   {},
-                   "/usr/share/r36plus/skins/",
-                   "/home/u/.config/r36plus/"},
-        FolderCase{"XdgConfigHome",
-                   {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/x/conf/"}},
-                   {},
-                   "/usr/share/r36plus/skins/",
-                   "/x/conf/r36plus/"},
-        FolderCase{"RelativeXdgIgnored",
-                   {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "conf"}},
-                   {},
-                   "/usr/share/r36plus/skins/",
-                   "/home/u/.config/r36plus/"},
-        FolderCase{"NoHome", {}, {}, "/usr/share/r36plus/skins/", ""}),
+    testing::Values(FolderCase{"Installed", HOME, {}, "/usr/share/r36plus/skins/", "/home/u/.config/r36plus/"},
+                    FolderCase{"Portable",
+                               HOME,
+                               {"/opt/r36/bin/skins/", "/opt/r36/bin/config/"},
+                               "/opt/r36/bin/skins/",
+                               "/opt/r36/bin/config/"},
+                    FolderCase{"ExplicitConfigWins",
+                               {{"HOME", "/home/u"}, {"R36PLUS_CONFIG_DIR", "/tmp/cfg"}},
+                               {"/opt/r36/bin/config/"},
+                               "/usr/share/r36plus/skins/",
+                               "/tmp/cfg/"},
+                    FolderCase{"EmptyExplicitIgnored",
+                               {{"HOME", "/home/u"}, {"R36PLUS_CONFIG_DIR", ""}},
+                               {},
+                               "/usr/share/r36plus/skins/",
+                               "/home/u/.config/r36plus/"},
+                    FolderCase{"XdgConfigHome",
+                               {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/x/conf/"}},
+                               {},
+                               "/usr/share/r36plus/skins/",
+                               "/x/conf/r36plus/"},
+                    FolderCase{"RelativeXdgIgnored",
+                               {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "conf"}},
+                               {},
+                               "/usr/share/r36plus/skins/",
+                               "/home/u/.config/r36plus/"},
+                    FolderCase{"NoHome", {}, {}, "/usr/share/r36plus/skins/", ""}),
     [](const auto& param) { return param.param.Name; });
 
 TEST(Folders, SystemEnvironmentUsesTheExecutableFolder) {
@@ -83,10 +82,10 @@ TEST(Folders, SystemEnvironmentUsesTheExecutableFolder) {
 
 // The installed data is found from wherever the programs are, with or without the slash.
 TEST(Folders, DataFolderFollowsTheProgramsPrefix) {
-  for (const auto& [program, data] : std::vector<std::pair<std::string, std::string>>{
-           {"/usr/bin/", "/usr/share/r36plus/"},
-           {"/tmp/stage/usr/bin", "/tmp/stage/usr/share/r36plus/"},
-           {"/opt/r36/./bin/", "/opt/r36/share/r36plus/"}})
+  for (const auto& [program, data] :
+       std::vector<std::pair<std::string, std::string>>{{"/usr/bin/", "/usr/share/r36plus/"},
+                                                        {"/tmp/stage/usr/bin", "/tmp/stage/usr/share/r36plus/"},
+                                                        {"/opt/r36/./bin/", "/opt/r36/share/r36plus/"}})
     EXPECT_EQ(DataFolderOf(program), data) << program;
 }
 

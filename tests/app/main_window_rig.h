@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/fake_dialog_desktop.h"
 #include "app/dialogs/setup_dialog.h"
+#include "app/fake_dialog_desktop.h"
 #include "app/main_window.h"
 #include "device/key_image.h"
 #include "drivers/light_test/light_test_device.h"
@@ -22,8 +22,8 @@
 #include "emulator/virtual_r36.h"
 #include "platform/sim/sim_hid_controller.h"
 #include "platform/sim/sim_hid_device.h"
-#include "platform/sim/sim_light_device.h"
 #include "platform/sim/sim_host.h"
+#include "platform/sim/sim_light_device.h"
 #include "platform/sim/sim_virtual_r36.h"
 #include "support/temp_folder.h"
 
@@ -156,8 +156,9 @@ class MainWindowRig {
                          const SystemKeyNames* keyNames = nullptr) {
     SetActiveLanguages(&Texts);
     Shell.KeyNameSource = keyNames;
-    MainWindowSetup setup{std::move(skinsFolder), Config.Path().string() + "/", options, "1.2.3",
-                          u"https://example.org/r36", SystemLanguageId{}};
+    MainWindowSetup setup{
+        std::move(skinsFolder), Config.Path().string() + "/", options, "1.2.3", u"https://example.org/r36",
+        SystemLanguageId{}};
     Window = std::make_unique<TForm1>(Host, Controller, Shell, Texts, setup);
   }
   ~MainWindowRig() {

@@ -84,25 +84,26 @@ TEST_P(BrokenSkinTest, StartSaysWhatIsWrongAndWhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindowStart, BrokenSkinTest,
-    ::testing::Values(
-        BrokenSkinCase{"AControlTheWindowUsesIsMissing",
-                       [](const std::filesystem::path& skins) {
-                         const std::filesystem::path ini = skins / "skin_main.ini";
-                         const std::string failed = RemoveLines(ini, {"=Page Pos,", "=Light Sync,"});
-                         return failed.empty()
-                                    ? ini.generic_string() + ": the skin lacks the controls \"Page Pos\", \"Light Sync\""
-                                    : failed;
-                       }},
-        BrokenSkinCase{"TheMainScreenIsMissing",
-                       [](const std::filesystem::path& skins) {
-                         std::filesystem::remove(skins / "skin_main.ini");
-                         return LoadSkinScreen(skins / "skin_main.ini").ErrorText();
-                       }},
-        BrokenSkinCase{"ItsPictureIsDamaged",
-                       [](const std::filesystem::path& skins) {
-                         EXPECT_TRUE(WriteFileAtomic(skins / "main_normal.bmp", std::string_view("not a picture")));
-                         return LoadSkinScreen(skins / "skin_main.ini").ErrorText();
-                       }}),
+    ::testing::Values(BrokenSkinCase{"AControlTheWindowUsesIsMissing",
+                                     [](const std::filesystem::path& skins) {
+                                       const std::filesystem::path ini = skins / "skin_main.ini";
+                                       const std::string failed = RemoveLines(ini, {"=Page Pos,", "=Light Sync,"});
+                                       return failed.empty()
+                                                  ? ini.generic_string() +
+                                                        ": the skin lacks the controls \"Page Pos\", \"Light Sync\""
+                                                  : failed;
+                                     }},
+                      BrokenSkinCase{"TheMainScreenIsMissing",
+                                     [](const std::filesystem::path& skins) {
+                                       std::filesystem::remove(skins / "skin_main.ini");
+                                       return LoadSkinScreen(skins / "skin_main.ini").ErrorText();
+                                     }},
+                      BrokenSkinCase{"ItsPictureIsDamaged",
+                                     [](const std::filesystem::path& skins) {
+                                       EXPECT_TRUE(WriteFileAtomic(skins / "main_normal.bmp",
+                                                                   std::string_view("not a picture")));
+                                       return LoadSkinScreen(skins / "skin_main.ini").ErrorText();
+                                     }}),
     [](const auto& param) { return param.param.Name; });
 
 TEST(MainWindowStart, HideKeepsTheWindowHiddenAndNoKeyboardLeavesTheTrayUnplugged) {
@@ -159,7 +160,7 @@ TEST(MainWindowMessages, ChecksOfEveryPrivateMessage) {
       {MSG_HOST_ACTION, 0xF1, handle, false},      // handled by the keyboard itself
       {MSG_HOST_ACTION, 0x181, handle, false},     // device 1 does not exist
       {MSG_HOST_ACTION, 0x81, handle, true},
-      {MSG_PROFILE_SWITCH, 5, handle, false},      // profile out of range
+      {MSG_PROFILE_SWITCH, 5, handle, false},  // profile out of range
       {MSG_PROFILE_SWITCH, 2, REQUEST_MARKER, false},
       {MSG_SHOW_REQUEST, REQUEST_DELETE, REQUEST_MARKER, false},
       {MSG_SHOW_REQUEST, REQUEST_NORMAL, handle, false},

@@ -24,8 +24,8 @@ TEST(FunctionCatalogue, EntriesAreTheBlocksOfTheTable) {
       {3, Bytes({0x03, 19, 0, 0, 0x0A, 0xC0})},
       {9, Bytes({0x00, 16, 2, 4, 0x01, 0x20, 0x14, 0xC0, 0x01, 0x60, 0x14, 0xC0})},
       {21, Bytes({0x05, 28, 0, 1, 0xE9, 0x10})},
-      {37, Bytes({0x07, 50, 1, 9, 0x00, 0x04, 0x2C, 0x00, 0x0A, 0xC0, 0x2C, 0x40, 0x00, 0x44, 0x0A, 0xC0, 0x1B, 0x00,
-                  0x0A, 0xC0, 0x1B, 0x40})},
+      {37, Bytes({0x07, 50,   1,    9,    0x00, 0x04, 0x2C, 0x00, 0x0A, 0xC0, 0x2C,
+                  0x40, 0x00, 0x44, 0x0A, 0xC0, 0x1B, 0x00, 0x0A, 0xC0, 0x1B, 0x40})},
       {57, Bytes({0x07, 77, 1, 0})},
       {64, Bytes({0x09, 101, 1, 1, 0xC0, 0x30})},
       {67, Bytes({0x07, 108, 0, 1, 0x46, 0x00})},
@@ -34,7 +34,8 @@ TEST(FunctionCatalogue, EntriesAreTheBlocksOfTheTable) {
 }
 
 // Walks the menu depth first, sub-items before their item, as recognition does.
-void ForEachItem(const std::vector<AssignmentMenuItem>& items, const std::function<void(const AssignmentMenuItem&)>& fn) {
+void ForEachItem(const std::vector<AssignmentMenuItem>& items,
+                 const std::function<void(const AssignmentMenuItem&)>& fn) {
   for (const auto& item : items) {
     ForEachItem(item.Children, fn);
     fn(item);
@@ -75,10 +76,12 @@ TEST(AssignmentMenu, KeyboardSeesOnlyItsChoices) {
   EXPECT_EQ(VisibleItems({}),
             (std::vector<std::string_view>{
                 "MacroManagement", "AssignLaunch", "AssignString", "MultiMedia", "MediaCenter", "PreviousTrack",
-                "NextTrack", "PlayPause", "Stop", "Mute", "VolInc", "VolDec", "Window", "Calculator", "Email",
-                "Favorites", "WebForward", "WebBackward", "WebStop", "MyComputer", "WebRefresh", "ACHome", "WebSearch",
-                "Desktop", "LockPC", "Editor", "Cut", "Copy", "Paste", "Cancel", "SelectAll", "Search", "New", "Save",
-                "Open", "KeyboardRepeat", "HotKey", "KeyDisabled"}));
+                "NextTrack",       "PlayPause",    "Stop",         "Mute",       "VolInc",      "VolDec",
+                "Window",          "Calculator",   "Email",        "Favorites",  "WebForward",  "WebBackward",
+                "WebStop",         "MyComputer",   "WebRefresh",   "ACHome",     "WebSearch",   "Desktop",
+                "LockPC",          "Editor",       "Cut",          "Copy",       "Paste",       "Cancel",
+                "SelectAll",       "Search",       "New",          "Save",       "Open",        "KeyboardRepeat",
+                "HotKey",          "KeyDisabled"}));
 }
 
 TEST(AssignmentMenu, MouseCapabilitiesShowTheirItems) {

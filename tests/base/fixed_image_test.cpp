@@ -51,16 +51,16 @@ TEST_P(FixedTextTest, StoresAtMostMaxCharsAndAlwaysATerminator) {
   EXPECT_EQ(GetU16(image, image.size() - 2), 0xEEEE);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FixedTextTest,
-    testing::Values(FixedTextCase{"Empty", u"", 15, u""}, FixedTextCase{"Short", u"Macro 1", 15, u"Macro 1"},
-                    FixedTextCase{"Exact", u"123456789012345", 15, u"123456789012345"},
-                    FixedTextCase{"CutToMax", u"1234567890123456789", 15, u"123456789012345"},
-                    FixedTextCase{"NonAscii", u"宏一", 15, u"宏一"},
-                    // A pair cut in half would leave a broken character: drop the whole pair.
-                    FixedTextCase{"SurrogateAtCut", u"abcd\U0001F600", 5, u"abcd"},
-                    FixedTextCase{"SurrogateFits", u"abc\U0001F600", 5, u"abc\U0001F600"}),
-    [](const auto& param) { return param.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, FixedTextTest,
+                         testing::Values(FixedTextCase{"Empty", u"", 15, u""},
+                                         FixedTextCase{"Short", u"Macro 1", 15, u"Macro 1"},
+                                         FixedTextCase{"Exact", u"123456789012345", 15, u"123456789012345"},
+                                         FixedTextCase{"CutToMax", u"1234567890123456789", 15, u"123456789012345"},
+                                         FixedTextCase{"NonAscii", u"宏一", 15, u"宏一"},
+                                         // A pair cut in half would leave a broken character: drop the whole pair.
+                                         FixedTextCase{"SurrogateAtCut", u"abcd\U0001F600", 5, u"abcd"},
+                                         FixedTextCase{"SurrogateFits", u"abc\U0001F600", 5, u"abc\U0001F600"}),
+                         [](const auto& param) { return param.param.Name; });
 
 TEST(FixedText, ReadStopsAtFirstZeroAndAtBufferEndWithoutZero) {
   std::vector<std::uint8_t> image(2 * 4, 0);

@@ -26,7 +26,10 @@ TEST(SystemHelpers, TempFolderFollowsTmpdirAndEndsWithSlash) {
   EXPECT_EQ(GetTempFolder(), folder.Path().string() + "/");
   ::setenv("TMPDIR", (folder.Path() / "missing").c_str(), 1);
   EXPECT_EQ(GetTempFolder(), "");
-  if (saved) ::setenv("TMPDIR", restore.c_str(), 1); else ::unsetenv("TMPDIR");
+  if (saved)
+    ::setenv("TMPDIR", restore.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
 }
 
 TEST(SystemHelpers, FileVersionIsTheCompiledVersionForThisProgramOnly) {

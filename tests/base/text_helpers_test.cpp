@@ -8,9 +8,9 @@ namespace r36 {
 namespace {
 
 TEST(VersionText, WritesHexDigitsWithPointBeforeLastTwo) {
-  const std::pair<std::uint16_t, std::u16string> cases[] = {
-      {0x0105, u"1.05"}, {0x1A23, u"1A.23"}, {0x0009, u"0.09"},   {0x1000, u"10.00"},
-      {0x0FFF, u"F.FF"}, {0x0020, u"0.20"},  {0xFFFF, u"FF.FF"}, {0x0000, u"0.00"}};
+  const std::pair<std::uint16_t, std::u16string> cases[] = {{0x0105, u"1.05"},  {0x1A23, u"1A.23"}, {0x0009, u"0.09"},
+                                                            {0x1000, u"10.00"}, {0x0FFF, u"F.FF"},  {0x0020, u"0.20"},
+                                                            {0xFFFF, u"FF.FF"}, {0x0000, u"0.00"}};
   for (const auto& [code, text] : cases) EXPECT_EQ(VersionText(code), text) << std::hex << code;
 }
 

@@ -14,11 +14,13 @@ TEST(Utf, RoundTripsAllPlanes) {
 
 TEST(Utf, MalformedInputBecomesReplacementCharacters) {
   const std::pair<std::string, std::u16string> cases[] = {
-      {"a\xFF" "b", u"a\uFFFDb"},                  // invalid lead byte
-      {"\xC3", u"\uFFFD"},                         // truncated sequence
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},               // overlong encoding of '/'
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},     // encoded surrogate
-      {"\xE4\xB8x", u"\uFFFD\uFFFDx"},             // continuation missing, resync at 'x'
+      {"a\xFF"
+       "b",
+       u"a\uFFFDb"},                            // invalid lead byte
+      {"\xC3", u"\uFFFD"},                      // truncated sequence
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong encoding of '/'
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+      {"\xE4\xB8x", u"\uFFFD\uFFFDx"},          // continuation missing, resync at 'x'
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(Utf8ToUtf16(in), out);
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx") << "lone surrogate";

@@ -119,8 +119,8 @@ TEST(EventWord, EncodesAndDecodes) {
   EXPECT_EQ(PauseEvent(0x3FFF), 0xFFFF);
   EXPECT_EQ(MouseEvent(MOUSE_LEFT, false), 0x2001);
   EXPECT_EQ(MouseEvent(MOUSE_LEFT, true), 0x6001);
-  EXPECT_EQ(EventFromUsage(0x04, false), 0x0004);           // A press
-  EXPECT_EQ(EventFromUsage(0x80CD, true), 0x50CD);          // Play/Pause release
+  EXPECT_EQ(EventFromUsage(0x04, false), 0x0004);   // A press
+  EXPECT_EQ(EventFromUsage(0x80CD, true), 0x50CD);  // Play/Pause release
   EXPECT_EQ(UsageFromEvent(0x50CD), 0x80CD);
   EXPECT_EQ(UsageFromEvent(0x4004), 0x0004);
   EXPECT_EQ(ReleaseOf(0x1192), 0x5192);

@@ -12,11 +12,18 @@ using test::TempFolder;
 
 // The default file, written out by hand from the table of defaults.
 const std::string DEFAULT_FILE = std::string(
-    "\x01\x00\x03\x03"   // Breathe, one colour, brightness 3, speed 3
-    "\x00\x00\x00\x00"   // no zones
-    "\x00\x00\xFF\x00"   // blue
-    "\xFF\x00\x00\x00" "\xFF\x7F\x00\x00" "\xFF\xFF\x00\x00" "\x00\xFF\x00\x00" "\x00\x00\xFF\x00"
-    "\x00\xFF\xFF\x00" "\xFF\x00\xFF\x00" "\xFF\xFF\xFF\x00" "\x00\x00\x00\x00"
+    "\x01\x00\x03\x03"  // Breathe, one colour, brightness 3, speed 3
+    "\x00\x00\x00\x00"  // no zones
+    "\x00\x00\xFF\x00"  // blue
+    "\xFF\x00\x00\x00"
+    "\xFF\x7F\x00\x00"
+    "\xFF\xFF\x00\x00"
+    "\x00\xFF\x00\x00"
+    "\x00\x00\xFF\x00"
+    "\x00\xFF\xFF\x00"
+    "\xFF\x00\xFF\x00"
+    "\xFF\xFF\xFF\x00"
+    "\x00\x00\x00\x00"
     "\xF0\x64",  // 0x5678 + 7 + 14 * 0xFF + 0x7F = 0x64F0
     50);
 
@@ -29,16 +36,18 @@ TEST(LightSyncSettings, DefaultsAreTheTableWithTheirChecksum) {
 }
 
 TEST(LightSyncSettings, MissingOrDamagedFileIsReplacedByDefaults) {
-  const std::pair<const char*, std::optional<std::string>> cases[] = {
-      {"missing", std::nullopt}, {"short", std::string(49, '\0')}, {"long", std::string(51, '\0')},
-      {"checksum", std::string(50, '\0')}};
+  const std::pair<const char*, std::optional<std::string>> cases[] = {{"missing", std::nullopt},
+                                                                      {"short", std::string(49, '\0')},
+                                                                      {"long", std::string(51, '\0')},
+                                                                      {"checksum", std::string(50, '\0')}};
   for (const auto& [name, content] : cases) {
     TempFolder config;
     if (content) config.WriteText(LIGHT_SYNC_FILE, *content);
     const LightSyncLoad load = LoadLightSync(config.Path());
     EXPECT_EQ(load.Settings, DefaultLightSyncSettings()) << name;
     EXPECT_FALSE(load.Problem.Ok()) << name;
-    EXPECT_NE(load.Problem.ErrorText().find(LIGHT_SYNC_FILE), std::string::npos) << name << ": " << load.Problem.ErrorText();
+    EXPECT_NE(load.Problem.ErrorText().find(LIGHT_SYNC_FILE), std::string::npos)
+        << name << ": " << load.Problem.ErrorText();
     EXPECT_EQ(config.ReadText(LIGHT_SYNC_FILE), FileBytes(DefaultLightSyncSettings())) << name << ": rewritten at once";
   }
 }

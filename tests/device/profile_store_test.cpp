@@ -22,13 +22,9 @@ std::string FileText(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const fs::path& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-std::string AsText(const ProfileData& profile) {
-  return std::string(profile.Bytes.begin(), profile.Bytes.end());
-}
+std::string AsText(const ProfileData& profile) { return std::string(profile.Bytes.begin(), profile.Bytes.end()); }
 
 // A profile no default could be mistaken for.
 ProfileData CustomProfile() {

@@ -69,9 +69,7 @@ struct ReplyCase {
   Bytes Expected;  // start of the 63 reply bytes; the rest are zero
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* os) {
-  *os << c.Name;
-}
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.Name; }
 
 class VirtualR36Replies : public ::testing::TestWithParam<ReplyCase> {};
 
@@ -95,15 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"EndSettings", R36Request(0x22, 0, 2, {0, 0}), {0x22, 0x00, 0x00, 0x02}},
         ReplyCase{"BeginRead", R36Request(0x23, 0, 0), {0x23}},
         ReplyCase{"ReadHeader", R36Request(0x03, 0x000, 19), {0x03, 0x00, 0x00, 0x13, 0x00, 0x00, 0x04, 0x02,
-                                                           0x02, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00,
-                                                           0x00, 0xFF, 0x01, 0x00, 0x02, 0x3A, 0x83}},
-        ReplyCase{
-            "Read59AtImages", R36Request(0x03, 0x300, 59), {0x03, 0x00, 0x03, 0x3B, 0x07, 0x2F, 0x00, 0x01, 0x23, 0x12}},
+                                                              0x02, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00,
+                                                              0x00, 0xFF, 0x01, 0x00, 0x02, 0x3A, 0x83}},
+        ReplyCase{"Read59AtImages",
+                  R36Request(0x03, 0x300, 59),
+                  {0x03, 0x00, 0x03, 0x3B, 0x07, 0x2F, 0x00, 0x01, 0x23, 0x12}},
         ReplyCase{"ReadLastByte", R36Request(0x03, 0x6FF, 1), {0x03, 0xFF, 0x06, 0x01, 0x81}},
         ReplyCase{"ReadAcrossTwoImages", R36Request(0x03, 0x3FE, 4), {0x03, 0xFE, 0x03, 0x04, 0x9E, 0x80, 0x07, 0x40}},
         // 59 asked from 0x6F0: 16 bytes of memory, the rest past its end reads as zero.
         ReplyCase{"ReadPastTheEnd", R36Request(0x03, 0x6F0, 59), {0x03, 0xF0, 0x06, 0x3B, 0, 0, 0, 0, 0,    0,
-                                                               0,    0,    0,    0,    0, 0, 0, 0, 0x1C, 0x81}},
+                                                                  0,    0,    0,    0,    0, 0, 0, 0, 0x1C, 0x81}},
         ReplyCase{"ReadLengthCappedAt59",
                   R36Request(0x03, 0x300, 200),
                   {0x03, 0x00, 0x03, 0x3B, 0x07, 0x2F, 0x00, 0x01, 0x23, 0x12}},
@@ -123,16 +122,15 @@ struct WriteCase {
   Bytes Expected;  // read back at ReadAddress
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os) {
-  *os << c.Name;
-}
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.Name; }
 
 class VirtualR36Writes : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(VirtualR36Writes, ReadBackShowsWhatWasStored) {
   const WriteCase& c = GetParam();
   VirtualR36 keyboard;
-  ASSERT_TRUE(keyboard.HandleOutput(R36Request(c.Command, c.Address, static_cast<std::uint8_t>(c.Data.size()), c.Data)));
+  ASSERT_TRUE(
+      keyboard.HandleOutput(R36Request(c.Command, c.Address, static_cast<std::uint8_t>(c.Data.size()), c.Data)));
   EXPECT_EQ(ReadBack(keyboard, c.ReadAddress, static_cast<std::uint8_t>(c.Expected.size())), c.Expected);
 }
 
@@ -203,20 +201,20 @@ Bytes WithReportId(Bytes report, std::uint8_t id) {
   return report;
 }
 
-INSTANTIATE_TEST_SUITE_P(UnknownOrMalformed, VirtualR36Unanswered,
-                         ::testing::Values(std::pair{"Command00", R36Request(0x00, 0x300, 1, {0xAA})},
-                                           std::pair{"Command06", R36Request(0x06, 0x300, 1, {0xAA})},
-                                           std::pair{"Command08", R36Request(0x08, 0x300, 1, {0xAA})},
-                                           std::pair{"Command11", R36Request(0x11, 0x300, 1, {0xAA})},
-                                           std::pair{"Command24", R36Request(0x24, 0x000, 1, {0xAA})},
-                                           std::pair{"Command70", R36Request(0x70, 0, 0)},
-                                           std::pair{"Command72", R36Request(0x72, 0, 0)},
-                                           std::pair{"CommandFF", R36Request(0xFF, 0x000, 1, {0xAA})},
-                                           std::pair{"OtherReportId", WithReportId(R36Request(0x05, 0x000, 1, {0xAA}), 8)},
-                                           std::pair{"ShortReport", WithSize(R36Request(0x05, 0x000, 1, {0xAA}), 63)},
-                                           std::pair{"LongReport", WithSize(R36Request(0x05, 0x000, 1, {0xAA}), 65)},
-                                           std::pair{"Empty", Bytes{}}),
-                         [](const auto& c) { return std::string(c.param.first); });
+INSTANTIATE_TEST_SUITE_P(
+    UnknownOrMalformed, VirtualR36Unanswered,
+    ::testing::Values(std::pair{"Command00", R36Request(0x00, 0x300, 1, {0xAA})},
+                      std::pair{"Command06", R36Request(0x06, 0x300, 1, {0xAA})},
+                      std::pair{"Command08", R36Request(0x08, 0x300, 1, {0xAA})},
+                      std::pair{"Command11", R36Request(0x11, 0x300, 1, {0xAA})},
+                      std::pair{"Command24", R36Request(0x24, 0x000, 1, {0xAA})},
+                      std::pair{"Command70", R36Request(0x70, 0, 0)}, std::pair{"Command72", R36Request(0x72, 0, 0)},
+                      std::pair{"CommandFF", R36Request(0xFF, 0x000, 1, {0xAA})},
+                      std::pair{"OtherReportId", WithReportId(R36Request(0x05, 0x000, 1, {0xAA}), 8)},
+                      std::pair{"ShortReport", WithSize(R36Request(0x05, 0x000, 1, {0xAA}), 63)},
+                      std::pair{"LongReport", WithSize(R36Request(0x05, 0x000, 1, {0xAA}), 65)},
+                      std::pair{"Empty", Bytes{}}),
+    [](const auto& c) { return std::string(c.param.first); });
 
 TEST(VirtualR36, FeatureReport20CarriesTheHeader) {
   VirtualR36 keyboard;
@@ -285,9 +283,7 @@ struct DamageCase {
   const char* Message;
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os) {
-  *os << c.Name;
-}
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.Name; }
 
 class VirtualR36DamagedState : public ::testing::TestWithParam<DamageCase> {};
 

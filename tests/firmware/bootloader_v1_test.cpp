@@ -265,7 +265,9 @@ TEST(RunFirmwareUpdate, LocalFileWithCapitalExtensionIsFlashedAfterConfirmation)
   EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.Confirm = true}), UPDATE_FLASHED);
   ASSERT_EQ(rig.Ui.Questions.size(), 1u);
   EXPECT_NE(rig.Ui.Questions[0].find(u"\n\n(FW: 0.20)"), std::u16string::npos);
-  EXPECT_EQ(rig.Ui.Filters, (std::vector<std::u16string>{u"R36 F/W file|Q-Lumen-QLR36Plus-KV207QX-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?"}));
+  EXPECT_EQ(
+      rig.Ui.Filters,
+      (std::vector<std::u16string>{u"R36 F/W file|Q-Lumen-QLR36Plus-KV207QX-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?"}));
   EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0020);
 }
 

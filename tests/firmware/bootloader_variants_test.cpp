@@ -68,8 +68,7 @@ TEST_P(FlashVariant, ImageTakesTheDeviceToItsVersion) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, FlashVariant,
                          testing::Values(StartCase{2, OLD_VERSION}, StartCase{3, OLD_VERSION},
-                                         StartCase{4, OLD_VERSION}, StartCase{2, 0}, StartCase{3, 0},
-                                         StartCase{4, 0}),
+                                         StartCase{4, OLD_VERSION}, StartCase{2, 0}, StartCase{3, 0}, StartCase{4, 0}),
                          [](const testing::TestParamInfo<StartCase>& caseInfo) {
                            return VariantName(caseInfo.param.Variant) +
                                   (caseInfo.param.Version == 0 ? "FromBootloader" : "FromProgram");
@@ -131,7 +130,8 @@ TEST_P(FlashVariantFaults, ShowTheCaptionsOfTheRun) {
   EXPECT_FALSE(rig.Updater.Flashing());
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, FlashVariantFaults, testing::Combine(testing::Values(2, 3, 4), testing::ValuesIn(FAULTS)),
+INSTANTIATE_TEST_SUITE_P(Variants, FlashVariantFaults,
+                         testing::Combine(testing::Values(2, 3, 4), testing::ValuesIn(FAULTS)),
                          [](const testing::TestParamInfo<std::tuple<int, FaultCase>>& caseInfo) {
                            return VariantName(std::get<0>(caseInfo.param)) + std::get<1>(caseInfo.param).Name;
                          });
@@ -180,14 +180,17 @@ struct RefusalCase {
 std::uint32_t BaseOf(int variant) { return LayoutOfVariant(variant)->Base; }
 
 const RefusalCase REFUSALS[] = {
-    {"OtherIdentity", [](int, std::vector<std::uint8_t>&, VariantRig& rig) { rig.Device.Identity = "Fake(Other)-Board"; }},
+    {"OtherIdentity",
+     [](int, std::vector<std::uint8_t>&, VariantRig& rig) { rig.Device.Identity = "Fake(Other)-Board"; }},
     {"NameStatesOtherVersion", [](int, std::vector<std::uint8_t>&, VariantRig&) {}, NEW_VERSION + 1},
-    {"ImageSumBroken", [](int variant, std::vector<std::uint8_t>& image, VariantRig&) { ++image[BaseOf(variant) + 0x100]; }},
+    {"ImageSumBroken",
+     [](int variant, std::vector<std::uint8_t>& image, VariantRig&) { ++image[BaseOf(variant) + 0x100]; }},
     {"EndBeforeBase",
      [](int variant, std::vector<std::uint8_t>& image, VariantRig&) {
        PutU16(image, BaseOf(variant) + 4, static_cast<std::uint16_t>(BaseOf(variant)));
      }},
-    {"MarkerDamaged", [](int variant, std::vector<std::uint8_t>& image, VariantRig&) { image[BaseOf(variant) + 0x27] = 0; }},
+    {"MarkerDamaged",
+     [](int variant, std::vector<std::uint8_t>& image, VariantRig&) { image[BaseOf(variant) + 0x27] = 0; }},
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.Name; }
@@ -209,7 +212,8 @@ TEST_P(FeatureImageRefused, BeforeAnyPacketIsSent) {
   EXPECT_EQ(rig.Device.FirmwareVersion, OLD_VERSION);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, FeatureImageRefused, testing::Combine(testing::Values(3, 4), testing::ValuesIn(REFUSALS)),
+INSTANTIATE_TEST_SUITE_P(Variants, FeatureImageRefused,
+                         testing::Combine(testing::Values(3, 4), testing::ValuesIn(REFUSALS)),
                          [](const testing::TestParamInfo<std::tuple<int, RefusalCase>>& caseInfo) {
                            return VariantName(std::get<0>(caseInfo.param)) + std::get<1>(caseInfo.param).Name;
                          });
@@ -249,12 +253,14 @@ struct ReplyCase {
 
 const ReplyCase REPLIES[] = {
     {"Matching", [](FeaturePacketBytes&) {}, BOOT_OK},
-    {"NotAnsweredYet", [](FeaturePacketBytes& r) { r[BOOT_COMMAND_AT] = static_cast<std::uint8_t>(~BL_READ); }, std::nullopt},
+    {"NotAnsweredYet", [](FeaturePacketBytes& r) { r[BOOT_COMMAND_AT] = static_cast<std::uint8_t>(~BL_READ); },
+     std::nullopt},
     {"OtherReportId", [](FeaturePacketBytes& r) { r[0] = PACKET_REPORT_ID + 1; }, std::nullopt},
     {"OtherAddress", [](FeaturePacketBytes& r) { PutU16(r, BOOT_ADDRESS_AT, 0x8000); }, BOOT_NO_REPLY},
     {"OtherLength", [](FeaturePacketBytes& r) { r[BOOT_LENGTH_AT] = 3; }, BOOT_NO_REPLY},
     {"DataDiffers", [](FeaturePacketBytes& r) { r[BOOT_DATA_AT + 3] ^= 1; }, BOOT_VERIFY_ERROR},
-    {"StatusOfTheDevice", [](FeaturePacketBytes& r) { r[BOOT_STATUS_AT] = BOOT_PROTECTED_RANGE; }, BOOT_PROTECTED_RANGE},
+    {"StatusOfTheDevice", [](FeaturePacketBytes& r) { r[BOOT_STATUS_AT] = BOOT_PROTECTED_RANGE; },
+     BOOT_PROTECTED_RANGE},
 };
 
 TEST(FeatureReplyStatus, JudgesTheReplyToARead) {

@@ -77,9 +77,8 @@ std::vector<IncludeLine> QuotedIncludes(const fs::path& root) {
       }
     }
   }
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return std::tie(a.File, a.Line) < std::tie(b.File, b.Line);
-  });
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return std::tie(a.File, a.Line) < std::tie(b.File, b.Line); });
   return found;
 }
 

@@ -68,7 +68,8 @@ TEST_F(KeyCaptureTest, SharedUsage0x88DependsOnTheVirtualKey) {
   ASSERT_NE(shared.ScanCode, 0);
   const int flags = (shared.Flags >> 8) & HOOK_FLAG_EXTENDED;
   EXPECT_TRUE(Feed({{VK_F0, shared.ScanCode, flags, 0}}).empty());
-  EXPECT_EQ(Feed({{VK_F2_LANGUAGE, shared.ScanCode, flags, 0}, {VK_F2_LANGUAGE, shared.ScanCode, flags, 1}}).size(), 2u);
+  EXPECT_EQ(Feed({{VK_F2_LANGUAGE, shared.ScanCode, flags, 0}, {VK_F2_LANGUAGE, shared.ScanCode, flags, 1}}).size(),
+            2u);
 }
 
 TEST_F(KeyCaptureTest, ResetForgetsTheLastKeyAndTheClock) {

@@ -88,9 +88,7 @@ TEST(MacroStoreFile, ReadsAndWritesTheImage) {
   EXPECT_EQ(ReadBytes(copy / MACRO_STORE_FILE), OneMacroStoreFile());
 }
 
-TEST(MacroStoreFile, EmptyStoreImage) {
-  EXPECT_EQ(MacroStoreImage(MacroStore()), EmptyStoreFile());
-}
+TEST(MacroStoreFile, EmptyStoreImage) { EXPECT_EQ(MacroStoreImage(MacroStore()), EmptyStoreFile()); }
 
 TEST(MacroStoreFile, DamagedFilesAreKeptAsideAndReplacedByAnEmptyStore) {
   struct Case {

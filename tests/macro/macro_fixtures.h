@@ -23,7 +23,8 @@ inline KeyAssignmentRecord Macro(std::u16string_view name, std::initializer_list
 // A store without a free slot, its macros all named "m".
 inline MacroStore FullStore() {
   MacroStore full;
-  for (std::uint16_t i = 0; i < MACRO_STORE_CAPACITY; ++i) full.Append(Macro(u"m", {static_cast<std::uint16_t>(i + 1)}));
+  for (std::uint16_t i = 0; i < MACRO_STORE_CAPACITY; ++i)
+    full.Append(Macro(u"m", {static_cast<std::uint16_t>(i + 1)}));
   return full;
 }
 

@@ -38,7 +38,8 @@ class MacroRecordingTest : public ::testing::Test {
       bool open = true;
       if (input.Device == 'k') {
         const int flags = input.Extended | (input.Down ? 0 : HOOK_FLAG_RELEASED);
-        if (auto key = Capture.TakeKey(input.VirtualKey, input.ScanCode, flags, input.Time)) open = recording.AddKey(*key);
+        if (auto key = Capture.TakeKey(input.VirtualKey, input.ScanCode, flags, input.Time))
+          open = recording.AddKey(*key);
       } else if (auto button = Capture.TakeButton(MOUSE_LEFT, input.Down, input.Time)) {
         open = recording.AddButton(*button);
       }
@@ -61,12 +62,13 @@ TEST_F(MacroRecordingTest, PausesAsRecordedCappedOrFixed) {
   };
   // A down at 1000, A up at 1200, B down at 9000 (7.8 s later), B up at 9050.
   const std::vector<Input> inputs = {KeyDown(VK_A, SCAN_A, 1000), KeyDown(VK_A, SCAN_A, 1030),
-                                     KeyUp(VK_A, SCAN_A, 1200), KeyDown(VK_B, SCAN_B, 9000),
-                                     KeyUp(VK_B, SCAN_B, 9050)};
+                                     KeyUp(VK_A, SCAN_A, 1200), KeyDown(VK_B, SCAN_B, 9000), KeyUp(VK_B, SCAN_B, 9050)};
   const Case cases[] = {
-      {"recorded, the long one capped", {true, false, 20},
+      {"recorded, the long one capped",
+       {true, false, 20},
        {A_DOWN, PauseEvent(200), A_UP, PauseEvent(5000), B_DOWN, PauseEvent(50), B_UP}},
-      {"fixed 30 before all but the first", {true, true, 30},
+      {"fixed 30 before all but the first",
+       {true, true, 30},
        {A_DOWN, PauseEvent(30), A_UP, PauseEvent(30), B_DOWN, PauseEvent(30), B_UP}},
       {"none", {false, false, 20}, {A_DOWN, A_UP, B_DOWN, B_UP}},
   };
@@ -84,31 +86,32 @@ TEST_F(MacroRecordingTest, KeysAndButtonsKeepClocksOfTheirOwn) {
   ASSERT_TRUE(Record({KeyDown(VK_A, SCAN_A, 0), Left(true, 100), KeyUp(VK_A, SCAN_A, 300), Left(false, 1100)},
                      {true, false, 20}));
   EXPECT_EQ(Events(), (std::vector<std::uint16_t>{A_DOWN, PauseEvent(100), LEFT_DOWN, PauseEvent(300), A_UP,
-                                                 PauseEvent(1000), LEFT_UP}));
+                                                  PauseEvent(1000), LEFT_UP}));
 }
 
 TEST_F(MacroRecordingTest, LanguageKeysGetTheirReleaseAfterATenMillisecondPause) {
   const KeyUsageName hangul = Names.KeyNameFromUsage(0x90);
   ASSERT_NE(hangul.ScanCode, 0);
   const int extended = (hangul.Flags >> 8) & HOOK_FLAG_EXTENDED;
-  ASSERT_TRUE(Record({{'k', 0x15, hangul.ScanCode, true, 0, extended}, {'k', 0x15, hangul.ScanCode, true, 500, extended}},
-                     {true, false, 20}));
+  ASSERT_TRUE(
+      Record({{'k', 0x15, hangul.ScanCode, true, 0, extended}, {'k', 0x15, hangul.ScanCode, true, 500, extended}},
+             {true, false, 20}));
   EXPECT_EQ(Events(), (std::vector<std::uint16_t>{0x0090, PauseEvent(10), 0x4090, PauseEvent(500), 0x0090,
-                                                 PauseEvent(10), 0x4090}));
+                                                  PauseEvent(10), 0x4090}));
 }
 
 TEST_F(MacroRecordingTest, RecordingBeforeRowThreeInsertsThereInOrder) {
   for (int i = 0; i < 4; ++i) List.InsertPause(100 + i, -1);  // rows 1..4
   ASSERT_TRUE(Record({KeyDown(VK_A, SCAN_A, 0), KeyUp(VK_A, SCAN_A, 40)}, {true, false, 20}, 2));
   EXPECT_EQ(Events(), (std::vector<std::uint16_t>{PauseEvent(100), PauseEvent(101), A_DOWN, PauseEvent(40), A_UP,
-                                                 PauseEvent(102), PauseEvent(103)}));
+                                                  PauseEvent(102), PauseEvent(103)}));
   EXPECT_EQ(List.Current(), 4) << "the last recorded event is the current item";
 }
 
 TEST_F(MacroRecordingTest, StopsWhenTheListHolds125Events) {
   for (int i = 0; i < MAX_EVENTS - 3; ++i) List.InsertPause(20, -1);
-  EXPECT_FALSE(Record({KeyDown(VK_A, SCAN_A, 0), KeyUp(VK_A, SCAN_A, 40), KeyDown(VK_B, SCAN_B, 80)},
-                      {true, false, 20}));
+  EXPECT_FALSE(
+      Record({KeyDown(VK_A, SCAN_A, 0), KeyUp(VK_A, SCAN_A, 40), KeyDown(VK_B, SCAN_B, 80)}, {true, false, 20}));
   EXPECT_EQ(List.Count(), MAX_EVENTS);
   EXPECT_EQ(Events().back(), A_UP);
 }

@@ -13,10 +13,18 @@ TEST(PollHost, TimersPostsAndWaitsOnTheRealClock) {
   TimerId slow = 0, fast = 0;
   // Read before the timers start: their due times count from a later millisecond tick.
   const std::uint32_t start = host.tickMs();
-  slow = host.startTimer(20, [&] { order.push_back(20); host.stopTimer(slow); });
-  fast = host.startTimer(10, [&] { order.push_back(10); host.stopTimer(fast); });
+  slow = host.startTimer(20, [&] {
+    order.push_back(20);
+    host.stopTimer(slow);
+  });
+  fast = host.startTimer(10, [&] {
+    order.push_back(10);
+    host.stopTimer(fast);
+  });
   host.post([&] { order.push_back(0); });
-  EXPECT_EQ(WaitUntil(host, [&] { return order.size() >= 3; }, 5000), WaitResult::DONE);
+  EXPECT_EQ(WaitUntil(
+                host, [&] { return order.size() >= 3; }, 5000),
+            WaitResult::DONE);
   EXPECT_EQ(order, (std::vector<int>{0, 10, 20}));
   EXPECT_GE(host.tickMs() - start, 20u);
 
@@ -36,7 +44,9 @@ TEST(PollHost, WatchedFdWakesTheLoop) {
     if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
   });
   host.startTimer(5, [&] { (void)!::write(fds[1], "report", 6); });
-  EXPECT_EQ(WaitUntil(host, [&] { return received == "report"; }, 5000), WaitResult::DONE);
+  EXPECT_EQ(WaitUntil(
+                host, [&] { return received == "report"; }, 5000),
+            WaitResult::DONE);
   host.unwatchFd(watch);
   ::close(fds[0]);
   ::close(fds[1]);
@@ -45,7 +55,9 @@ TEST(PollHost, WatchedFdWakesTheLoop) {
 TEST(PollHost, TerminationEndsAWait) {
   PollHost host;
   host.post([&] { host.terminate(); });
-  EXPECT_EQ(WaitUntil(host, [] { return false; }, 60000), WaitResult::TERMINATED);
+  EXPECT_EQ(WaitUntil(
+                host, [] { return false; }, 60000),
+            WaitResult::TERMINATED);
 }
 
 }  // namespace

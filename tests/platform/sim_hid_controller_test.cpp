@@ -223,9 +223,7 @@ struct ReplyFaultCase {
   std::vector<std::pair<std::uint32_t, Bytes>> Expected;
 };
 
-void PrintTo(const ReplyFaultCase& c, std::ostream* os) {
-  *os << c.Name;
-}
+void PrintTo(const ReplyFaultCase& c, std::ostream* os) { *os << c.Name; }
 
 const Bytes INTACT_READ = Data63({0x03, 0x00, 0x03, 0x06, 0x07, 0x2F, 0x00, 0x01, 0x23, 0x12});
 

@@ -13,7 +13,9 @@ namespace {
 TEST(SimHost, FiveSecondTimeOutTakesNoWallTime) {
   SimHost host(1000);
   const auto wallStart = std::chrono::steady_clock::now();
-  EXPECT_EQ(WaitUntil(host, [] { return false; }, 5000), WaitResult::TIMED_OUT);
+  EXPECT_EQ(WaitUntil(
+                host, [] { return false; }, 5000),
+            WaitResult::TIMED_OUT);
   const auto wall = std::chrono::steady_clock::now() - wallStart;
   EXPECT_EQ(host.tickMs(), 6000u);
   // A real wait would take 5 s; the virtual clock jumps.
@@ -22,7 +24,9 @@ TEST(SimHost, FiveSecondTimeOutTakesNoWallTime) {
 
 TEST(SimHost, TimeOutIsMeasuredAcrossTheTickWrap) {
   SimHost host(0xFFFFFF00u);
-  EXPECT_EQ(WaitUntil(host, [] { return false; }, 5000), WaitResult::TIMED_OUT);
+  EXPECT_EQ(WaitUntil(
+                host, [] { return false; }, 5000),
+            WaitResult::TIMED_OUT);
   EXPECT_EQ(host.tickMs(), 0xFFFFFF00u + 5000u);  // wrapped past zero
 }
 
@@ -36,8 +40,8 @@ TEST(SimHost, TimersFireInDueOrderThenStartOrder) {
   host.AdvanceBy(30);
   host.stopTimer(slow);
   host.AdvanceBy(10);
-  EXPECT_EQ(fired, (std::vector<std::string>{"10@10", "10@20", "20a@20", "20b@20", "30@30", "10@30", "10@40",
-                                             "20a@40", "20b@40"}));
+  EXPECT_EQ(fired, (std::vector<std::string>{"10@10", "10@20", "20a@20", "20b@20", "30@30", "10@30", "10@40", "20a@40",
+                                             "20b@40"}));
 }
 
 TEST(SimHost, PostedCallRunsAfterThePosterReturns) {
@@ -57,15 +61,22 @@ TEST(SimHost, PostedCallRunsAfterThePosterReturns) {
 TEST(SimHost, WaitEndsEarlyOnTerminationOrCondition) {
   SimHost host;
   host.startTimer(100, [&] { host.terminate(); });
-  EXPECT_EQ(WaitUntil(host, [] { return false; }, 5000), WaitResult::TERMINATED);
+  EXPECT_EQ(WaitUntil(
+                host, [] { return false; }, 5000),
+            WaitResult::TERMINATED);
   EXPECT_EQ(host.tickMs(), 100u);
 
   SimHost other;
   bool replied = false;
   other.startTimer(7, [&] { replied = true; });
-  EXPECT_EQ(WaitUntil(other, [&] { return replied; }, 5000), WaitResult::DONE);
+  EXPECT_EQ(WaitUntil(
+                other, [&] { return replied; }, 5000),
+            WaitResult::DONE);
   EXPECT_EQ(other.tickMs(), 7u);
-  EXPECT_EQ(WaitUntil(other, [] { return true; }, 0), WaitResult::DONE) << "condition checked before time";
+  EXPECT_EQ(WaitUntil(
+                other, [] { return true; }, 0),
+            WaitResult::DONE)
+      << "condition checked before time";
 }
 
 TEST(SimHost, WaitWithMessagesRunsEventsUntilTheTimeHasPassed) {
@@ -86,7 +97,8 @@ TEST(SimHost, CallbacksMayStopTimersAndNestTheLoop) {
     host.stopTimer(first);   // its own timer, while running
     host.stopTimer(second);  // another timer due at the same time
     // A nested wait inside a callback does not fire the running timer again.
-    WaitUntil(host, [&] { return ++nestedRounds > 3; }, 5);
+    WaitUntil(
+        host, [&] { return ++nestedRounds > 3; }, 5);
   });
   second = host.startTimer(10, [&] { ++b; });
   host.AdvanceBy(100);

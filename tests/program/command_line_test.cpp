@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"DestroyDeleteFirst", {"DestroyDelete", "Destroy"}, Options(true, true, true, false, false)},
         WordsCase{"LowerCase", {"destroy", "hide", "DEMO"}, Options(false, false, true, false, false)},
         WordsCase{"PartialWords", {"Destroyer", "Hid", "-Hide", "Hide=1"}, Options(false, false, true, false, false)},
-        WordsCase{"AllRepeated", {"Beta", "Demo", "Hide", "Hide", "x", "Beta"}, Options(false, false, false, true, true)}),
+        WordsCase{
+            "AllRepeated", {"Beta", "Demo", "Hide", "Hide", "x", "Beta"}, Options(false, false, false, true, true)}),
     [](const auto& param) { return param.param.Name; });
 
 }  // namespace

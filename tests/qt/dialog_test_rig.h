@@ -83,7 +83,8 @@ class DialogTest : public testing::Test {
   static void SaveScreenshot(QWidget& dialog, const QString& name) {
     const QString folder = QStringLiteral(R36_SCREENSHOTS_DIR);
     QDir().mkpath(folder);
-    EXPECT_TRUE(dialog.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG")) << name.toStdString();
+    EXPECT_TRUE(dialog.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG"))
+        << name.toStdString();
   }
 
   Languages languages_;

@@ -31,8 +31,7 @@ class DialogWindowTest : public test::DialogTest {
     KeyAssignmentRecord macro = DefaultMacroRecord();
     macro.SetName(u"Rapid reload");
     const FunctionView function = macro.Function();
-    for (int i = 0; i < 60; ++i)
-      function.SetEvent(i, i % 3 == 0 ? 0x0015 : (i % 3 == 1 ? PauseEvent(30) : 0x4015));
+    for (int i = 0; i < 60; ++i) function.SetEvent(i, i % 3 == 0 ? 0x0015 : (i % 3 == 1 ? PauseEvent(30) : 0x4015));
     function.SetEventCount(60);
     store.Append(macro);
     EXPECT_TRUE(SaveStore(config_.Path(), store));
@@ -74,10 +73,10 @@ class DialogWindowTest : public test::DialogTest {
   std::vector<PopupRequest> menus_;
   int menuAnswer_ = 1;
   DialogWindow window_{[this] { return context_; },
-                            [this](const PopupRequest& request) {
-                              menus_.push_back(request);
-                              return menuAnswer_;
-                            }};
+                       [this](const PopupRequest& request) {
+                         menus_.push_back(request);
+                         return menuAnswer_;
+                       }};
   KeyNames names_;
   TFormSetup dialog_{window_, names_, SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", config_.Path(), {}, {}, {}, {}}};
 };

@@ -18,9 +18,7 @@ namespace {
 
 class LightSyncWindowTest : public test::DialogTest {
  protected:
-  LightSyncWindowTest() {
-    dialog_.SetZones(ZONE_KEYBOARD | ZONE_MOUSE);
-  }
+  LightSyncWindowTest() { dialog_.SetZones(ZONE_KEYBOARD | ZONE_MOUSE); }
   static QRect ControlRect(SkinDialog& dialog, std::string_view control) {
     const SkinRect area = dialog.Skin()->FindButton(control)->MainArea.Rect();
     return {area.Left, area.Top, area.Width(), area.Height()};

@@ -30,14 +30,15 @@ TEST_P(MessageBoxAnswerTest, ControlGivesTheAnswer) {
   EXPECT_EQ(notices_, (std::vector<bool>{true, false}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, MessageBoxAnswerTest,
-    testing::Values(AnswerCase{"QuestionOk", MESSAGE_SKIN, "Ok", DIALOG_OK},
-                    AnswerCase{"QuestionCancel", MESSAGE_SKIN, "Cancel", DIALOG_CANCEL},
-                    AnswerCase{"QuestionExit", MESSAGE_SKIN, "Exit", DIALOG_CANCEL},
-                    AnswerCase{"NoticeOk", MESSAGE_HINT_SKIN, "Ok", DIALOG_OK},
-                    AnswerCase{"NoticeExit", MESSAGE_HINT_SKIN, "Exit", DIALOG_CANCEL}),
-    [](const testing::TestParamInfo<AnswerCase>& param) { return std::string(param.param.Label); });
+INSTANTIATE_TEST_SUITE_P(Controls, MessageBoxAnswerTest,
+                         testing::Values(AnswerCase{"QuestionOk", MESSAGE_SKIN, "Ok", DIALOG_OK},
+                                         AnswerCase{"QuestionCancel", MESSAGE_SKIN, "Cancel", DIALOG_CANCEL},
+                                         AnswerCase{"QuestionExit", MESSAGE_SKIN, "Exit", DIALOG_CANCEL},
+                                         AnswerCase{"NoticeOk", MESSAGE_HINT_SKIN, "Ok", DIALOG_OK},
+                                         AnswerCase{"NoticeExit", MESSAGE_HINT_SKIN, "Exit", DIALOG_CANCEL}),
+                         [](const testing::TestParamInfo<AnswerCase>& param) {
+                           return std::string(param.param.Label);
+                         });
 
 TEST_F(DialogTest, MessageBoxShowsItsTextsCentredOverTheMainWindow) {
   WhenShown([](SkinDialog& dialog) {
@@ -51,7 +52,7 @@ TEST_F(DialogTest, MessageBoxShowsItsTextsCentredOverTheMainWindow) {
     const Picture& work = dialog.Skin()->WorkPicture();
     EXPECT_EQ(dialog.size(), QSize(work.Width, work.Height));
     EXPECT_EQ(dialog.pos(), MAIN_WINDOW.topLeft() + QPoint((MAIN_WINDOW.width() - work.Width) / 2,
-                                                            (MAIN_WINDOW.height() - work.Height) / 2));
+                                                           (MAIN_WINDOW.height() - work.Height) / 2));
     // The mask's white corners are cut off the window.
     EXPECT_FALSE(dialog.mask().isEmpty());
     EXPECT_FALSE(dialog.mask().contains(QPoint(0, 0)));
@@ -59,9 +60,9 @@ TEST_F(DialogTest, MessageBoxShowsItsTextsCentredOverTheMainWindow) {
     SaveScreenshot(dialog, QStringLiteral("dialog_message_box"));
     Click(dialog, "Ok");
   });
-  EXPECT_EQ(ShowMessageBox(context_, MESSAGE_SKIN, u"Update the firmware now?", u"Firmware",
-                           u"Do not unplug the keyboard."),
-            DIALOG_OK);
+  EXPECT_EQ(
+      ShowMessageBox(context_, MESSAGE_SKIN, u"Update the firmware now?", u"Firmware", u"Do not unplug the keyboard."),
+      DIALOG_OK);
   // The screen is freed when the box closes.
   for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible());
 }

@@ -60,17 +60,13 @@ PopupRequest LookRequest() {
   return request;
 }
 
-QMenu* OpenMenu() {
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
+QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 
 void CloseMenus() {
   while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
-QRgb Pixel(const QImage& image, QPoint at) {
-  return image.pixel(at) & 0xFFFFFF;
-}
+QRgb Pixel(const QImage& image, QPoint at) { return image.pixel(at) & 0xFFFFFF; }
 
 // Opens the menu and runs `step` on it while it is open; the step's menu is closed after.
 int RunWithMenu(const PopupRequest& request, const std::function<void(QMenu&)>& step,
@@ -91,16 +87,10 @@ int RunWithMenu(const PopupRequest& request, const std::function<void(QMenu&)>& 
 using Locate = QPoint (*)(const QRect&);
 
 // The check mark's lower corner on its top stroke; the other two strokes lie below it.
-QPoint CheckMark(const QRect& item) {
-  return {item.left() + 6, item.top() + (item.height() - 7) / 2 + 4};
-}
+QPoint CheckMark(const QRect& item) { return {item.left() + 6, item.top() + (item.height() - 7) / 2 + 4}; }
 // The submenu arrow's tip, ten pixels in from the right, and the top of its tallest column.
-QPoint ArrowTip(const QRect& item) {
-  return {item.right() - 10, item.top() + item.height() / 2};
-}
-QPoint ArrowTop(const QRect& item) {
-  return {item.right() - 12, item.top() + (item.height() - 6) / 2};
-}
+QPoint ArrowTip(const QRect& item) { return {item.right() - 10, item.top() + item.height() / 2}; }
+QPoint ArrowTop(const QRect& item) { return {item.right() - 12, item.top() + (item.height() - 6) / 2}; }
 
 struct PixelCase {
   const char* Look;

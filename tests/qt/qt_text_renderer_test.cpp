@@ -157,8 +157,7 @@ TEST(QtTextRenderer, OnlyEditControlBreakingSplitsAWordWiderThanTheRectangle) {
   const SkinRect rect{0, 0, 40, 200};
   const std::u16string word = u"Unbreakablewordthatiswide";
   EXPECT_GT(renderer.MeasureText(rect, word, TextFont{}, TEXT_WORD_BREAK).Width(), rect.Width());
-  EXPECT_LE(renderer.MeasureText(rect, word, TextFont{}, TEXT_WORD_BREAK | TEXT_EDIT_CONTROL).Width(),
-            rect.Width());
+  EXPECT_LE(renderer.MeasureText(rect, word, TextFont{}, TEXT_WORD_BREAK | TEXT_EDIT_CONTROL).Width(), rect.Width());
 }
 
 TEST(QtTextRenderer, CjkCaptionsDrawDistinctGlyphs) {

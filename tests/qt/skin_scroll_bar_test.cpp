@@ -64,7 +64,8 @@ TEST_F(SkinScrollBarTest, TheThumbGoesBackWhileThePointerIsFarFromTheBar) {
   option.pageStep = Bar().pageStep();
   option.singleStep = Bar().singleStep();
   option.rect = Bar().rect();
-  const QPoint thumb = Bar().style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &Bar()).center();
+  const QPoint thumb =
+      Bar().style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &Bar()).center();
   Send(QEvent::MouseButtonPress, thumb, Qt::LeftButton);
   ASSERT_TRUE(Bar().isSliderDown());
   struct Case {

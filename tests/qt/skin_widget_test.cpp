@@ -11,9 +11,9 @@
 
 #include "qt/qt_host.h"
 #include "qt/qt_text_renderer.h"
-#include "skin/skin_screen_loader.h"
 #include "skin/bmp_test_file.h"
 #include "skin/skin_model.h"
+#include "skin/skin_screen_loader.h"
 #include "support/temp_folder.h"
 
 namespace r36 {

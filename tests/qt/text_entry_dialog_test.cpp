@@ -20,8 +20,12 @@ namespace {
 class TextEntryTest : public test::DialogTest {
  protected:
   TextEntryRequest Request(std::string_view skinFile, std::u16string text) {
-    return TextEntryRequest{std::string(skinFile), u"", std::move(text), u"Launch Program",
-                            GetText(TEXT_ENTER_OR_SELECT_PROGRAM), GetText(TEXT_THIS_FUNCTION_WORKS_WHEN_QLUMEN)};
+    return TextEntryRequest{std::string(skinFile),
+                            u"",
+                            std::move(text),
+                            u"Launch Program",
+                            GetText(TEXT_ENTER_OR_SELECT_PROGRAM),
+                            GetText(TEXT_THIS_FUNCTION_WORKS_WHEN_QLUMEN)};
   }
 
   static QLineEdit& Field(SkinDialog& dialog, const char* name = "TntEditExeName") {
@@ -131,7 +135,9 @@ TEST_P(TextEntryCancelTest, LeavesTheRequestUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Controls, TextEntryCancelTest,
                          testing::Values(CancelCase{"Cancel", "Cancel"}, CancelCase{"Exit", "Exit"}),
-                         [](const testing::TestParamInfo<CancelCase>& param) { return std::string(param.param.Label); });
+                         [](const testing::TestParamInfo<CancelCase>& param) {
+                           return std::string(param.param.Label);
+                         });
 
 struct BrowseCase {
   const char* Label;

@@ -20,9 +20,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 // A colour as Picture::ColorAt gives it: 0x00BBGGRR.
-constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-  return r | g << 8 | b << 16;
-}
+constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | g << 8 | b << 16; }
 
 constexpr std::uint32_t K = Rgb(0, 0, 0);
 constexpr std::uint32_t W = Rgb(255, 255, 255);
@@ -111,9 +109,7 @@ TEST(BmpReader, ZeroWidthGivesAnEmptyPicture) {
   EXPECT_TRUE(picture.Value().Empty());
 }
 
-BmpFileLayout Plain24() {
-  return {.Width = 2, .Height = 2, .BitsPerPixel = 24, .Samples = {1, 2, 3, 4}};
-}
+BmpFileLayout Plain24() { return {.Width = 2, .Height = 2, .BitsPerPixel = 24, .Samples = {1, 2, 3, 4}}; }
 BmpFileLayout Indexed8() {
   return {.Width = 2, .Height = 2, .BitsPerPixel = 8, .Palette = {0, 0xFFFFFF}, .Samples = {0, 1, 1, 0}};
 }

@@ -20,12 +20,8 @@
 
 namespace r36::test {
 
-inline std::string DefaultSkinsFolder() {
-  return R36_DEFAULT_SKINS_DIR "/";
-}
-inline std::filesystem::path ProgramFolder() {
-  return R36_PROGRAM_DIR;
-}
+inline std::string DefaultSkinsFolder() { return R36_DEFAULT_SKINS_DIR "/"; }
+inline std::filesystem::path ProgramFolder() { return R36_PROGRAM_DIR; }
 
 // A picture file as the program reads it, with the depth its header declares.
 struct BmpFile {

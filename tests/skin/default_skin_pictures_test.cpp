@@ -53,7 +53,8 @@ TEST(DefaultSkinPictures, SliderThumbsShowAndFitEverySliderTrack) {
       const Picture& a = arrow->Pixels;
       EXPECT_EQ(arrow->BitsPerPixel, 24);
       // The thumb is drawn without its key colour; its middle must not be key-coloured.
-      EXPECT_NE(ArrowKeyColor(a, direction), a.ColorAt(a.Width / 2, a.Height / 2)) << files[ArrowIndex(direction, disabled)];
+      EXPECT_NE(ArrowKeyColor(a, direction), a.ColorAt(a.Width / 2, a.Height / 2))
+          << files[ArrowIndex(direction, disabled)];
       arrows.push_back(a);
     }
     EXPECT_FALSE(SamePixels(arrows[ArrowIndex(direction, false)], arrows[ArrowIndex(direction, true)]))
@@ -121,11 +122,10 @@ TEST(DefaultSkinPictures, PagesFitWhereTheyAreShown) {
     const char* Page;
     const char* StaysVisible;  // a control of the host that the page must leave uncovered
   };
-  for (const Case& c : {Case{"skin_main.ini", "Page Pos", "R36\\skin_assignment.ini", "Page1"},
-                        Case{"skin_macro_manager.ini", "Page Insert Option", "skin_macro_insert.ini",
-                             "Caption Insert Option"},
-                        Case{"skin_macro_insert.ini", "Page Insert Option", "skin_macro_insert_delay.ini",
-                             "Caption Delay Fixed"}}) {
+  for (const Case& c :
+       {Case{"skin_main.ini", "Page Pos", "R36\\skin_assignment.ini", "Page1"},
+        Case{"skin_macro_manager.ini", "Page Insert Option", "skin_macro_insert.ini", "Caption Insert Option"},
+        Case{"skin_macro_insert.ini", "Page Insert Option", "skin_macro_insert_delay.ini", "Caption Delay Fixed"}}) {
     const auto host = LoadDefaultScreen(c.Host);
     const auto page = LoadDefaultScreen(c.Page);
     ASSERT_TRUE(host && page);
@@ -137,8 +137,8 @@ TEST(DefaultSkinPictures, PagesFitWhereTheyAreShown) {
     EXPECT_LE(shown.Right, host->Normal.Width) << c.Page;
     EXPECT_LE(shown.Bottom, host->Normal.Height) << c.Page;
     const SkinRect& keep = visible->BaseRect;
-    const bool covered = keep.Left < shown.Right && shown.Left < keep.Right && keep.Top < shown.Bottom &&
-                         shown.Top < keep.Bottom;
+    const bool covered =
+        keep.Left < shown.Right && shown.Left < keep.Right && keep.Top < shown.Bottom && shown.Top < keep.Bottom;
     EXPECT_FALSE(covered) << c.Page << " covers " << c.StaysVisible;
   }
 }

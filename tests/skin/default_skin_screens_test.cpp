@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <ostream>
-#include <utility>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs/light_sync_dialog.h"
@@ -30,9 +30,7 @@ struct ScreenCase {
   std::vector<std::string> Required;
 };
 
-void PrintTo(const ScreenCase& screen, std::ostream* out) {
-  *out << screen.IniName;
-}
+void PrintTo(const ScreenCase& screen, std::ostream* out) { *out << screen.IniName; }
 
 std::vector<std::string> Numbered(const std::string& stem, int count, const std::string& suffix = "") {
   std::vector<std::string> names;
@@ -56,28 +54,53 @@ ScreenCase DialogCase(const DialogScreenFile& screen) {
 // The control names each screen's users look up: the dialogs' as they declare them, the
 // others as their code names them.
 std::vector<ScreenCase> Screens() {
-  const std::vector<std::string> textEntry = {"Caption Title", "Hint Caption", "Hint1 Caption",
-                                              "Gaming path to executeable", "Ok", "Cancel", "Exit"};
+  const std::vector<std::string> textEntry = {
+      "Caption Title", "Hint Caption", "Hint1 Caption", "Gaming path to executeable", "Ok", "Cancel", "Exit"};
   std::vector<ScreenCase> screens = {
-      {"skin_main.ini",
-       Join({"Min", "Exit", "Ok", "Apply", "Cancel", "Help", "Web", "Page Pos", "Language", "Prev Device Page",
-             "Next Device Page", "Profile Select", "Profile Management", "Profile Management Enable", "Update Tool",
-             "Device Select Popup", "RESET DEFAULT", "Reset", "Import", "Export", "Light Sync", "Update Button",
-             "Device Caption1", "Device Caption", "Page Caption", "SW/FW Version", "SW Version", "HW Version",
-             "Not Support Caption", "Device Image", "Update FW State Caption", "Update FW ProgressBar"},
-            Numbered("Page", 4))},
+      {"skin_main.ini", Join({"Min",
+                              "Exit",
+                              "Ok",
+                              "Apply",
+                              "Cancel",
+                              "Help",
+                              "Web",
+                              "Page Pos",
+                              "Language",
+                              "Prev Device Page",
+                              "Next Device Page",
+                              "Profile Select",
+                              "Profile Management",
+                              "Profile Management Enable",
+                              "Update Tool",
+                              "Device Select Popup",
+                              "RESET DEFAULT",
+                              "Reset",
+                              "Import",
+                              "Export",
+                              "Light Sync",
+                              "Update Button",
+                              "Device Caption1",
+                              "Device Caption",
+                              "Page Caption",
+                              "SW/FW Version",
+                              "SW Version",
+                              "HW Version",
+                              "Not Support Caption",
+                              "Device Image",
+                              "Update FW State Caption",
+                              "Update FW ProgressBar"},
+                             Numbered("Page", 4))},
       {"R36\\skin_assignment.ini",
        Join(Join(Join(Numbered("Macro Button", 4), Numbered("MacroExtRect", 4)), Numbered("MacroLabel", 4)),
-            {"Macro Button Caption", "G Mode Function Caption", "G Mode On Caption", "G Mode Off Caption",
-             "G Mode On", "G Mode Off", "G Mode Option Dis Alt_Tab", "G Mode Option Dis Alt_F4",
-             "G Mode Option Dis Shift_Tab", "G Mode Option Dis win", "G Mode Option Swap Macro",
-             "G Mode Option Swap WASD", "G Mode Option Swap LWin Alt"})},
+            {"Macro Button Caption", "G Mode Function Caption", "G Mode On Caption", "G Mode Off Caption", "G Mode On",
+             "G Mode Off", "G Mode Option Dis Alt_Tab", "G Mode Option Dis Alt_F4", "G Mode Option Dis Shift_Tab",
+             "G Mode Option Dis win", "G Mode Option Swap Macro", "G Mode Option Swap WASD",
+             "G Mode Option Swap LWin Alt"})},
       {"skin_message.ini", {"Caption Title", "Caption Message", "Caption Message1", "Ok", "Cancel", "Exit"}},
       {"skin_message_hint.ini", {"Caption Title", "Caption Message", "Caption Message1", "Ok", "Exit"}},
       {"skin_macro_insert.ini",
        {"Ok", "Cancel", "BUTTON_Start_Record", "Insert Mode Select", "BUTTON_Delay_ON_OFF", "BUTTON_Delay_ON",
-        "BUTTON_Delay_OFF", "BUTTON_Delay_ON_FIXED", "Caption Delay Fixed", "Edit_Fixed_Delay",
-        "Page Insert Option"}},
+        "BUTTON_Delay_OFF", "BUTTON_Delay_ON_FIXED", "Caption Delay Fixed", "Edit_Fixed_Delay", "Page Insert Option"}},
       {"skin_macro_insert_delay.ini", {"Caption Delay Fixed", "Edit_Fixed_Delay"}},
       {"skin_lanuch_program.ini", Join(textEntry, {"browser"})},
       {"skin_send_string.ini", textEntry},
@@ -169,8 +192,7 @@ TEST_P(DefaultSkinScreen, WindowsHaveRoundedCornersAndNoSeeThroughPixels) {
   ASSERT_EQ(m.Width, screen->Normal.Width);
   ASSERT_EQ(m.Height, screen->Normal.Height);
   const std::pair<int, int> corners[] = {{0, 0}, {m.Width - 1, 0}, {0, m.Height - 1}, {m.Width - 1, m.Height - 1}};
-  for (const auto& [x, y] : corners)
-    EXPECT_EQ(m.ColorAt(x, y), WHITE) << "corner " << x << "," << y << " is cut off";
+  for (const auto& [x, y] : corners) EXPECT_EQ(m.ColorAt(x, y), WHITE) << "corner " << x << "," << y << " is cut off";
   EXPECT_NE(m.ColorAt(m.Width / 2, m.Height / 2), WHITE);
 
   const auto region = RegionFromMask(files.Mask, WHITE);

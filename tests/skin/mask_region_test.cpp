@@ -46,7 +46,7 @@ const std::vector<RegionRect> SHAPE_RECTS = {
 struct MaskCase {
   const char* Name;
   BmpFileLayout Format;  // depth, order, header, masks and palette; the samples come from SHAPE
-  std::uint32_t Key;   // samples for '.', ',' and '#'
+  std::uint32_t Key;     // samples for '.', ',' and '#'
   std::uint32_t OtherKey;
   std::uint32_t NotKey;
 };

@@ -38,11 +38,12 @@ TEST(ScrollBarGeometry, HitsArrowsTracksAndThumb) {
     int X, Y;
     ScrollPart Part;
   };
-  const Case cases[] = {{9, 0, FIRST_ARROW},   {9, 17, FIRST_ARROW},   {9, 18, TRACK_BEFORE}, {9, 91, TRACK_BEFORE},
-                        {9, 92, THUMB},        {9, 107, THUMB},        {9, 108, TRACK_AFTER}, {9, 181, TRACK_AFTER},
+  const Case cases[] = {{9, 0, FIRST_ARROW},    {9, 17, FIRST_ARROW},   {9, 18, TRACK_BEFORE}, {9, 91, TRACK_BEFORE},
+                        {9, 92, THUMB},         {9, 107, THUMB},        {9, 108, TRACK_AFTER}, {9, 181, TRACK_AFTER},
                         {9, 182, SECOND_ARROW}, {9, 199, SECOND_ARROW}, {9, 200, NO_PART},     {18, 50, NO_PART},
                         {-1, 50, NO_PART}};
-  for (const Case& c : cases) EXPECT_EQ(ScrollBarHit(parts, LENGTH, THICK, true, c.X, c.Y), c.Part) << c.X << "," << c.Y;
+  for (const Case& c : cases)
+    EXPECT_EQ(ScrollBarHit(parts, LENGTH, THICK, true, c.X, c.Y), c.Part) << c.X << "," << c.Y;
 }
 
 TEST(ScrollBarGeometry, HorizontalBarsRunAlongXAndUseTheRightHalfOfThePicture) {

@@ -88,7 +88,8 @@ TEST(SkinControlNameOnScreenTest, ACaptionlessControlIsNamedByItsLabel) {
       "Speed,0,40,10,10\nSpeed Caption,12,40,40,10\nTimes,0,60,10,10\nTimes Caption,12,60,40,10\n"
       "Key Label,100,0,40,10\nbtn,150,0,40,10\nFar Label,100,20,20,10\nfar,150,20,40,10\n"
       "Times Label,100,40,40,10\nrate,150,40,40,10\nRATE Caption,100,60,40,10\n"
-      "BUTTON_LoopTimes,100,80,10,10\nRepeat Label,114,80,40,10\nBUTTON_ExportMacro,0,80,10,10\nExport Label,14,80,40,10");
+      "BUTTON_LoopTimes,100,80,10,10\nRepeat Label,114,80,40,10\nBUTTON_ExportMacro,0,80,10,10\nExport "
+      "Label,14,80,40,10");
   rig.Button("BUTTON_LoopTimes").Kind = skCheck;
   rig.Button("BUTTON_LoopTimes").RadioGroup = 1;
   for (const char* label : {"G Mode On Caption", "SAVE Caption", "Speed Caption", "Key Label", "Far Label",
@@ -105,10 +106,15 @@ TEST(SkinControlNameOnScreenTest, ACaptionlessControlIsNamedByItsLabel) {
   rig.Button("RATE Caption").Caption = u"Named";
   rig.Button("Repeat Label").Caption = u"Repeat";
   rig.Button("Export Label").Caption = u"Follows a push button";
-  const std::pair<const char*, std::u16string> cases[] = {
-      {"G Mode On", u"ON"}, {"SAVE", u"SAVE"},   {"Speed", u"Speed"},
-      {"Times", u"Times"},  {"btn", u"Key"},     {"far", u"far"},
-      {"rate", u"Named"},   {"BUTTON_LoopTimes", u"Repeat"}, {"BUTTON_ExportMacro", u"Export Macro"}};
+  const std::pair<const char*, std::u16string> cases[] = {{"G Mode On", u"ON"},
+                                                          {"SAVE", u"SAVE"},
+                                                          {"Speed", u"Speed"},
+                                                          {"Times", u"Times"},
+                                                          {"btn", u"Key"},
+                                                          {"far", u"far"},
+                                                          {"rate", u"Named"},
+                                                          {"BUTTON_LoopTimes", u"Repeat"},
+                                                          {"BUTTON_ExportMacro", u"Export Macro"}};
   for (const auto& [control, name] : cases) EXPECT_EQ(FieldName(*rig.Skin, rig.Button(control)), name) << control;
   EXPECT_EQ(AccessibleName(*rig.Skin, rig.Button("btn")), u"btn") << "only a field takes the label before it";
   EXPECT_EQ(AccessibleName(*rig.Skin, rig.Button("BUTTON_LoopTimes")), u"Repeat");
@@ -138,10 +144,26 @@ TEST_P(SkinLabelTest, AControlIsReadWithTheLabelJustBeforeIt) {
 INSTANTIATE_TEST_SUITE_P(
     Places, SkinLabelTest,
     testing::Values(LabelCase{"JustBefore", [](TSkinButton&, TSkinButton&) {}, true},
-                    LabelCase{"ALittleHigher", [](TSkinButton& l, TSkinButton&) { l.BaseRect = {16, 40, 56, 70}; }, true},
-                    LabelCase{"OnTheRowAbove", [](TSkinButton& l, TSkinButton&) { l.BaseRect = {16, 10, 56, 48}; }, false},
-                    LabelCase{"FarBefore", [](TSkinButton& l, TSkinButton&) { l.BaseRect = {0, 48, 40, 86}; }, false},
-                    LabelCase{"After", [](TSkinButton& l, TSkinButton&) { l.BaseRect = {276, 48, 316, 86}; }, false},
+                    LabelCase{"ALittleHigher",
+                              [](TSkinButton& l, TSkinButton&) {
+                                l.BaseRect = {16, 40, 56, 70};
+                              },
+                              true},
+                    LabelCase{"OnTheRowAbove",
+                              [](TSkinButton& l, TSkinButton&) {
+                                l.BaseRect = {16, 10, 56, 48};
+                              },
+                              false},
+                    LabelCase{"FarBefore",
+                              [](TSkinButton& l, TSkinButton&) {
+                                l.BaseRect = {0, 48, 40, 86};
+                              },
+                              false},
+                    LabelCase{"After",
+                              [](TSkinButton& l, TSkinButton&) {
+                                l.BaseRect = {276, 48, 316, 86};
+                              },
+                              false},
                     LabelCase{"Hidden", [](TSkinButton& l, TSkinButton&) { l.Visible = false; }, false},
                     LabelCase{"WithoutCaption", [](TSkinButton& l, TSkinButton&) { l.Caption = u" "; }, false},
                     LabelCase{"NotALabel", [](TSkinButton& l, TSkinButton&) { l.Label = false; }, false},

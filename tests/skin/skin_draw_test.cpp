@@ -170,8 +170,8 @@ TEST(ProgressDrawTest, ThePercentTextIsOutlinedInTheInverseColour) {
   ASSERT_EQ(rig.Text.Calls.size(), 5u);
   const SkinRect main{10, 40, 110, 50};
   // "50%" is 18 x 10: centred at (51, 40).
-  const std::array<SkinRect, 4> outline = {
-      SkinRect{50, 39, 68, 49}, SkinRect{50, 41, 68, 51}, SkinRect{52, 41, 70, 51}, SkinRect{52, 39, 70, 49}};
+  const std::array<SkinRect, 4> outline = {SkinRect{50, 39, 68, 49}, SkinRect{50, 41, 68, 51}, SkinRect{52, 41, 70, 51},
+                                           SkinRect{52, 39, 70, 49}};
   for (int i = 0; i < 4; ++i) {
     const auto& call = rig.Text.Calls[static_cast<std::size_t>(i)];
     EXPECT_EQ(call.Rect, outline[static_cast<std::size_t>(i)]);

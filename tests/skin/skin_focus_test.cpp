@@ -185,9 +185,7 @@ struct StepCase {
 
 class FocusStepTest : public FocusKeysTest, public testing::WithParamInterface<StepCase> {};
 
-int ValueOf(const TSkinButton& button) {
-  return button.Kind == skSpin ? button.Spin.Value : button.Slider.Position;
-}
+int ValueOf(const TSkinButton& button) { return button.Kind == skSpin ? button.Spin.Value : button.Slider.Position; }
 
 TEST_P(FocusStepTest, ArrowsStepAndPagesJumpInsideTheRange) {
   const StepCase& c = GetParam();

@@ -45,12 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
                     HitCase{"RightSlantBottomRowOneOut", R, 0, 10, 100, 19, true},
                     HitCase{"RightSlantBottomRowTwoOutMisses", R, 0, 10, 101, 19, false},
                     HitCase{"SlantedRowBelowMisses", R, 10, 10, 50, 20, false},
-                    HitCase{"HugeSlantsDoNotOverflow", SkinRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX, 0,
-                            0, INT_MIN, true},
-                    HitCase{"HugeSlantsKeepTheirEdge", SkinRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX, 0,
-                            -1, INT_MIN, false},
-                    HitCase{"HugeNegativeSlantRoundsTowardsZero", SkinRect{0, INT_MIN, 10, INT_MAX}, INT_MIN,
-                            INT_MAX, INT_MIN + 1, INT_MIN, true}),
+                    HitCase{"HugeSlantsDoNotOverflow", SkinRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX, 0, 0,
+                            INT_MIN, true},
+                    HitCase{"HugeSlantsKeepTheirEdge", SkinRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX, 0, -1,
+                            INT_MIN, false},
+                    HitCase{"HugeNegativeSlantRoundsTowardsZero", SkinRect{0, INT_MIN, 10, INT_MAX}, INT_MIN, INT_MAX,
+                            INT_MIN + 1, INT_MIN, true}),
     [](const testing::TestParamInfo<HitCase>& item) { return std::string(item.param.Label); });
 
 TEST(SlantedRowTest, EdgesFallLinearlyTowardsTheBottom) {

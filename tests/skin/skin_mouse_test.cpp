@@ -49,7 +49,8 @@ TEST_P(ButtonSequenceTest, ShowsTheLookOfEachStepAndClicksOnlyOnARelease) {
 INSTANTIATE_TEST_SUITE_P(
     Sequences, ButtonSequenceTest,
     testing::Values(
-        SequenceCase{"ClickInside", {{20, 20, false, true, OVER}, {20, 20, true, true, DOWN}, {20, 20, false, true, OVER}}, 1},
+        SequenceCase{
+            "ClickInside", {{20, 20, false, true, OVER}, {20, 20, true, true, DOWN}, {20, 20, false, true, OVER}}, 1},
         SequenceCase{"ReleaseOutside",
                      {{20, 20, true, true, DOWN}, {100, 80, true, true, NORMAL}, {100, 80, false, true, NORMAL}},
                      0},

@@ -95,16 +95,17 @@ TEST_P(TruncationTest, TellsWhetherTheCaptionFits) {
   EXPECT_EQ(rig.Button("Ok").Truncated, c.Truncated);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Captions, TruncationTest,
-    testing::Values(TruncationCase{"Fits", ALIGN_CENTER, false, u"123456", false},
-                    TruncationCase{"OneTooMany", ALIGN_CENTER, false, u"1234567", true},
-                    TruncationCase{"LeftInsetStillFits", ALIGN_LEFT, false, u"123456", false},
-                    TruncationCase{"RightInsetOneTooMany", ALIGN_RIGHT, false, u"1234567", true},
-                    TruncationCase{"TwoLinesFit", ALIGN_CENTER, true, u"aaaa bbbb", false},
-                    TruncationCase{"ThreeLinesDoNot", ALIGN_CENTER, true, u"aaaa bbbb cccc", true},
-                    TruncationCase{"Empty", ALIGN_CENTER, false, u"", false}),
-    [](const testing::TestParamInfo<TruncationCase>& item) { return std::string(item.param.Label); });
+INSTANTIATE_TEST_SUITE_P(Captions, TruncationTest,
+                         testing::Values(TruncationCase{"Fits", ALIGN_CENTER, false, u"123456", false},
+                                         TruncationCase{"OneTooMany", ALIGN_CENTER, false, u"1234567", true},
+                                         TruncationCase{"LeftInsetStillFits", ALIGN_LEFT, false, u"123456", false},
+                                         TruncationCase{"RightInsetOneTooMany", ALIGN_RIGHT, false, u"1234567", true},
+                                         TruncationCase{"TwoLinesFit", ALIGN_CENTER, true, u"aaaa bbbb", false},
+                                         TruncationCase{"ThreeLinesDoNot", ALIGN_CENTER, true, u"aaaa bbbb cccc", true},
+                                         TruncationCase{"Empty", ALIGN_CENTER, false, u"", false}),
+                         [](const testing::TestParamInfo<TruncationCase>& item) {
+                           return std::string(item.param.Label);
+                         });
 
 TEST(StyleTest, TakesWhatIsGivenAndKeepsColoursThatAreNot) {
   ScreenRig rig("Ok,10,10,40,20");

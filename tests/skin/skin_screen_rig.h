@@ -41,8 +41,8 @@ inline Picture SolidPicture(int width, int height, std::uint32_t color) {
 
 // Four state fonts that differ in everything.
 inline std::array<StateFont, SKIN_STATE_COUNT> FakeFonts() {
-  return {StateFont{9, 0, 0x0000AA}, StateFont{10, FONT_STYLE_BOLD, 0x0000BB}, StateFont{11, FONT_STYLE_ITALIC, 0x0000CC},
-          StateFont{12, FONT_STYLE_UNDERLINE, 0x0000DD}};
+  return {StateFont{9, 0, 0x0000AA}, StateFont{10, FONT_STYLE_BOLD, 0x0000BB},
+          StateFont{11, FONT_STYLE_ITALIC, 0x0000CC}, StateFont{12, FONT_STYLE_UNDERLINE, 0x0000DD}};
 }
 
 inline SkinPictures StatePictures() {

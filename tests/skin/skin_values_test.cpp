@@ -183,17 +183,18 @@ TEST_P(ProgressTest, FillsRoundedUpAndLabelsRoundedDown) {
   EXPECT_EQ(ProgressCaption(progress), c.Caption);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ProgressTest,
-    testing::Values(ProgressCase{"Half", 0, 100, 50, true, 50, u"50%"},
-                    ProgressCase{"Negative", 0, 100, -1, true, 0, u"?"},
-                    ProgressCase{"PastTheEnd", 0, 100, 150, true, 100, u"100%"},
-                    ProgressCase{"ThirdRoundsBothWays", 0, 3, 1, true, 34, u"33%"},
-                    ProgressCase{"EmptyRange", 5, 5, 5, true, 0, u"0%"},
-                    ProgressCase{"InvertedRange", 10, 0, 7, true, 0, u"0%"},
-                    ProgressCase{"HugeRange", INT_MIN, INT_MAX, INT_MAX, true, 100, u"100%"},
-                    ProgressCase{"NoPercent", 0, 100, 50, false, 50, u""}),
-    [](const testing::TestParamInfo<ProgressCase>& item) { return std::string(item.param.Label); });
+INSTANTIATE_TEST_SUITE_P(Values, ProgressTest,
+                         testing::Values(ProgressCase{"Half", 0, 100, 50, true, 50, u"50%"},
+                                         ProgressCase{"Negative", 0, 100, -1, true, 0, u"?"},
+                                         ProgressCase{"PastTheEnd", 0, 100, 150, true, 100, u"100%"},
+                                         ProgressCase{"ThirdRoundsBothWays", 0, 3, 1, true, 34, u"33%"},
+                                         ProgressCase{"EmptyRange", 5, 5, 5, true, 0, u"0%"},
+                                         ProgressCase{"InvertedRange", 10, 0, 7, true, 0, u"0%"},
+                                         ProgressCase{"HugeRange", INT_MIN, INT_MAX, INT_MAX, true, 100, u"100%"},
+                                         ProgressCase{"NoPercent", 0, 100, 50, false, 50, u""}),
+                         [](const testing::TestParamInfo<ProgressCase>& item) {
+                           return std::string(item.param.Label);
+                         });
 
 TEST(ProgressTest, FillsFromTheStartOrTheEndInEitherDirection) {
   ProgressFields progress;

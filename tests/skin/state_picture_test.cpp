@@ -30,9 +30,7 @@ Picture NormalWithButton(const Picture& normal, const SkinRect& button) {
   return state;
 }
 
-Picture Blank() {
-  return Picture{WIDTH, HEIGHT, std::vector<std::uint8_t>(WIDTH * HEIGHT * 3, 0)};
-}
+Picture Blank() { return Picture{WIDTH, HEIGHT, std::vector<std::uint8_t>(WIDTH * HEIGHT * 3, 0)}; }
 
 const SkinRect BUTTON{18, 3, 30, 14};
 const SkinRect COPIES[] = {

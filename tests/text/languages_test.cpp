@@ -39,11 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"FollowGermanShowsEnglish", -1, GERMAN, LANGUAGE_ENGLISH, LANGUAGE_GERMAN},
         SelectionCase{"FollowJapaneseShowsEnglish", -1, {LANG_JAPANESE, 1}, LANGUAGE_ENGLISH, LANGUAGE_JAPANESE},
         SelectionCase{"FollowTaiwan", -1, TAIWAN, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_TRADITIONAL},
-        SelectionCase{"FollowHongKong", -1, {LANG_CHINESE, 3}, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_TRADITIONAL},
-        SelectionCase{"FollowSingapore", -1, {LANG_CHINESE, 4}, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_TRADITIONAL},
+        SelectionCase{
+            "FollowHongKong", -1, {LANG_CHINESE, 3}, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_TRADITIONAL},
+        SelectionCase{
+            "FollowSingapore", -1, {LANG_CHINESE, 4}, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_TRADITIONAL},
         SelectionCase{"FollowMacau", -1, {LANG_CHINESE, 5}, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_CHINESE_TRADITIONAL},
         SelectionCase{"FollowPrc", -1, PRC, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_SIMPLIFIED},
-        SelectionCase{"FollowOtherChinese", -1, {LANG_CHINESE, 0}, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_SIMPLIFIED},
+        SelectionCase{
+            "FollowOtherChinese", -1, {LANG_CHINESE, 0}, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_SIMPLIFIED},
         SelectionCase{"FollowFrenchShowsEnglish", -1, {12, 1}, LANGUAGE_ENGLISH, LANGUAGE_ENGLISH},
         SelectionCase{"OutOfRangeFollowsSystem", 7, PRC, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_SIMPLIFIED},
         SelectionCase{"ChoiceBeatsSystem", 1, GERMAN, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_GERMAN},
@@ -131,12 +134,19 @@ TEST(Languages, SaveFailureIsReportedAndTheChoiceStillApplies) {
 }
 
 TEST(SystemLanguage, LocaleNamesMapToLanguageIds) {
-  const std::pair<const char*, SystemLanguageId> cases[] = {
-      {"zh_TW.UTF-8", {LANG_CHINESE, 1}}, {"zh_HK", {LANG_CHINESE, 3}},    {"zh_SG.GB2312", {LANG_CHINESE, 4}},
-      {"zh_MO", {LANG_CHINESE, 5}},       {"zh_CN.UTF-8", {LANG_CHINESE, 2}}, {"zh", {LANG_CHINESE, 2}},
-      {"de_AT.UTF-8@euro", {LANG_GERMAN, 0}}, {"en_US.UTF-8", {LANG_ENGLISH, 0}}, {"ja_JP.eucJP", {LANG_JAPANESE, 0}},
-      {"fr_FR.UTF-8", {}},                {"C", {}},                         {"", {}},
-      {"POSIX", {}}};
+  const std::pair<const char*, SystemLanguageId> cases[] = {{"zh_TW.UTF-8", {LANG_CHINESE, 1}},
+                                                            {"zh_HK", {LANG_CHINESE, 3}},
+                                                            {"zh_SG.GB2312", {LANG_CHINESE, 4}},
+                                                            {"zh_MO", {LANG_CHINESE, 5}},
+                                                            {"zh_CN.UTF-8", {LANG_CHINESE, 2}},
+                                                            {"zh", {LANG_CHINESE, 2}},
+                                                            {"de_AT.UTF-8@euro", {LANG_GERMAN, 0}},
+                                                            {"en_US.UTF-8", {LANG_ENGLISH, 0}},
+                                                            {"ja_JP.eucJP", {LANG_JAPANESE, 0}},
+                                                            {"fr_FR.UTF-8", {}},
+                                                            {"C", {}},
+                                                            {"", {}},
+                                                            {"POSIX", {}}};
   for (const auto& [locale, id] : cases) EXPECT_EQ(LanguageIdFromLocale(locale), id) << locale;
 }
 

@@ -8,9 +8,9 @@ namespace skingen {
 struct GeneratorRun {
   QString LayoutsFolder;
   QString SkinsFolder;
-  QString IconsFolder;    // empty: no icons
+  QString IconsFolder;         // empty: no icons
   QString DesktopIconsFolder;  // empty: no icons for the desktop
-  QString PreviewFolder;  // empty: no previews
+  QString PreviewFolder;       // empty: no previews
 };
 
 bool Generate(const GeneratorRun& run, QString& error);

@@ -37,9 +37,7 @@ void PutInfoHeader(QByteArray& out, int width, int height, int bits, std::uint32
   PutU32(out, 0);
 }
 
-int RowBytes(int width, int bits) {
-  return (width * bits + 31) / 32 * 4;
-}
+int RowBytes(int width, int bits) { return (width * bits + 31) / 32 * 4; }
 
 // One icon entry: the colour bitmap (32 bits, with alpha) and the 1-bit AND mask, both
 // bottom-up, under a header whose height counts both.

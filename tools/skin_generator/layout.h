@@ -70,34 +70,34 @@ struct Control {
   QString Name;
   QRect Rect;
   bool Once = false;
-  bool Bare = false;              // Icon: no face until the pointer is over it
-  std::optional<QRect> TextRect;  // explicit text rectangle in picture coordinates
-  QString Icon;                   // symbol of Icon and DeviceCheck controls
-  QString FixedLabel;             // text drawn into the face in every state
-  QString Unit;                   // Field: unit text drawn at the right end
-  QColor Colour;                  // Cell colour, Slider and Progress fill
-  QString PictureFile;            // a separate picture of this control's face (skins folder)
-  QString PreviewPage;            // Placeholder: the screen the preview shows in its place
+  bool Bare = false;                     // Icon: no face until the pointer is over it
+  std::optional<QRect> TextRect;         // explicit text rectangle in picture coordinates
+  QString Icon;                          // symbol of Icon and DeviceCheck controls
+  QString FixedLabel;                    // text drawn into the face in every state
+  QString Unit;                          // Field: unit text drawn at the right end
+  QColor Colour;                         // Cell colour, Slider and Progress fill
+  QString PictureFile;                   // a separate picture of this control's face (skins folder)
+  QString PreviewPage;                   // Placeholder: the screen the preview shows in its place
   std::optional<FaceState> PreviewLook;  // the look the preview shows (default Normal)
   SampleCaption Sample;
   int Line = 0;
 };
 
 struct Screen {
-  QString IniName;       // relative to the skins folder, may start with a subfolder
-  QString PictureBase;   // state pictures are <base>_<state>.bmp beside the INI file
-  QString LayoutFile;    // for messages and the INI file's header
+  QString IniName;      // relative to the skins folder, may start with a subfolder
+  QString PictureBase;  // state pictures are <base>_<state>.bmp beside the INI file
+  QString LayoutFile;   // for messages and the INI file's header
   QSize Size;
   bool IsWindow = false;  // a top-level window: border, rounded corners and a mask
   int CornerRadius = 0;
   int HeaderHeight = 0;
-  QColor Background;      // invalid: the skin's background colour
+  QColor Background;  // invalid: the skin's background colour
   std::vector<Art> Arts;
   std::vector<Control> Controls;
 };
 
-inline constexpr FaceState ALL_FACE_STATES[] = {FaceState::Normal, FaceState::Over, FaceState::Down,
-                                                FaceState::Disable, FaceState::Hide};
+inline constexpr FaceState ALL_FACE_STATES[] = {FaceState::Normal, FaceState::Over, FaceState::Down, FaceState::Disable,
+                                                FaceState::Hide};
 
 inline const char* StateSuffix(FaceState state) {
   switch (state) {

@@ -13,16 +13,26 @@ struct KindName {
 };
 
 constexpr KindName CONTROL_KINDS[] = {
-    {"button", ControlKind::BUTTON},         {"flat", ControlKind::FLAT},
-    {"dropdown", ControlKind::DROPDOWN},     {"tab", ControlKind::TAB},
-    {"check", ControlKind::CHECK},           {"radio", ControlKind::RADIO},
-    {"icon", ControlKind::ICON},             {"label", ControlKind::LABEL},
-    {"field", ControlKind::FIELD},           {"list", ControlKind::LIST},
-    {"slider", ControlKind::SLIDER},         {"progress", ControlKind::PROGRESS},
-    {"spin", ControlKind::SPIN},             {"swatch", ControlKind::SWATCH},
-    {"cell", ControlKind::CELL},             {"placeholder", ControlKind::PLACEHOLDER},
-    {"picture", ControlKind::PICTURE},       {"updatetool", ControlKind::UPDATE_TOOL},
-    {"devicecheck", ControlKind::DEVICE_CHECK}, {"assign", ControlKind::ASSIGN},
+    {"button", ControlKind::BUTTON},
+    {"flat", ControlKind::FLAT},
+    {"dropdown", ControlKind::DROPDOWN},
+    {"tab", ControlKind::TAB},
+    {"check", ControlKind::CHECK},
+    {"radio", ControlKind::RADIO},
+    {"icon", ControlKind::ICON},
+    {"label", ControlKind::LABEL},
+    {"field", ControlKind::FIELD},
+    {"list", ControlKind::LIST},
+    {"slider", ControlKind::SLIDER},
+    {"progress", ControlKind::PROGRESS},
+    {"spin", ControlKind::SPIN},
+    {"swatch", ControlKind::SWATCH},
+    {"cell", ControlKind::CELL},
+    {"placeholder", ControlKind::PLACEHOLDER},
+    {"picture", ControlKind::PICTURE},
+    {"updatetool", ControlKind::UPDATE_TOOL},
+    {"devicecheck", ControlKind::DEVICE_CHECK},
+    {"assign", ControlKind::ASSIGN},
     {"extension", ControlKind::EXTENSION},
 };
 
@@ -33,9 +43,9 @@ struct ArtName {
 };
 
 constexpr ArtName ART_KINDS[] = {
-    {"panel", ArtKind::PANEL, 4}, {"well", ArtKind::WELL, 4},  {"line", ArtKind::LINE, 3}, {"vline", ArtKind::V_LINE, 3},
-    {"accent", ArtKind::ACCENT, 3}, {"text", ArtKind::TEXT, 4}, {"logo", ArtKind::LOGO, 4},
-    {"keyboard", ArtKind::KEYBOARD, 4},
+    {"panel", ArtKind::PANEL, 4},  {"well", ArtKind::WELL, 4},         {"line", ArtKind::LINE, 3},
+    {"vline", ArtKind::V_LINE, 3}, {"accent", ArtKind::ACCENT, 3},     {"text", ArtKind::TEXT, 4},
+    {"logo", ArtKind::LOGO, 4},    {"keyboard", ArtKind::KEYBOARD, 4},
 };
 
 // Splits a line into words; double quotes group blanks into a word and are dropped. A line
@@ -101,10 +111,14 @@ bool ParseColour(const QString& text, QColor& out) {
 }
 
 bool ParseAlign(const QString& text, Qt::Alignment& out) {
-  if (text == "left") out = Qt::AlignLeft;
-  else if (text == "centre") out = Qt::AlignHCenter;
-  else if (text == "right") out = Qt::AlignRight;
-  else return false;
+  if (text == "left")
+    out = Qt::AlignLeft;
+  else if (text == "centre")
+    out = Qt::AlignHCenter;
+  else if (text == "right")
+    out = Qt::AlignRight;
+  else
+    return false;
   return true;
 }
 

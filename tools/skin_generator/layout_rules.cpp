@@ -12,9 +12,7 @@ namespace {
 // Width of the unit text at the right end of a field.
 constexpr int UNIT_WIDTH = 24;
 
-bool IsDrawn(const Control& control) {
-  return control.Kind != ControlKind::PLACEHOLDER;
-}
+bool IsDrawn(const Control& control) { return control.Kind != ControlKind::PLACEHOLDER; }
 
 QString Where(const Screen& screen, const Control& control) {
   return QStringLiteral("%1:%2: \"%3\"").arg(screen.LayoutFile).arg(control.Line).arg(control.Name);
@@ -36,8 +34,7 @@ std::optional<QRect> TextRectFor(const Control& control) {
       return QRect(r.x() + 6, r.y(), r.width() - theme::DROPDOWN_ARROW - 6, r.height());
     case ControlKind::FIELD: {
       const int unit = control.Unit.isEmpty() ? 0 : UNIT_WIDTH;
-      return QRect(r.x() + theme::FIELD_INSET, r.y() + 3, r.width() - 2 * theme::FIELD_INSET - unit,
-                   r.height() - 6);
+      return QRect(r.x() + theme::FIELD_INSET, r.y() + 3, r.width() - 2 * theme::FIELD_INSET - unit, r.height() - 6);
     }
     case ControlKind::LIST:
       return r.adjusted(2, 2, -2, -2);

@@ -25,12 +25,18 @@ bool ReadArguments(const QStringList& args, skingen::GeneratorRun& run) {
   for (int i = 1; i + 1 < args.size(); i += 2) {
     const QString& option = args[i];
     const QString& value = args[i + 1];
-    if (option == "--layouts") run.LayoutsFolder = value;
-    else if (option == "--out") run.SkinsFolder = value;
-    else if (option == "--icons") run.IconsFolder = value;
-    else if (option == "--desktop-icons") run.DesktopIconsFolder = value;
-    else if (option == "--preview") run.PreviewFolder = value;
-    else return false;
+    if (option == "--layouts")
+      run.LayoutsFolder = value;
+    else if (option == "--out")
+      run.SkinsFolder = value;
+    else if (option == "--icons")
+      run.IconsFolder = value;
+    else if (option == "--desktop-icons")
+      run.DesktopIconsFolder = value;
+    else if (option == "--preview")
+      run.PreviewFolder = value;
+    else
+      return false;
   }
   return args.size() % 2 == 1 && !run.LayoutsFolder.isEmpty() && !run.SkinsFolder.isEmpty();
 }
@@ -44,7 +50,9 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   skingen::GeneratorRun run;
   if (!ReadArguments(app.arguments(), run)) {
-    std::fprintf(stderr, "usage: r36_skin_generator --layouts DIR --out SKINS_DIR [--icons DIR] [--desktop-icons DIR] [--preview DIR]\n");
+    std::fprintf(stderr,
+                 "usage: r36_skin_generator --layouts DIR --out SKINS_DIR [--icons DIR] [--desktop-icons DIR] "
+                 "[--preview DIR]\n");
     return 2;
   }
   QString error;

@@ -27,8 +27,7 @@ QString ButtonLine(const Control& control) {
 
 // The update button's pictures are exactly as large as the control, to be copied in with
 // their top-left corner at the control's.
-bool WriteUpdateToolPictures(const Screen& screen, const Control& control, const QString& skinsFolder,
-                             QString& error) {
+bool WriteUpdateToolPictures(const Screen& screen, const Control& control, const QString& skinsFolder, QString& error) {
   for (bool available : {false, true}) {
     const FaceOptions options{available};
     for (FaceState state : {FaceState::Normal, FaceState::Over, FaceState::Down}) {
@@ -60,9 +59,7 @@ QString StatePictureName(const Screen& screen, FaceState state) {
   return QStringLiteral("%1_%2.bmp").arg(screen.PictureBase, StateSuffix(state));
 }
 
-QString MaskPictureName(const Screen& screen) {
-  return screen.PictureBase + QStringLiteral("_mask.bmp");
-}
+QString MaskPictureName(const Screen& screen) { return screen.PictureBase + QStringLiteral("_mask.bmp"); }
 
 QString IniText(const Screen& screen) {
   QString text;
@@ -88,8 +85,7 @@ bool WriteScreen(const Screen& screen, const QString& skinsFolder, RenderedScree
   for (FaceState state : ALL_FACE_STATES) {
     QImage& image = rendered.States[static_cast<std::size_t>(state)];
     image = RenderState(screen, state);
-    if (!WriteFileBytes(pictureFolder + "/" + StatePictureName(screen, state), EncodeBmp24(image), error))
-      return false;
+    if (!WriteFileBytes(pictureFolder + "/" + StatePictureName(screen, state), EncodeBmp24(image), error)) return false;
   }
   if (screen.IsWindow &&
       !WriteFileBytes(pictureFolder + "/" + MaskPictureName(screen), EncodeBmp24(RenderMask(screen)), error))

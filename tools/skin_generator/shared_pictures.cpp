@@ -39,8 +39,8 @@ RowLook ScrollRow(int row) {
 void ArrowCell(QPainter& p, const QRect& cell, Direction direction, const RowLook& look) {
   p.fillRect(cell, look.Button);
   const bool vertical = direction == Direction::Up || direction == Direction::Down;
-  const QRectF arrow = vertical ? QRectF(cell.left() + 5, cell.top() + 6.5, 8, 5)
-                                : QRectF(cell.left() + 6.5, cell.top() + 5, 5, 8);
+  const QRectF arrow =
+      vertical ? QRectF(cell.left() + 5, cell.top() + 6.5, 8, 5) : QRectF(cell.left() + 6.5, cell.top() + 5, 5, 8);
   FillTriangle(p, arrow, direction, look.Arrow);
 }
 

@@ -74,8 +74,8 @@ void Headset(QPainter& p, const QColor& ink) {
 
 void Speaker(QPainter& p, const QColor& ink) {
   Solid(p, ink);
-  p.drawPolygon(QPolygonF{QPointF(3, 9), QPointF(7, 9), QPointF(12, 4), QPointF(12, 20), QPointF(7, 15),
-                          QPointF(3, 15)});
+  p.drawPolygon(
+      QPolygonF{QPointF(3, 9), QPointF(7, 9), QPointF(12, 4), QPointF(12, 20), QPointF(7, 15), QPointF(3, 15)});
   Outline(p, ink, 1.6);
   p.drawArc(QRectF(9, 7, 8, 10), -60 * 16, 120 * 16);
   p.drawArc(QRectF(8, 4, 13, 16), -60 * 16, 120 * 16);
@@ -127,8 +127,8 @@ void Update(QPainter& p, const QColor& ink) {
 
 void Folder(QPainter& p, const QColor& ink) {
   Outline(p, ink, 1.8);
-  p.drawPolygon(QPolygonF{QPointF(3, 6), QPointF(9, 6), QPointF(11, 8.5), QPointF(21, 8.5), QPointF(21, 19),
-                          QPointF(3, 19)});
+  p.drawPolygon(
+      QPolygonF{QPointF(3, 6), QPointF(9, 6), QPointF(11, 8.5), QPointF(21, 8.5), QPointF(21, 19), QPointF(3, 19)});
   p.drawLine(QPointF(3, 11), QPointF(21, 11));
 }
 
@@ -201,10 +201,22 @@ const std::map<QString, SymbolPainter>& Symbols() {
          p.drawLine(QPointF(18, 6), QPointF(6, 18));
        }},
       {"help", Help},
-      {"prev", [](QPainter& p, const QColor& ink) { Chevron(p, ink, {15, 4}, {8, 12}, {15, 20}); }},
-      {"next", [](QPainter& p, const QColor& ink) { Chevron(p, ink, {9, 4}, {16, 12}, {9, 20}); }},
-      {"up", [](QPainter& p, const QColor& ink) { Chevron(p, ink, {5, 15}, {12, 8}, {19, 15}); }},
-      {"down", [](QPainter& p, const QColor& ink) { Chevron(p, ink, {5, 9}, {12, 16}, {19, 9}); }},
+      {"prev",
+       [](QPainter& p, const QColor& ink) {
+         Chevron(p, ink, {15, 4}, {8, 12}, {15, 20});
+       }},
+      {"next",
+       [](QPainter& p, const QColor& ink) {
+         Chevron(p, ink, {9, 4}, {16, 12}, {9, 20});
+       }},
+      {"up",
+       [](QPainter& p, const QColor& ink) {
+         Chevron(p, ink, {5, 15}, {12, 8}, {19, 15});
+       }},
+      {"down",
+       [](QPainter& p, const QColor& ink) {
+         Chevron(p, ink, {5, 9}, {12, 16}, {19, 9});
+       }},
       {"plus",
        [](QPainter& p, const QColor& ink) {
          Outline(p, ink, 2.5);
@@ -250,9 +262,7 @@ const std::map<QString, SymbolPainter>& Symbols() {
 
 }  // namespace
 
-bool IsKnownSymbol(const QString& name) {
-  return Symbols().count(name) != 0;
-}
+bool IsKnownSymbol(const QString& name) { return Symbols().count(name) != 0; }
 
 void DrawSymbol(QPainter& painter, const QString& name, const QRectF& box, const QColor& ink) {
   const auto found = Symbols().find(name);

@@ -46,8 +46,8 @@ inline const QColor MASK_KEY(0xFF, 0xFF, 0xFF);
 inline const QColor MASK_INSIDE(0x00, 0x00, 0x00);
 
 inline constexpr int FACE_RADIUS = 4;
-inline constexpr int BOX_SIZE = 16;       // check and radio boxes
-inline constexpr int BOX_GAP = 8;         // from the box to the caption
+inline constexpr int BOX_SIZE = 16;        // check and radio boxes
+inline constexpr int BOX_GAP = 8;          // from the box to the caption
 inline constexpr int DROPDOWN_ARROW = 24;  // width of a dropdown's arrow part
 inline constexpr int SPIN_BUTTONS = 16;    // the skin engine's width of a spin's arrow parts
 inline constexpr int FIELD_INSET = 4;

@@ -24,9 +24,7 @@ QRect BoxRect(const Control& c) {
   return QRect(c.Rect.left() + 2, top, size, size);
 }
 
-QColor FillColour(const Control& c) {
-  return c.Colour.isValid() ? c.Colour : theme::RED;
-}
+QColor FillColour(const Control& c) { return c.Colour.isValid() ? c.Colour : theme::RED; }
 
 void Well(QPainter& p, const QRect& rect, FaceState s, const QColor& edgeOver = QColor(0x60, 0x60, 0x60)) {
   if (s == FaceState::Disable)
@@ -163,9 +161,7 @@ void Spin(QPainter& p, const Control& c, FaceState s) {
   for (const QRect& part : {up, down}) p.fillRect(part, fill);
   p.fillRect(QRect(left - 1, c.Rect.top() + 1, 1, c.Rect.height() - 2), theme::WELL_EDGE);
   p.fillRect(QRect(left, split, theme::SPIN_BUTTONS - 1, 1), theme::WELL_EDGE);
-  const auto arrowIn = [](const QRect& part) {
-    return QRectF(part.center().x() - 3.0, part.center().y() - 1.5, 7, 4);
-  };
+  const auto arrowIn = [](const QRect& part) { return QRectF(part.center().x() - 3.0, part.center().y() - 1.5, 7, 4); };
   FillTriangle(p, arrowIn(up), Direction::Up, ink);
   FillTriangle(p, arrowIn(down).translated(0, 0.5), Direction::Down, ink);
 }

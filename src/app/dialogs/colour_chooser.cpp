@@ -26,9 +26,7 @@ constexpr const char* PANEL_BAR = "color_select_bar";
 constexpr int MODE_RADIO_GROUP = 2;
 constexpr NumberLimits PART_LIMITS{0, 255};
 
-int Part(std::uint32_t colour, int part) {
-  return static_cast<int>((colour >> (8 * part)) & 0xFF);
-}
+int Part(std::uint32_t colour, int part) { return static_cast<int>((colour >> (8 * part)) & 0xFF); }
 
 std::uint32_t WithPart(std::uint32_t colour, int part, int value) {
   const int shift = 8 * part;
@@ -102,9 +100,7 @@ void ColourChooser::Attach(TSkin* screen) {
   desktop_.ShowColourPanel(PANEL, PANEL_BAR);
 }
 
-void ColourChooser::SetEditable(bool editable) {
-  editable_ = editable;
-}
+void ColourChooser::SetEditable(bool editable) { editable_ = editable; }
 
 bool ColourChooser::HandleButton(TSkinButton& button) {
   const std::string_view name = button.Name;

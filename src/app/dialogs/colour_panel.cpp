@@ -10,15 +10,9 @@ namespace {
 constexpr int HUE_MAX = 359;
 constexpr int PART_MAX = 255;
 
-int Red(std::uint32_t rgb) {
-  return static_cast<int>(rgb & 0xFF);
-}
-int Green(std::uint32_t rgb) {
-  return static_cast<int>((rgb >> 8) & 0xFF);
-}
-int Blue(std::uint32_t rgb) {
-  return static_cast<int>((rgb >> 16) & 0xFF);
-}
+int Red(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+int Green(std::uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
+int Blue(std::uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
 
 std::uint32_t Rgb(int red, int green, int blue) {
   return static_cast<std::uint32_t>(red) | (static_cast<std::uint32_t>(green) << 8) |
@@ -35,17 +29,11 @@ int Unscale(int value, int extent, int max) {
   return static_cast<int>(std::lround(value * static_cast<double>(extent - 1) / max));
 }
 
-bool Upright(int width, int height) {
-  return height > width;
-}
+bool Upright(int width, int height) { return height > width; }
 
 // The bar's scale runs from its start: the left end, or the bottom of an upright bar.
-int BarPosition(int x, int y, int width, int height) {
-  return Upright(width, height) ? height - 1 - y : x;
-}
-int BarExtent(int width, int height) {
-  return Upright(width, height) ? height : width;
-}
+int BarPosition(int x, int y, int width, int height) { return Upright(width, height) ? height - 1 - y : x; }
+int BarExtent(int width, int height) { return Upright(width, height) ? height : width; }
 
 }  // namespace
 

@@ -6,9 +6,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
-#include <string_view>
 
 #include "app/dialogs/colour_panel.h"
 #include "app/dialogs/dialog_input.h"

@@ -22,8 +22,8 @@ constexpr std::string_view DELAY_PAGE = "InsertDelayPage";
 constexpr int CAPTION_POINTS = 10;
 constexpr int DEFAULT_INSERT_PAUSE_MS = 20;
 
-constexpr std::array<int, 4> MODE_TEXTS = {TEXT_START_RECORD_BEFORE, TEXT_START_RECORD_AFTER,
-                                           TEXT_INSERT_DELAY_BEFORE, TEXT_INSERT_DELAY_AFTER};
+constexpr std::array<int, 4> MODE_TEXTS = {TEXT_START_RECORD_BEFORE, TEXT_START_RECORD_AFTER, TEXT_INSERT_DELAY_BEFORE,
+                                           TEXT_INSERT_DELAY_AFTER};
 constexpr int DELAY_RADIO_GROUP = 1;
 
 std::u16string NumberText(int value) { return Utf8ToUtf16(std::to_string(value)); }
@@ -44,8 +44,8 @@ MacroInsertPage::MacroInsertPage(DialogDesktop& desktop, const std::string& skin
                             [this, alive = std::weak_ptr<bool>(alive_)](TSkin&, TSkinButton& button) {
                               if (!alive.expired()) OnButton(button);
                             });
-  delay_ = BuildPageScreen(desktop_, DELAY_PAGE, skinsFolder, "skin_macro_insert_delay.ini",
-                           [](TSkin&, TSkinButton&) {});
+  delay_ =
+      BuildPageScreen(desktop_, DELAY_PAGE, skinsFolder, "skin_macro_insert_delay.ini", [](TSkin&, TSkinButton&) {});
   if (!insert_ || !delay_) {
     insert_.reset();
     delay_.reset();
@@ -130,9 +130,9 @@ void MacroInsertPage::UpdateControls() {
   ShowPauseOptions(page, settings_.Header.RecordFlags());
   EnablePauseButtons(page, !recording);
   desktop_.SetFieldEnabled(INSERT_FIXED_DELAY_FIELD.Name, !recording);
-  desktop_.SetFieldText(INSERT_FIXED_DELAY_FIELD.Name,
-                        NumberText(std::clamp(settings_.Header.FixedDelayMs(), FIXED_DELAY_LIMITS.Min,
-                                              FIXED_DELAY_LIMITS.Max)));
+  desktop_.SetFieldText(
+      INSERT_FIXED_DELAY_FIELD.Name,
+      NumberText(std::clamp(settings_.Header.FixedDelayMs(), FIXED_DELAY_LIMITS.Min, FIXED_DELAY_LIMITS.Max)));
 }
 
 bool MacroInsertPage::ControlActive() const {

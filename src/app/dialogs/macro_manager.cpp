@@ -25,10 +25,10 @@ constexpr int CAPTION_POINTS = 10;
 constexpr int DEFAULT_ROW_HEIGHT = 16;
 
 constexpr std::array<std::string_view, 3> LOOP_BUTTONS = {"BUTTON_LoopTimes", "BUTTON_LoopTimes_Until_Press",
-                                                         "BUTTON_LoopTimes_Until_Release"};
+                                                          "BUTTON_LoopTimes_Until_Release"};
 // Clicking one of these labels acts on its loop button.
 constexpr std::array<std::string_view, 3> LOOP_LABELS = {"Caption Edit Times", "Caption BUTTON_LoopTimes_Until_Press",
-                                                        "Caption BUTTON_LoopTimes_Until_Release"};
+                                                         "Caption BUTTON_LoopTimes_Until_Release"};
 constexpr std::array<std::string_view, 2> RECORD_BUTTONS = {"Record After", "Record Before"};
 constexpr std::array<std::string_view, 4> COLUMN_MARKERS = {
     "BUTTON_List_key_sequence_ex_No", "BUTTON_List_key_sequence_ex_Device", "BUTTON_List_key_sequence_ex_Action",
@@ -75,7 +75,11 @@ std::u16string NumberText(int value) { return Utf8ToUtf16(std::to_string(value))
 
 MacroManager::MacroManager(TSkin& screen, DialogDesktop& desktop, MacroEditSession& session, const KeyNames& keyNames,
                            KeyCapture& capture, MacroManagerHost host)
-    : screen_(screen), desktop_(desktop), session_(session), keyNames_(keyNames), capture_(capture),
+    : screen_(screen),
+      desktop_(desktop),
+      session_(session),
+      keyNames_(keyNames),
+      capture_(capture),
       host_(std::move(host)) {}
 
 MacroManager::~MacroManager() { StopRecording(); }
@@ -94,8 +98,7 @@ void MacroManager::SetUp() {
   screen_.MakeCheckButton(LOOP_BUTTONS, 1, false);
   MakePauseButtons(screen_, 2);
   screen_.MakeCheckButton(RECORD_BUTTONS, 3, false);
-  for (std::string_view name : {"BUTTON_Start_Record", "Macro_Item_Insert"})
-    screen_.MakeCheckButton(name, -1, false);
+  for (std::string_view name : {"BUTTON_Start_Record", "Macro_Item_Insert"}) screen_.MakeCheckButton(name, -1, false);
   screen_.SetButtonText("BUTTON_Start_Record", GetText(TEXT_START));
   screen_.SetButtonText("Macro_Select", u"");
   for (std::string_view marker : COLUMN_MARKERS) screen_.SetButtonEnabled(marker, false);
@@ -138,8 +141,8 @@ void MacroManager::CreateInsertPage() {
   host.Recording = [this] { return Recording(); };
   host.Refresh = [this] { Refresh(); };
   host.OpenChanged = [this](bool open) { InsertPageOpened(open); };
-  insert_ = std::make_unique<MacroInsertPage>(desktop_, host_.SkinsFolder, session_, *host_.InsertSettings,
-                                              std::move(host));
+  insert_ =
+      std::make_unique<MacroInsertPage>(desktop_, host_.SkinsFolder, session_, *host_.InsertSettings, std::move(host));
 }
 
 void MacroManager::Refresh() {
@@ -285,8 +288,8 @@ bool MacroManager::OnButton(TSkinButton& button) {
     ShowOptions();
   } else if (const auto r = std::ranges::find(RECORD_BUTTONS, name); r != RECORD_BUTTONS.end()) {
     const bool after = r == RECORD_BUTTONS.begin();
-    record.SetRecordFlags(static_cast<std::uint8_t>((record.RecordFlags() & ~RECORD_INSERT_AFTER) |
-                                                    (after ? RECORD_INSERT_AFTER : 0)));
+    record.SetRecordFlags(
+        static_cast<std::uint8_t>((record.RecordFlags() & ~RECORD_INSERT_AFTER) | (after ? RECORD_INSERT_AFTER : 0)));
   } else if (const auto l = std::ranges::find(LOOP_BUTTONS, name); l != LOOP_BUTTONS.end()) {
     record.SelectRepeatMode(static_cast<int>(l - LOOP_BUTTONS.begin()));
   } else if (const auto label = std::ranges::find(LOOP_LABELS, name); label != LOOP_LABELS.end()) {

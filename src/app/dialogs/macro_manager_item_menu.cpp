@@ -25,9 +25,7 @@ constexpr std::array<MouseChoice, 5> MOUSE_CHOICES = {{{TEXT_LEFT_148, MOUSE_LEF
                                                        {TEXT_FORWARD, MOUSE_FORWARD},
                                                        {TEXT_BACKWARD, MOUSE_BACKWARD}}};
 
-PopupItem Item(int textId, int tag) {
-  return {.Caption = GetText(textId), .Tag = tag};
-}
+PopupItem Item(int textId, int tag) { return {.Caption = GetText(textId), .Tag = tag}; }
 
 // Each button's items take three tags from `firstTag` on: down, up and click.
 std::vector<PopupItem> MouseMenu(int firstTag) {

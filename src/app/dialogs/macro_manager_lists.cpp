@@ -132,7 +132,5 @@ void MacroManager::StartRenaming() {
   desktop_.FocusField(MACRO_NAME_FIELD.Name);
 }
 
-bool MacroManager::PermanentNameField() const {
-  return screen_.FindButton("Edit_Macro_Name") != nullptr;
-}
+bool MacroManager::PermanentNameField() const { return screen_.FindButton("Edit_Macro_Name") != nullptr; }
 }  // namespace r36

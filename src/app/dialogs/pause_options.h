@@ -13,7 +13,7 @@ namespace r36 {
 
 inline constexpr std::string_view PAUSES_ON_BUTTON = "BUTTON_Delay_ON_OFF";
 inline constexpr std::array<std::string_view, 3> PAUSE_MODE_BUTTONS = {"BUTTON_Delay_ON", "BUTTON_Delay_OFF",
-                                                                      "BUTTON_Delay_ON_FIXED"};
+                                                                       "BUTTON_Delay_ON_FIXED"};
 
 void MakePauseButtons(TSkin& screen, int radioGroup);
 void ShowPauseOptions(TSkin& screen, std::uint8_t flags);

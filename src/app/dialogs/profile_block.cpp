@@ -26,12 +26,8 @@ std::size_t PathOffset(int profile) {
 
 }  // namespace
 
-std::int32_t ProfileBlock::Selected() const {
-  return GetI32(Bytes, 0);
-}
-void ProfileBlock::SetSelected(std::int32_t profile) {
-  PutI32(Bytes, 0, profile);
-}
+std::int32_t ProfileBlock::Selected() const { return GetI32(Bytes, 0); }
+void ProfileBlock::SetSelected(std::int32_t profile) { PutI32(Bytes, 0, profile); }
 
 std::u16string ProfileBlock::Name(int profile) const {
   return GetFixedText(Bytes, NameOffset(profile), PROFILE_NAME_MAX_CHARS);

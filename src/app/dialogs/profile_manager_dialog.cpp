@@ -48,9 +48,7 @@ int ProfileOf(std::string_view name) {
   return -1;
 }
 
-std::u16string NumberText(int number) {
-  return Utf8ToUtf16(std::to_string(number));
-}
+std::u16string NumberText(int number) { return Utf8ToUtf16(std::to_string(number)); }
 
 // A field's length limit counts UTF-16 units and may leave the first half of a character
 // at its end; that half alone is no text.

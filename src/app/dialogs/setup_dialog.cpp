@@ -33,9 +33,7 @@ constexpr NumberLimits SPEED_LIMITS{FIRE_SPEED_MIN, FIRE_SPEED_MAX};
 constexpr NumberLimits FIRE_TIMES_LIMITS{0, FIRE_TIMES_MAX};
 constexpr NumberLimits MACRO_REPEAT_LIMITS{1, 255};
 
-bool IsMacroMode(SetupMode mode) {
-  return mode == SetupMode::MACRO_MANAGER || mode == SetupMode::MACRO_CHOICE;
-}
+bool IsMacroMode(SetupMode mode) { return mode == SetupMode::MACRO_MANAGER || mode == SetupMode::MACRO_CHOICE; }
 
 int MouseButtonTag(std::uint8_t mask) {
   if (mask == MOUSE_RIGHT) return 1;
@@ -216,7 +214,8 @@ void TFormSetup::Refresh() {
       session_.SetRepeatCount(record.RepeatCount());
       SetNumberField(REPEAT_FIELD, session_.RepeatCount());
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -295,8 +294,10 @@ bool TFormSetup::BuildFunction() {
   const int speed = NumberFieldValue(SPEED_FIELD);
   const int times = NumberFieldValue(REPEAT_FIELD);
   switch (record.Function().Kind()) {
-    case KIND_MOUSE_FIRE: return BuildMouseFire(record, {MouseButtonMask(menuTag_), speed, times});
-    case KIND_KEY_FIRE: return BuildKeyFire(record, {keyTag_, {}, speed, times});
+    case KIND_MOUSE_FIRE:
+      return BuildMouseFire(record, {MouseButtonMask(menuTag_), speed, times});
+    case KIND_KEY_FIRE:
+      return BuildKeyFire(record, {keyTag_, {}, speed, times});
     case KIND_COMBINATION: {
       KeyCombinationChoices choices = ReadKeyCombination(record, keyNames_);
       choices.KeyEvent = keyTag_;
@@ -304,7 +305,8 @@ bool TFormSetup::BuildFunction() {
     }
     case KIND_MACRO:
       return manager_ ? manager_->Save() : session_.BuildMacroBlock();
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -34,7 +34,7 @@ class KeyNames;
 std::string_view SetupSkinFile(SetupMode mode);
 
 struct SetupDialogSetup {
-  std::string SkinsFolder;  // with trailing "/"
+  std::string SkinsFolder;             // with trailing "/"
   std::filesystem::path ConfigFolder;  // where the macro store is
   // Told true when the dialog opens and false when it has closed.
   std::function<void(bool open)> ModalNotify;

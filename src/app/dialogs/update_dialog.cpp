@@ -213,7 +213,8 @@ void TFormUpdate::OnButton(TSkinButton& button) {
 
 void TFormUpdate::ToggleRow(int row, bool ticked) {
   const int index = rowDevice_[static_cast<std::size_t>(row)];
-  if (TClassDevice* device = index >= 0 ? devices_.DeviceAt(index) : nullptr) device->FirmwareUpdateDeselected = !ticked;
+  if (TClassDevice* device = index >= 0 ? devices_.DeviceAt(index) : nullptr)
+    device->FirmwareUpdateDeselected = !ticked;
   RefreshButtons();
 }
 

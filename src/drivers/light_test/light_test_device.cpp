@@ -28,9 +28,7 @@ void TClassDeviceLightTest::OnConnected() {
   Initialised = IsAlive();
 }
 
-std::uint8_t TClassDeviceLightTest::TickReportId() {
-  return LIGHT_TEST_TICK_REPORT_ID;
-}
+std::uint8_t TClassDeviceLightTest::TickReportId() { return LIGHT_TEST_TICK_REPORT_ID; }
 
 void TClassDeviceLightTest::ApplyLightSyncFrame(const LightSyncSettings* settings, int confirmed, int preview) {
   if (!IsAlive() || !Usable) return;

@@ -69,7 +69,8 @@ bool TClassDeviceR36::ReadMemory(std::uint16_t address, std::size_t length) {
   static constexpr std::array<std::uint8_t, R36_MAX_CHUNK> NO_DATA_BLOCK{};
   for (std::size_t done = 0; done < length;) {
     const std::size_t chunk = std::min(R36_MAX_CHUNK, length - done);
-    if (!SendCommand(READ, static_cast<std::uint16_t>(address + done), std::span(NO_DATA_BLOCK).first(chunk))) return false;
+    if (!SendCommand(READ, static_cast<std::uint16_t>(address + done), std::span(NO_DATA_BLOCK).first(chunk)))
+      return false;
     done += chunk;
   }
   return true;
@@ -148,7 +149,8 @@ void TClassDeviceR36::WriteAll(bool saveActive, bool force) {
       for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
         const auto offset = static_cast<std::ptrdiff_t>(b * KEY_IMAGE_SIZE);
         const auto image = current.KeyImageBytes().subspan(static_cast<std::size_t>(offset), KEY_IMAGE_SIZE);
-        if (!force && std::ranges::equal(image, std::span(mirror_.Images).subspan(static_cast<std::size_t>(offset), KEY_IMAGE_SIZE)))
+        if (!force && std::ranges::equal(
+                          image, std::span(mirror_.Images).subspan(static_cast<std::size_t>(offset), KEY_IMAGE_SIZE)))
           continue;
         if (!WriteImage(b, current)) break;
         // Only what reached the keyboard counts as its content; an image whose write
@@ -186,7 +188,9 @@ void TClassDeviceR36::WriteHeader() {
   headerWritten_ = true;
 }
 
-bool TClassDeviceR36::WaitUntilIdle() { return WaitWhileAlive([this] { return !Busy; }, IDLE_WAIT_LIMIT_MS); }
+bool TClassDeviceR36::WaitUntilIdle() {
+  return WaitWhileAlive([this] { return !Busy; }, IDLE_WAIT_LIMIT_MS);
+}
 
 void TClassDeviceR36::SyncAfterHeaderWrite(bool quiet) {
   if (!Usable) return;
@@ -248,15 +252,22 @@ bool TClassDeviceR36::OnInputReport(std::uint8_t reportId, std::span<const std::
   if (reportId != R36_COMMAND_REPORT_ID || data.size() != R36_REPORT_DATA_SIZE) return false;
   if (!Usable) return true;
   switch (data[0]) {
-    case SYNC: TakeSettingsReport(data); break;
-    case READ: TakeReadReply(data); break;
+    case SYNC:
+      TakeSettingsReport(data);
+      break;
+    case READ:
+      TakeReadReply(data);
+      break;
     case R36_REPORT_HOST_ACTION: {
       const int index = window_.DeviceIndex(this);
       window_.PostHostAction(static_cast<std::uint32_t>(data[1] + 256 * std::max(index, 0)));
       break;
     }
-    case R36_REPORT_DATA_CHANGED: RestartTimer(&rereadTimer_, true); break;
-    default: break;
+    case R36_REPORT_DATA_CHANGED:
+      RestartTimer(&rereadTimer_, true);
+      break;
+    default:
+      break;
   }
   return true;
 }

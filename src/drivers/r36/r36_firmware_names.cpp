@@ -13,9 +13,7 @@ std::string TClassDeviceR36::FirmwareFilePattern() {
   return "Q-Lumen-QLR36Plus-KV207QX-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?";
 }
 
-std::string TClassDeviceR36::FirmwareIdentity() {
-  return "Q-Lumen(KV207QX)-QLR36Plus";
-}
+std::string TClassDeviceR36::FirmwareIdentity() { return "Q-Lumen(KV207QX)-QLR36Plus"; }
 
 bool TClassDeviceR36::ParseFirmwareFileName(const std::string& fileName, int& version, int& checksum) {
   return ParseR36FirmwareFileName(fileName, version, checksum);

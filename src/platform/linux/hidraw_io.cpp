@@ -44,9 +44,7 @@ class ScopedFd {
 
 }  // namespace
 
-bool IsDeviceGoneError(int error) {
-  return error == ENODEV || error == EIO || error == ENXIO || error == ESHUTDOWN;
-}
+bool IsDeviceGoneError(int error) { return error == ENODEV || error == EIO || error == ENXIO || error == ESHUTDOWN; }
 
 int WriteWithDeadline(int fd, std::span<const std::uint8_t> bytes, int timeoutMs, int& error) {
   const std::int64_t deadline = MonotonicMs() + timeoutMs;

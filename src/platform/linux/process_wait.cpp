@@ -15,9 +15,7 @@ constexpr const char* DEBUG_PREFIX = "KivWindow_IsProcessExist---return ";
 
 // The system calls directly: glibc's wrappers came late (2.36) and its first header of them
 // lacks C linkage for C++.
-int PidfdOpen(pid_t pid) {
-  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0u));
-}
+int PidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0u)); }
 
 int PidfdSendSignal(int pidFd, int signal) {
   return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidFd, signal, nullptr, 0u));

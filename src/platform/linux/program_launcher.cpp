@@ -29,7 +29,8 @@ bool IsExecutableFile(const std::string& path) {
 std::string FindExecutable(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
   const char* searchPath = std::getenv("PATH");
-  const std::string folders = searchPath != nullptr && *searchPath != '\0' ? searchPath : "/usr/local/bin:/usr/bin:/bin";
+  const std::string folders =
+      searchPath != nullptr && *searchPath != '\0' ? searchPath : "/usr/local/bin:/usr/bin:/bin";
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = std::min(folders.find(':', start), folders.size());

@@ -19,9 +19,7 @@ constexpr std::size_t MAX_DESCRIPTOR_BYTES = 4096;
 // Events taken from the monitor in one go; the rest wait for the next wake-up.
 constexpr int MAX_EVENTS_PER_DRAIN = 256;
 
-std::string Text(const char* text) {
-  return text != nullptr ? text : "";
-}
+std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
 std::vector<std::uint8_t> ReadSysfsFile(const std::string& path, std::size_t maxBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

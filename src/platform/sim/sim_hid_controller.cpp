@@ -58,9 +58,7 @@ std::vector<SimHidDevice*> SimHidController::Devices() const {
   return all;
 }
 
-void SimHidController::DeviceChange() {
-  PostDeviceChange();
-}
+void SimHidController::DeviceChange() { PostDeviceChange(); }
 
 HidDevice* SimHidController::CheckOutByCallback(const std::function<bool(HidDevice&)>& predicate) {
   // By index: the predicate may plug in further devices.

@@ -37,17 +37,11 @@ std::optional<std::string> SimHidDevice::StringDescriptor(int index) {
   return description_.OnStringDescriptor(index);
 }
 
-int SimHidDevice::Write(std::span<const std::uint8_t> report) {
-  return controller_.Write(*this, report);
-}
+int SimHidDevice::Write(std::span<const std::uint8_t> report) { return controller_.Write(*this, report); }
 
-bool SimHidDevice::GetFeature(std::span<std::uint8_t> buffer) {
-  return controller_.GetFeature(*this, buffer);
-}
+bool SimHidDevice::GetFeature(std::span<std::uint8_t> buffer) { return controller_.GetFeature(*this, buffer); }
 
-bool SimHidDevice::SetFeature(std::span<const std::uint8_t> buffer) {
-  return controller_.SetFeature(*this, buffer);
-}
+bool SimHidDevice::SetFeature(std::span<const std::uint8_t> buffer) { return controller_.SetFeature(*this, buffer); }
 
 SimDeviceDescription VirtualR36Description(VirtualR36& keyboard) {
   SimDeviceDescription description;

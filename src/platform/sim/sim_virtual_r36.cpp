@@ -14,7 +14,8 @@ constexpr std::uint16_t BOOT_FEATURE_LENGTH = UNLOCK_REPORT_SIZE;
 SimVirtualR36::SimVirtualR36(Host& host, SimHidController& controller, VirtualR36& keyboard,
                              std::optional<SimDeviceDescription> keyboardDescription)
     : host_(host), controller_(controller), keyboard_(keyboard), bootloader_(keyboard.FirmwareVersion) {
-  keyboardDevice_ = &controller_.Plug(keyboardDescription ? std::move(*keyboardDescription) : VirtualR36Description(keyboard));
+  keyboardDevice_ =
+      &controller_.Plug(keyboardDescription ? std::move(*keyboardDescription) : VirtualR36Description(keyboard));
   bootDevice_ = &controller_.Plug(BootDescription());
 }
 

@@ -14,7 +14,6 @@
 namespace r36 {
 
 // False for a line that is none of the above (nothing happens then).
-bool ApplyVirtualInput(SimHidController& controller, SimHidDevice& device, VirtualR36& keyboard,
-                       std::string_view line);
+bool ApplyVirtualInput(SimHidController& controller, SimHidDevice& device, VirtualR36& keyboard, std::string_view line);
 
 }  // namespace r36

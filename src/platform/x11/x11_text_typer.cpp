@@ -106,8 +106,8 @@ Status X11TextTyper::TypeText(std::u16string_view text) {
   std::string untyped;
   for (const KeySym sym : syms) {
     Stroke stroke;
-    const bool found = (FindStroke(layout, sym, stroke) && (!stroke.Shift || shiftCode != 0)) ||
-                       MapSpareKey(layout, sym, stroke);
+    const bool found =
+        (FindStroke(layout, sym, stroke) && (!stroke.Shift || shiftCode != 0)) || MapSpareKey(layout, sym, stroke);
     if (found) {
       PressStroke(stroke, shiftCode);
     } else {
@@ -130,8 +130,8 @@ bool X11TextTyper::FindStroke(const Layout& layout, KeySym sym, Stroke& stroke) 
   for (int code = layout.Desc->min_key_code; code <= layout.Desc->max_key_code; ++code) {
     const auto keyCode = static_cast<KeyCode>(code);
     // Spare keys may have been given other characters since the layout was read.
-    const bool spare = std::any_of(spareKeys_.begin(), spareKeys_.end(),
-                                   [&](const SpareKey& key) { return key.Code == keyCode; });
+    const bool spare =
+        std::any_of(spareKeys_.begin(), spareKeys_.end(), [&](const SpareKey& key) { return key.Code == keyCode; });
     if (spare) continue;
     for (const bool shift : {false, true}) {
       const unsigned mods = layout.Mods | (shift ? ShiftMask : 0u);
@@ -152,8 +152,8 @@ bool X11TextTyper::FindStroke(const Layout& layout, KeySym sym, Stroke& stroke) 
 bool X11TextTyper::MapSpareKey(const Layout& layout, KeySym sym, Stroke& stroke) {
   for (int code = layout.Desc->min_key_code; code <= layout.Desc->max_key_code; ++code) {
     const auto keyCode = static_cast<KeyCode>(code);
-    const bool taken = std::any_of(spareKeys_.begin(), spareKeys_.end(),
-                                   [&](const SpareKey& key) { return key.Code == keyCode; });
+    const bool taken =
+        std::any_of(spareKeys_.begin(), spareKeys_.end(), [&](const SpareKey& key) { return key.Code == keyCode; });
     if (!taken && XkbKeyNumGroups(layout.Desc, keyCode) == 0) {
       SetKeySym(keyCode, sym);
       spareKeys_.push_back({keyCode, sym});

@@ -20,13 +20,20 @@ constexpr std::uint32_t MASK_KEY_COLOUR = 0xFFFFFF;
 
 const char* KindName(r36::SkinKind kind) {
   switch (kind) {
-    case r36::skCheck: return "check";
-    case r36::skColor: return "colour";
-    case r36::skSpin: return "spin";
-    case r36::skSlider: return "slider";
-    case r36::skProgress: return "progress";
-    case r36::skPicture: return "picture";
-    default: return "button";
+    case r36::skCheck:
+      return "check";
+    case r36::skColor:
+      return "colour";
+    case r36::skSpin:
+      return "spin";
+    case r36::skSlider:
+      return "slider";
+    case r36::skProgress:
+      return "progress";
+    case r36::skPicture:
+      return "picture";
+    default:
+      return "button";
   }
 }
 
@@ -86,8 +93,8 @@ int main(int argc, char** argv) {
     std::cout << button.Name << ": " << KindName(button.Kind) << " event" << std::endl;
   };
   const std::string maskFile = screen.Value().File.Pictures.Mask;
-  auto skin = r36::TSkin::Create(std::move(screen.Value().File), std::move(screen.Value().Pictures),
-                                 std::move(environment));
+  auto skin =
+      r36::TSkin::Create(std::move(screen.Value().File), std::move(screen.Value().Pictures), std::move(environment));
   if (!skin) {
     std::cerr << "r36plus-skinview: " << skin.ErrorText() << '\n';
     return 1;

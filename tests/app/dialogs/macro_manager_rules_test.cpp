@@ -28,23 +28,31 @@ TEST(MacroManagerRules, EventListControlsFollowSelectionCountAndCaret) {
   };
   const Case cases[] = {
       {"usual", [](MacroManagerState&) {}, true, true, false, true, true, true, true},
-      {"a pause is current", [](MacroManagerState& s) { s.CurrentKind = EventKind::PAUSE; },
-       true, true, true, true, true, true, true},
-      {"first row", [](MacroManagerState& s) { s.Current = s.FirstSelected = s.LastSelected = 0; },
-       true, true, false, true, false, true, true},
-      {"last row", [](MacroManagerState& s) { s.Current = s.FirstSelected = s.LastSelected = 4; },
-       true, true, false, true, true, false, true},
-      {"two selected", [](MacroManagerState& s) { s.Selected = 2; s.LastSelected = 2; },
+      {"a pause is current", [](MacroManagerState& s) { s.CurrentKind = EventKind::PAUSE; }, true, true, true, true,
+       true, true, true},
+      {"first row", [](MacroManagerState& s) { s.Current = s.FirstSelected = s.LastSelected = 0; }, true, true, false,
+       true, false, true, true},
+      {"last row", [](MacroManagerState& s) { s.Current = s.FirstSelected = s.LastSelected = 4; }, true, true, false,
+       true, true, false, true},
+      {"two selected",
+       [](MacroManagerState& s) {
+         s.Selected = 2;
+         s.LastSelected = 2;
+       },
        true, false, false, true, true, true, false},
-      {"125 events", [](MacroManagerState& s) { s.Items = MAX_EVENTS; },
-       true, false, false, true, true, true, false},
-      {"items but no caret", [](MacroManagerState& s) { s.Current = -1; },
-       false, false, false, false, false, false, false},
-      {"no macro", [](MacroManagerState& s) { s.MacroSelected = false; },
-       false, false, false, false, false, false, false},
-      {"recording", [](MacroManagerState& s) { s.Recording = true; },
-       false, false, false, false, false, false, false},
-      {"empty list", [](MacroManagerState& s) { s.Items = 0; s.Selected = 0; s.Current = -1; s.FirstSelected = s.LastSelected = -1; },
+      {"125 events", [](MacroManagerState& s) { s.Items = MAX_EVENTS; }, true, false, false, true, true, true, false},
+      {"items but no caret", [](MacroManagerState& s) { s.Current = -1; }, false, false, false, false, false, false,
+       false},
+      {"no macro", [](MacroManagerState& s) { s.MacroSelected = false; }, false, false, false, false, false, false,
+       false},
+      {"recording", [](MacroManagerState& s) { s.Recording = true; }, false, false, false, false, false, false, false},
+      {"empty list",
+       [](MacroManagerState& s) {
+         s.Items = 0;
+         s.Selected = 0;
+         s.Current = -1;
+         s.FirstSelected = s.LastSelected = -1;
+       },
        true, false, false, false, false, false, false},
   };
   for (const Case& c : cases) {
@@ -73,14 +81,23 @@ TEST(MacroManagerRules, MacroButtonsFollowTheStoreAndTheSelection) {
       {"usual", [](MacroManagerState&) {}, true, true, true, true, true, true},
       {"unnamed selected", [](MacroManagerState& s) { s.SelectedNamed = false; }, true, true, false, true, true, true},
       {"store full", [](MacroManagerState& s) { s.MacroCount = 100; }, false, true, true, false, true, true},
-      {"store full with an unnamed one", [](MacroManagerState& s) { s.MacroCount = 100; s.UnnamedMacro = true; },
+      {"store full with an unnamed one",
+       [](MacroManagerState& s) {
+         s.MacroCount = 100;
+         s.UnnamedMacro = true;
+       },
        true, true, true, false, true, true},
       {"nothing selected", [](MacroManagerState& s) { s.MacroSelected = false; }, true, false, false, false, false,
        false},
       {"recording", [](MacroManagerState& s) { s.Recording = true; }, false, false, false, false, false, false},
       {"insert page open", [](MacroManagerState& s) { s.InsertPageOpen = true; }, false, false, false, false, false,
        true},
-      {"no events", [](MacroManagerState& s) { s.Items = 0; s.Selected = 0; }, true, true, true, true, true, false},
+      {"no events",
+       [](MacroManagerState& s) {
+         s.Items = 0;
+         s.Selected = 0;
+       },
+       true, true, true, true, true, false},
   };
   for (const Case& c : cases) {
     MacroManagerState state = Usual();

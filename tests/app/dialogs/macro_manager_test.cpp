@@ -91,9 +91,7 @@ class MacroManagerTest : public ::testing::Test {
     return texts;
   }
   std::vector<std::uint16_t> Events() const { return Dialog.Events().Events(); }
-  void Key(bool down, std::uint32_t time) {
-    Dialog.KeyboardEvent(VK_A, SCAN_A, down ? 0 : HOOK_FLAG_RELEASED, time);
-  }
+  void Key(bool down, std::uint32_t time) { Dialog.KeyboardEvent(VK_A, SCAN_A, down ? 0 : HOOK_FLAG_RELEASED, time); }
 
   test::TempFolder Config;
   Languages Texts;
@@ -105,7 +103,9 @@ class MacroManagerTest : public ::testing::Test {
   std::vector<std::pair<bool, std::u16string>> Chooser;
   std::optional<std::filesystem::path> ChosenFile;
   TFormSetup Dialog{Desktop, Names,
-                    SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", Config.Path(), {},
+                    SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/",
+                                     Config.Path(),
+                                     {},
                                      [this](const std::u16string& text) { Errors.push_back(text); },
                                      [this](const std::string& skin, const std::u16string& text) {
                                        Boxes.push_back({skin, text});
@@ -199,7 +199,8 @@ TEST_F(MacroManagerTest, DeletingAsksFirstAndNoChangesNothing) {
   };
   Run(record);
   ASSERT_EQ(Boxes.size(), 4u);
-  EXPECT_EQ(Boxes[0], (std::pair<std::string, std::u16string>{"skin_message.ini", GetText(TEXT_SURE_TO_DELETE_THE_SELECTED)}));
+  EXPECT_EQ(Boxes[0],
+            (std::pair<std::string, std::u16string>{"skin_message.ini", GetText(TEXT_SURE_TO_DELETE_THE_SELECTED)}));
   EXPECT_EQ(Boxes[1].second, GetText(TEXT_DO_YOU_REALLY_WANT_TO));
   MacroStore onDisk;
   ASSERT_TRUE(LoadStore(Config.Path(), onDisk));
@@ -238,7 +239,7 @@ TEST_F(MacroManagerTest, NewMacroTakesTheTypedNameAndRecordsKeysAndClicksWithThe
   EXPECT_EQ(record.Name(), u"Reload");
   // The button's clock started with the first key: 500 ms from A's press to the click.
   EXPECT_EQ(Events(), (std::vector<std::uint16_t>{A_DOWN, PauseEvent(200), A_UP, PauseEvent(500), 0x2001,
-                                                 PauseEvent(80), 0x6001}));
+                                                  PauseEvent(80), 0x6001}));
 }
 
 // A keyboard user starts the recording with Enter and leaves it with Ctrl+Tab: neither the
@@ -347,7 +348,7 @@ TEST_F(MacroManagerTest, APressAwayFromTheNameFieldEndsTheRenaming) {
   struct Case {
     const char* Name;
     bool Left;
-    std::string_view Under;  // the field or list under the pointer
+    std::string_view Under;    // the field or list under the pointer
     std::string_view Hovered;  // the control under the pointer
     std::u16string Stored, Shown;
   };

@@ -66,7 +66,8 @@ class SetupDialogTest : public ::testing::Test {
   }
   // One step of a key: down (+) or up (-).
   bool Step(HookKey key, bool down) {
-    return Dialog.KeyboardEvent(key.VirtualKey, key.ScanCode, key.Flags | (down ? 0 : HOOK_FLAG_RELEASED), clock_ += 50);
+    return Dialog.KeyboardEvent(key.VirtualKey, key.ScanCode, key.Flags | (down ? 0 : HOOK_FLAG_RELEASED),
+                                clock_ += 50);
   }
   void Edit(std::string_view field, std::u16string text) {
     Desktop.SetFieldText(field, text);
@@ -81,9 +82,10 @@ class SetupDialogTest : public ::testing::Test {
   KeyNames Names;
   FakeDialogDesktop Desktop;
   std::vector<bool> Notices;
-  TFormSetup Dialog{Desktop, Names,
-                    SetupDialogSetup{R36_DEFAULT_SKINS_DIR "/", Config.Path(),
-                                     [this](bool open) { Notices.push_back(open); }, {}, {}, {}}};
+  TFormSetup Dialog{
+      Desktop, Names,
+      SetupDialogSetup{
+          R36_DEFAULT_SKINS_DIR "/", Config.Path(), [this](bool open) { Notices.push_back(open); }, {}, {}, {}}};
 
  private:
   std::uint32_t clock_ = 1000;
@@ -165,7 +167,7 @@ TEST_F(SetupDialogTest, MouseFireChoosesTheButtonFromItsMenu) {
   Desktop.Script = [&] {
     EXPECT_EQ(Caption("btn"), u"LB Click");
     EXPECT_EQ(Desktop.FieldText(SPEED_FIELD.Name), u"1");  // no fire setting yet
-    EXPECT_FALSE(Desktop.FilterOn);                          // no key to capture here
+    EXPECT_FALSE(Desktop.FilterOn);                        // no key to capture here
     Click("btn");
     EXPECT_EQ(Caption("btn"), u"RB Click");
     const TSkinButton& button = *Dialog.Screen()->FindButton("btn");
@@ -193,8 +195,8 @@ TEST_F(SetupDialogTest, NumberFieldsClampWhatIsTyped) {
     std::u16string Shown;
   };
   const Case cases[] = {
-      {SPEED_FIELD.Name, u"0", u"1"},      {SPEED_FIELD.Name, u"999", u"255"}, {SPEED_FIELD.Name, u"12", u"12"},
-      {SPEED_FIELD.Name, u"x", u"1"},      {REPEAT_FIELD.Name, u"007", u"7"},  {REPEAT_FIELD.Name, u"256", u"255"},
+      {SPEED_FIELD.Name, u"0", u"1"}, {SPEED_FIELD.Name, u"999", u"255"}, {SPEED_FIELD.Name, u"12", u"12"},
+      {SPEED_FIELD.Name, u"x", u"1"}, {REPEAT_FIELD.Name, u"007", u"7"},  {REPEAT_FIELD.Name, u"256", u"255"},
       {SPEED_FIELD.Name, u"", u""},  // cleared to type a new value: left empty
   };
   KeyAssignmentRecord record = WorkRecord(SetupMode::KEY_FIRE);
@@ -274,7 +276,9 @@ TEST_F(SetupDialogTest, CtrlTabLeavesTheKeyFieldWithTheKeyItHadBefore) {
       {"Ctrl+Tab", {{KEY_CTRL, true}, {KEY_TAB, true}}, u"F5", {1}},
       {"Shift+Ctrl+Tab", {{KEY_SHIFT, true}, {KEY_CTRL, true}, {KEY_TAB, true}}, u"F5", {-1}},
       {"Ctrl+T, then Tab with Ctrl held",
-       {{KEY_CTRL, true}, {KEY_T, true}, {KEY_T, false}, {KEY_TAB, true}}, u"T", {1}},
+       {{KEY_CTRL, true}, {KEY_T, true}, {KEY_T, false}, {KEY_TAB, true}},
+       u"T",
+       {1}},
       {"Ctrl pressed and let go, then Tab", {{KEY_CTRL, true}, {KEY_CTRL, false}, {KEY_TAB, true}}, u"TAB", {}},
       {"Alt+Ctrl+Tab", {{KEY_ALT, true}, {KEY_CTRL, true}, {KEY_TAB, true}}, u"TAB", {}},
   };

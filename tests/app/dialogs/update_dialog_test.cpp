@@ -226,7 +226,8 @@ TEST(UpdateDialogPass, TwoTickedKeyboardsAreFlashedInTableOrder) {
   std::vector<std::unique_ptr<TClassDevice>> devices;
   for (const char* folder : {"first", "second"}) {
     std::filesystem::create_directories(rig.Config.Path() / folder);
-    devices.push_back(std::make_unique<TClassDeviceR36>(rig.Host, rig.Controller, *rig.Window, rig.Config.Path() / folder));
+    devices.push_back(
+        std::make_unique<TClassDeviceR36>(rig.Host, rig.Controller, *rig.Window, rig.Config.Path() / folder));
   }
   ASSERT_TRUE(rig.Window->Construct(std::move(devices)));
   rig.Window->AfterFormsStart();

@@ -113,8 +113,9 @@ TEST_F(KeyboardR36, ApplyWritesOnlyChangedImagesBetweenBrackets) {
   std::vector<SentCommand> writes;
   for (const auto& s : Sent)
     if (s.Command == WRITE) writes.push_back(s);
-  EXPECT_EQ(writes, (std::vector<SentCommand>{{WRITE, 0x500, 59}, {WRITE, 0x53B, 59}, {WRITE, 0x576, 59},
-                                              {WRITE, 0x5B1, 59}, {WRITE, 0x5EC, 20}}));
+  EXPECT_EQ(writes,
+            (std::vector<SentCommand>{
+                {WRITE, 0x500, 59}, {WRITE, 0x53B, 59}, {WRITE, 0x576, 59}, {WRITE, 0x5B1, 59}, {WRITE, 0x5EC, 20}}));
   EXPECT_EQ(Sent.front().Command, SYNC);
   EXPECT_EQ(Sent[1].Command, BEGIN_WRITE);
   EXPECT_EQ(Sent[Sent.size() - 2].Command, END_WRITE);
@@ -278,7 +279,8 @@ TEST(KeyboardR36Identity, FirmwareFileNames) {
   EXPECT_FALSE(rig.R36->ParseFirmwareFileName("Q-Lumen-QLR36Plus-KV207QX-240315-R01.00-0020-BEEF.bin", version, sum));
   EXPECT_FALSE(rig.R36->ParseFirmwareFileName("Other-240315-R01.00-0020-BEEF.hex", version, sum));
   EXPECT_EQ(rig.R36->FirmwareFilePattern(), std::string("Q-Lumen-QLR36Plus-KV207QX-") + std::string(6, '?') + "-*." +
-                                                std::string(2, '?') + "-" + std::string(4, '?') + "-" + std::string(4, '?'));
+                                                std::string(2, '?') + "-" + std::string(4, '?') + "-" +
+                                                std::string(4, '?'));
 }
 
 }  // namespace

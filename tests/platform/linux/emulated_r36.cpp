@@ -11,7 +11,8 @@
 namespace r36::test {
 
 EmulatedR36::EmulatedR36(int deviceFd)
-    : node_(deviceFd, VIRTUAL_R36_OUTPUT_SIZE, mutex_, [this](std::span<const std::uint8_t> report) { OnReport(report); }) {}
+    : node_(deviceFd, VIRTUAL_R36_OUTPUT_SIZE, mutex_,
+            [this](std::span<const std::uint8_t> report) { OnReport(report); }) {}
 
 void EmulatedR36::Send(const VirtualR36Reply& data) {
   std::lock_guard lock(mutex_);

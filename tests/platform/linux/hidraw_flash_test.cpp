@@ -56,7 +56,9 @@ class HidrawFlash : public testing::Test {
     };
     restartWatch_ = host_.watchFd(usb_.RestartFd(), [this] { Restart(); });
     controller_->DeviceChange();
-    ASSERT_EQ(WaitUntil(host_, [this] { return refreshes_ > 0; }, WAIT_MS), WaitResult::DONE);
+    ASSERT_EQ(WaitUntil(
+                  host_, [this] { return refreshes_ > 0; }, WAIT_MS),
+              WaitResult::DONE);
     ASSERT_TRUE(r36_->IsAlive());
     ASSERT_EQ(r36_->FirmwareVersion, OLD_FIRMWARE);
   }

@@ -21,9 +21,7 @@ std::string HexBytes(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
-int BusOf(const std::string& port) {
-  return std::stoi(port.substr(0, port.find('-')));
-}
+int BusOf(const std::string& port) { return std::stoi(port.substr(0, port.find('-'))); }
 
 gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer handler) {
   int error = 0;
@@ -57,8 +55,9 @@ std::string HidrawTestbed::AddUsbDevice(const UsbDeviceDescription& description)
   std::snprintf(usbfs, sizeof usbfs, "bus/usb/%03d/%03d", bus, description.DeviceNumber);
   Add("P: " + path + "\nN: " + std::string(usbfs) + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DEVNAME=/dev/" +
       usbfs + "\nA: idVendor=" + Hex(description.VendorId, 4) + "\nA: idProduct=" + Hex(description.ProductId, 4) +
-      "\nA: bcdDevice=" + Hex(description.Bcd, 4) + "\nA: busnum=" + std::to_string(bus) + "\nA: devnum=" +
-      std::to_string(description.DeviceNumber) + "\nA: manufacturer=r36plus tests\nA: product=" + description.Product + "\n");
+      "\nA: bcdDevice=" + Hex(description.Bcd, 4) + "\nA: busnum=" + std::to_string(bus) +
+      "\nA: devnum=" + std::to_string(description.DeviceNumber) +
+      "\nA: manufacturer=r36plus tests\nA: product=" + description.Product + "\n");
   return "/sys" + path;
 }
 
@@ -113,9 +112,7 @@ void HidrawTestbed::Unplug(const std::string& usbPath, const std::vector<std::st
   Announce(usbPath, "remove");
 }
 
-int HidrawTestbed::Device(const std::string& devNode) {
-  return umockdev_testbed_get_dev_fd(testbed_, devNode.c_str());
-}
+int HidrawTestbed::Device(const std::string& devNode) { return umockdev_testbed_get_dev_fd(testbed_, devNode.c_str()); }
 
 void HidrawTestbed::HandleIoctls(const std::string& devNode, IoctlHandler handler) {
   auto& stored = handlers_[devNode];

@@ -41,8 +41,8 @@ class HidrawTestbed {
   std::string AddUsbDevice(const UsbDeviceDescription& description);
   // Adds interface `interface` of a USB device with a HID device and its hidraw node
   // /dev/<node>. Without `withNode` udev knows the node but /dev has no file for it.
-  std::string AddHidraw(const std::string& usbPath, const UsbDeviceDescription& description, int interface, const std::string& node,
-                        const std::vector<std::uint8_t>& descriptor, bool withNode = true);
+  std::string AddHidraw(const std::string& usbPath, const UsbDeviceDescription& description, int interface,
+                        const std::string& node, const std::vector<std::uint8_t>& descriptor, bool withNode = true);
   // A HID device that is not on USB (uhid), with HID_NAME as its only name.
   std::string AddVirtualHidraw(const std::string& node, const std::string& hidName,
                                const std::vector<std::uint8_t>& descriptor);

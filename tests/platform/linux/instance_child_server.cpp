@@ -75,9 +75,7 @@ InstanceChildServer::InstanceChildServer(const std::filesystem::path& folder, On
   ready_ = ReadAll(reports_.Get(), &ready, 1) && ready == READY_BYTE;
 }
 
-InstanceChildServer::~InstanceChildServer() {
-  Kill();
-}
+InstanceChildServer::~InstanceChildServer() { Kill(); }
 
 std::optional<InstanceRequest> InstanceChildServer::NextRequest() {
   std::array<std::uint32_t, 2> report{};

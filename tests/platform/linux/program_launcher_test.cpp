@@ -43,8 +43,8 @@ class LaunchRig {
 
   // A script that reports its own path, its stdin and whether descriptor `fd` is open.
   std::string WriteReportingScript(const std::string& name, int fd) const {
-    return WriteScript(name, "{ printf '%s\\n' \"$0\"; readlink /proc/$$/fd/0; [ -e /proc/$$/fd/" +
-                                 std::to_string(fd) + " ] && echo leaked; } > '" + fifo_ + "'\n");
+    return WriteScript(name, "{ printf '%s\\n' \"$0\"; readlink /proc/$$/fd/0; [ -e /proc/$$/fd/" + std::to_string(fd) +
+                                 " ] && echo leaked; } > '" + fifo_ + "'\n");
   }
 
   // What a started program wrote; empty when nothing was written within a generous guard
@@ -116,7 +116,9 @@ TEST(LaunchProgram, HandsEverythingElseToTheOpenerAsOneUnchangedWord) {
 TEST(LaunchProgram, RefusesBadPathsAndNamesThePathWhenNothingStarts) {
   LaunchRig rig;
   // Executable by its mode, but no format the kernel can run.
-  rig.Folder().WriteText("garbage", "\x7f" "ELF not really");
+  rig.Folder().WriteText("garbage",
+                         "\x7f"
+                         "ELF not really");
   const std::string garbage = (rig.Folder() / "garbage").string();
   ::chmod(garbage.c_str(), 0755);
   const std::string document = (rig.Folder() / "doc.txt").string();

@@ -120,7 +120,8 @@ TEST_F(X11TextTyperTest, TheFocusedWindowReceivesExactlyTheText) {
     std::string Received;
   };
   const Case cases[] = {
-      {u"Hello, World! 1234567890 (x+y)*z=?~`|\\\"'<>[]{}_-#$%^&@;:/.", "Hello, World! 1234567890 (x+y)*z=?~`|\\\"'<>[]{}_-#$%^&@;:/."},
+      {u"Hello, World! 1234567890 (x+y)*z=?~`|\\\"'<>[]{}_-#$%^&@;:/.",
+       "Hello, World! 1234567890 (x+y)*z=?~`|\\\"'<>[]{}_-#$%^&@;:/."},
       {u"äöüßÄÖÜ", "äöüßÄÖÜ"},
       // Not on a US layout, one outside the BMP as a surrogate pair; the repeated sign
       // reuses its key.

@@ -268,7 +268,9 @@ TEST(X11WindowWatch, WindowMappedDuringTheClosingSyncIsReportedInTheSameRound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, X11WindowWatchTest, ::testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& manager) { return manager.param ? "Openbox" : "None"; });
+                         [](const testing::TestParamInfo<bool>& manager) {
+                           return manager.param ? "Openbox" : "None";
+                         });
 
 // Sets an environment variable for one scope.
 class ScopedEnv {
