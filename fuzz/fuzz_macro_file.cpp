@@ -10,6 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto bytes = fuzz::FileImage(data, size, MACRO_FILE_SIZE, MACRO_FILE_CHECKSUM_START);
   auto record = MacroFromFileImage(bytes, "fuzz");
   if (!record) return 0;
-  for (int mode = 0; mode <= 4; ++mode) (void)AssignmentText(mode, record.Value(), keyNames);
+  for (SetupMode mode : {SetupMode::COMBINATION, SetupMode::MOUSE_FIRE, SetupMode::KEY_FIRE, SetupMode::MACRO_MANAGER,
+                         SetupMode::MACRO_CHOICE})
+    (void)AssignmentText(mode, record.Value(), keyNames);
   return 0;
 }

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session.LoadForEdit(0);
   session.FillListFromBlock(keyNames);
   if (session.Events().Count() > MAX_EVENTS) __builtin_trap();
-  if (!session.BuildMacroBlock(static_cast<int>(size % 300))) __builtin_trap();
+  session.SetRepeatCount(static_cast<int>(size % 300));
+  if (!session.BuildMacroBlock()) __builtin_trap();
   // What the list showed is what the record now holds.
   if (session.EditRecord().Function().EventCount() != session.Events().Count()) __builtin_trap();
   return 0;

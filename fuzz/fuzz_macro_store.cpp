@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < session.Store().Count(); ++i) {
     session.LoadForEdit(i);
     session.FillListFromBlock(keyNames);
-    if (!session.BuildMacroBlock(1)) __builtin_trap();
+    session.SetRepeatCount(1);
+    if (!session.BuildMacroBlock()) __builtin_trap();
     if (session.EditRecord().Function().EventCount() > MAX_EVENTS) __builtin_trap();
   }
   session.NameUnnamed(true);
