@@ -48,6 +48,14 @@ Status FromMessages(const std::string& messages) {
   return Error{messages};
 }
 
+// Whether two profiles hold the same: key images and checksums are derived from the rest,
+// and a file of another program may carry them stale.
+bool SameContent(ProfileData a, ProfileData b) {
+  a.RebuildImagesAndChecksums();
+  b.RebuildImagesAndChecksums();
+  return a == b;
+}
+
 }  // namespace
 
 Result<ProfileData> ReadProfileFile(const std::filesystem::path& path) {
@@ -119,6 +127,7 @@ Status ProfileStore::LoadProfile(int index) {
   auto profile = ReadProfileFile(path);
   if (profile) {
     Profiles[static_cast<std::size_t>(index)] = profile.Value();
+    known_[static_cast<std::size_t>(index)] = profile.Value();
     return {};
   }
   ResetProfile(index);
@@ -144,9 +153,42 @@ Status ProfileStore::SaveProfiles(int index) {
 
 Status ProfileStore::SaveProfile(int index) {
   if (Status folder = CreateConfigFolder(); !folder) return folder;
+  if (const auto file = ChangedFile(index); file && TakeInChangedFile(index, *file, true)) return {};
   ProfileData& profile = Profiles[static_cast<std::size_t>(index)];
   profile.SealChecksum();
-  return WriteFileAtomic(ProfileFileName(index), profile.Bytes);
+  Status written = WriteFileAtomic(ProfileFileName(index), profile.Bytes);
+  if (written) known_[static_cast<std::size_t>(index)] = profile;
+  return written;
+}
+
+std::optional<ProfileData> ProfileStore::ChangedFile(int index) const {
+  const std::optional<ProfileData>& known = known_[static_cast<std::size_t>(index)];
+  if (!known) return std::nullopt;
+  auto file = ReadProfileFile(ProfileFileName(index));
+  if (!file || SameContent(file.Value(), *known)) return std::nullopt;
+  return std::move(file.Value());
+}
+
+bool ProfileStore::TakeInChangedFile(int index, const ProfileData& file, bool askOnConflict) {
+  const auto slot = static_cast<std::size_t>(index);
+  const bool changedHere = !SameContent(Profiles[slot], *known_[slot]);
+  if (changedHere) {
+    if (!askOnConflict) return false;
+    const ConflictChoice choice = ResolveConflict ? ResolveConflict(index) : ConflictChoice::KEEP_THIS_COPY;
+    // Either way the file has been seen: the next save writes this copy without asking again.
+    known_[slot] = file;
+    if (choice == ConflictChoice::KEEP_THIS_COPY) return false;
+  }
+  Profiles[slot] = file;
+  known_[slot] = file;
+  return true;
+}
+
+std::vector<int> ProfileStore::TakeInChangedFiles(bool askOnConflict) {
+  std::vector<int> taken;
+  for (int i = 0; i < PROFILE_COUNT; ++i)
+    if (const auto file = ChangedFile(i); file && TakeInChangedFile(i, *file, askOnConflict)) taken.push_back(i);
+  return taken;
 }
 
 void ProfileStore::ResetProfile(int index) {

@@ -8,11 +8,19 @@
 // `CurrentProfile` (the profile shown) or all five. Operations that meet damaged or
 // unreadable files still do what the program needs (a damaged profile file is replaced
 // by the default), and report what they met in the returned Status, naming the file.
+//
+// Another program (r36ctl) may write the same files while a store holds them. The store
+// remembers each file as it last read or wrote it, and never writes over a file that has
+// changed since: a profile not changed here takes the file's content instead, and one
+// changed on both sides is decided by `ResolveConflict`.
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "device/profile_data.h"
@@ -25,6 +33,12 @@ inline constexpr const char* PROFILE_FILE_EXTENSION = ".R36";
 class ProfileStore {
  public:
   explicit ProfileStore(std::filesystem::path configFolder);
+
+  // What to do with a profile changed here and, since this store last read or wrote its
+  // file, also in the file by another program.
+  enum class ConflictChoice { KEEP_THIS_COPY, TAKE_FILE };
+  // Asked once per such profile; unset: this store's copy is kept.
+  std::function<ConflictChoice(int profile)> ResolveConflict;
 
   std::array<ProfileData, PROFILE_COUNT> Profiles;
   // The profile the keyboard runs, as stored in "config_R36.ini".
@@ -54,9 +68,15 @@ class ProfileStore {
   // Profile(ActiveProfile)->SettingsBytes() and KeyImageBytes().
   Status LoadProfiles(int index);
   // Negative: all five; above 4: nothing. Creates the folder when missing, reseals each
-  // profile's checksum and writes its file. A file that cannot be written does not stop
-  // the others; the error names it.
+  // profile's checksum and writes its file, unless another program changed the file since
+  // (see TakeInChangedFiles). A file that cannot be written does not stop the others;
+  // the error names it.
   Status SaveProfiles(int index);
+  // Takes in the profile files that another program changed since this store last read
+  // or wrote them: a profile not changed here is replaced by the file's content; for one
+  // changed on both sides, `ResolveConflict` is asked when `askOnConflict`, otherwise it
+  // is left for the next save to ask. Returns the profiles whose content changed here.
+  std::vector<int> TakeInChangedFiles(bool askOnConflict);
   // Negative: all five; above 4: nothing. In memory only.
   void ResetProfile(int index);
   // The work done before the keyboard is written: every profile's header checksum, key
@@ -92,8 +112,15 @@ class ProfileStore {
   Status CreateConfigFolder() const;
   Status LoadProfile(int index);
   Status SaveProfile(int index);
+  // The file's content when it is valid and differs from what this store last read or
+  // wrote; nothing otherwise (also when this store has not met the file yet).
+  std::optional<ProfileData> ChangedFile(int index) const;
+  // Settles a profile whose file changed: true when the file's content was taken.
+  bool TakeInChangedFile(int index, const ProfileData& file, bool askOnConflict);
 
   std::filesystem::path configFolder_;
+  // Each profile file as this store last read or wrote it.
+  std::array<std::optional<ProfileData>, PROFILE_COUNT> known_;
   std::string repairs_;
 };
 

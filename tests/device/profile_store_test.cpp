@@ -340,5 +340,75 @@ TEST(ProfileStore, DeleteSettingsFilesRemovesOnlyItsFiles) {
   EXPECT_TRUE(fs::exists(temp / "config_main.ini"));
 }
 
+// Another program (r36ctl) renames profile 3 while this store holds the five profiles.
+class ChangedByAnotherProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(store_.LoadProfiles(-1).Ok());
+    ProfileStore other(temp_.Path());
+    ASSERT_TRUE(other.LoadProfiles(-1).Ok());
+    other.Profiles[2].SetName(u"FromCli");
+    ASSERT_TRUE(other.SaveProfiles(2).Ok());
+    fromCli_ = FileText(store_.ProfileFileName(2));
+  }
+
+  TempFolder temp_;
+  ProfileStore store_{temp_.Path()};
+  std::string fromCli_;
+};
+
+TEST_F(ChangedByAnotherProgram, AProfileNotChangedHereTakesTheFileInsteadOfWritingOverIt) {
+  store_.Profiles[0].SetName(u"Edited");
+  ASSERT_TRUE(store_.SaveProfiles(-1).Ok());
+  EXPECT_EQ(FileText(store_.ProfileFileName(2)), fromCli_);
+  EXPECT_EQ(store_.Profiles[2].Name(), u"FromCli");
+  EXPECT_EQ(ReadProfileFile(store_.ProfileFileName(0)).Value().Name(), u"Edited");
+}
+
+class ChangedOnBothSides : public ChangedByAnotherProgram,
+                           public ::testing::WithParamInterface<ProfileStore::ConflictChoice> {};
+
+TEST_P(ChangedOnBothSides, IsTheUsersChoiceAskedOnce) {
+  std::vector<int> asked;
+  store_.ResolveConflict = [&](int profile) {
+    asked.push_back(profile);
+    return GetParam();
+  };
+  store_.Profiles[2].SetName(u"InWindow");
+  ASSERT_TRUE(store_.SaveProfiles(-1).Ok());
+  ASSERT_TRUE(store_.SaveProfiles(-1).Ok());
+  const std::u16string expected = GetParam() == ProfileStore::ConflictChoice::TAKE_FILE ? u"FromCli" : u"InWindow";
+  EXPECT_EQ(store_.Profiles[2].Name(), expected);
+  EXPECT_EQ(ReadProfileFile(store_.ProfileFileName(2)).Value().Name(), expected);
+  EXPECT_EQ(asked, std::vector<int>{2});
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ChangedOnBothSides,
+                         ::testing::Values(ProfileStore::ConflictChoice::TAKE_FILE,
+                                           ProfileStore::ConflictChoice::KEEP_THIS_COPY));
+
+TEST_F(ChangedByAnotherProgram, TakingInReloadsWhatWasNotChangedHereAndLeavesConflictsForTheSave) {
+  std::vector<int> taken = store_.TakeInChangedFiles(false);
+  EXPECT_EQ(taken, std::vector<int>{2});
+  EXPECT_EQ(store_.Profiles[2].Name(), u"FromCli");
+  EXPECT_TRUE(store_.TakeInChangedFiles(false).empty());
+
+  ProfileStore other(temp_.Path());
+  ASSERT_TRUE(other.LoadProfiles(-1).Ok());
+  other.Profiles[2].SetName(u"Again");
+  ASSERT_TRUE(other.SaveProfiles(2).Ok());
+  store_.Profiles[2].SetName(u"InWindow");
+  bool asked = false;
+  store_.ResolveConflict = [&](int) {
+    asked = true;
+    return ProfileStore::ConflictChoice::KEEP_THIS_COPY;
+  };
+  EXPECT_TRUE(store_.TakeInChangedFiles(false).empty());
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(store_.Profiles[2].Name(), u"InWindow");
+  EXPECT_TRUE(store_.TakeInChangedFiles(true).empty());
+  EXPECT_TRUE(asked);
+}
+
 }  // namespace
 }  // namespace r36
