@@ -142,6 +142,8 @@ class TClassDevice {
   virtual std::string FirmwareFilePattern() = 0;                                                     // 55
   virtual std::string FirmwareIdentity() = 0;                                                        // 56
   virtual bool ParseFirmwareFileName(const std::string& fileName, int& version, int& checksum) = 0;  // 57
+  // Another program changed files of the configuration folder: take in what it wrote.
+  virtual void OnStoredFilesChanged() {}
 
   // --- Non-virtual operations -----------------------------------------------------------
   // One transaction: command, 16-bit address, at most 251 data bytes; true when the
@@ -184,6 +186,11 @@ class TClassDevice {
   // variants 3 and 4) this device's bootloader; sets `FirmwareVersion` accordingly.
   bool CheckOutPredicate(HidDevice& device);
   bool IsBootloaderOfVariant(HidDevice& device, int variant);
+  // A transaction of this process is under way; a reply seen otherwise answers another
+  // process talking to the same keyboard.
+  bool InTransaction() const { return transactionLocks_ > 0; }
+  // Another process holds the keyboard's transaction lock: the replies seen now are its.
+  bool ForeignTransactionRunning();
 
  private:
   // The alive device of generation `generation` is still the one checked out.

@@ -99,6 +99,13 @@ void TClassDevice::UnlockTransactions() {
   lockedDevice_ = nullptr;
 }
 
+bool TClassDevice::ForeignTransactionRunning() {
+  if (InTransaction() || Device == nullptr) return false;
+  if (!Device->TryLockTransactions()) return true;
+  Device->UnlockTransactions();
+  return false;
+}
+
 bool TClassDevice::SendCommand(std::uint8_t command, std::uint16_t address, std::span<const std::uint8_t> data) {
   const TransactionLock lock(*this);
   if (!lock) return false;

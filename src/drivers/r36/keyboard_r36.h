@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "base/timer.h"
 #include "device/class_device.h"
@@ -49,6 +50,7 @@ class TClassDeviceR36 : public TClassDevice {
   void RefreshPage(int button);
   // Settings byte 0 of the current profile, written to the keyboard at once.
   void SetGMode(bool locked);
+  void OnStoredFilesChanged() override;
 
   // Slots.
   void OnConnected() override;
@@ -105,6 +107,9 @@ class TClassDeviceR36 : public TClassDevice {
   bool WaitUntilIdle();
   void TakeSettingsReport(std::span<const std::uint8_t> data);
   void TakeReadReply(std::span<const std::uint8_t> data);
+  // The profile the keyboard runs as "config_R36.ini" says now; another program may have
+  // changed it together with the keyboard.
+  void TakeInActiveProfile();
 
   // The page (keyboard_r36_page.cpp).
   void ConfigurePage(TSkin& page);
@@ -114,9 +119,16 @@ class TClassDeviceR36 : public TClassDevice {
 
   ProfileStore profiles_;
   struct DeviceMirror mirror_;
+  // The key images as the keyboard held them after this program last read or wrote them:
+  // a key whose image is still the same was not changed on the keyboard, and a reread
+  // leaves the profile's own (perhaps newer) key alone. Empty until the first read.
+  std::optional<std::array<std::uint8_t, KEY_IMAGES_SIZE>> knownImages_;
   int writeDepth_ = 0;
   bool headerDirty_ = false;
   bool headerWritten_ = false;
+  // Another process talked to the keyboard: until it is read again, a settings report may
+  // be that process's and is not taken as the keyboard's own.
+  bool otherProcessWrote_ = false;
   Timer headerTimer_;
   Timer rereadTimer_;
   // Names for the labels when the window brings none of its own.

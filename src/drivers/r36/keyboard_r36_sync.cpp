@@ -54,6 +54,7 @@ void TClassDeviceR36::LoadActiveProfileAndPrimeMirror() {
 
 void TClassDeviceR36::OnConnected() {
   writeDepth_ = 0;
+  knownImages_.reset();
   headerDirty_ = headerWritten_ = false;
   LoadActiveProfileAndPrimeMirror();
   const TransactionLock lock(*this);
@@ -97,11 +98,16 @@ bool TClassDeviceR36::AdoptDeviceData() {
   }
   ProfileData* active = profiles_.Profile(ActiveProfile);
   std::ranges::copy(mirror_.Header, active->SettingsBytes().begin());
-  std::ranges::copy(mirror_.Images, active->KeyImageBytes().begin());
 
   bool nothingRepaired = true;
   MacroStore macros;
   for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
+    const auto offset = static_cast<std::size_t>(b) * KEY_IMAGE_SIZE;
+    const auto image = std::span(mirror_.Images).subspan(offset, KEY_IMAGE_SIZE);
+    // A key the keyboard still holds as last seen was not changed there; the profile's own
+    // key may be newer (assigned by another program, not yet written to the keyboard).
+    if (knownImages_ && std::ranges::equal(image, std::span(*knownImages_).subspan(offset, KEY_IMAGE_SIZE))) continue;
+    std::ranges::copy(image, active->KeyImageBytes().begin() + static_cast<std::ptrdiff_t>(offset));
     FunctionEntry block = FunctionFromKeyImage(active->ButtonImage(b));
     if (IdentifyFunction(block.View())) nothingRepaired = false;
     KeyAssignmentRecord record = active->KeyRecord(b);
@@ -110,6 +116,7 @@ bool TClassDeviceR36::AdoptDeviceData() {
     if (block.View().Kind() == KIND_MACRO) TakeOverDeviceMacro(record, macros, profiles_.ConfigFolder());
     active->SetKeyRecord(b, record);
   }
+  knownImages_ = mirror_.Images;
   active->SealChecksum();
   profiles_.SaveProfiles(ActiveProfile);
   return nothingRepaired;
@@ -136,6 +143,8 @@ void TClassDeviceR36::WriteAll(bool saveActive, bool force) {
   rereadTimer_.SetEnabled(false);
   {
     UiDisabled disabled(window_);
+    // What another program stored meanwhile is taken in before the keyboard is written.
+    if (!profiles_.TakeInChangedFiles(true).empty()) RefreshPage(-1);
     // The active profile is the one whose keys the keyboard holds: it changes only when
     // the keyboard is written. Otherwise the next connection would read the keyboard's
     // keys into a profile they did not come from.
@@ -159,6 +168,7 @@ void TClassDeviceR36::WriteAll(bool saveActive, bool force) {
       }
       SendCommand(END_WRITE, 0);
       std::ranges::copy(current.SettingsBytes(), mirror_.Header.begin());
+      if (knownImages_) knownImages_ = mirror_.Images;
     }
     if (--writeDepth_ == 0 && lock) SendCommand(SYNC, 0);
     profiles_.SaveProfiles(-1);
@@ -214,8 +224,30 @@ void TClassDeviceR36::RereadDevice() {
     RestartTimer(&rereadTimer_, true);
     return;
   }
-  if (const TransactionLock lock(*this); lock && ReadDevice() && !AdoptDeviceData()) WriteAll(false, false);
+  if (const TransactionLock lock(*this); lock) {
+    TakeInActiveProfile();
+    if (ReadDevice() && !AdoptDeviceData()) WriteAll(false, false);
+    otherProcessWrote_ = false;
+  }
   RefreshPage(-1);
+}
+
+void TClassDeviceR36::TakeInActiveProfile() {
+  if (!profiles_.LoadActiveProfile() || profiles_.ActiveProfile == ActiveProfile) {
+    profiles_.ActiveProfile = ActiveProfile;
+    return;
+  }
+  ActiveProfile = profiles_.ActiveProfile;
+  // The keyboard was given another profile: all its keys are that profile's.
+  knownImages_.reset();
+}
+
+void TClassDeviceR36::OnStoredFilesChanged() {
+  const int active = ActiveProfile;
+  TakeInActiveProfile();
+  const bool taken = !profiles_.TakeInChangedFiles(false).empty();
+  if (ActiveProfile != active) RestartTimer(&rereadTimer_, true);
+  if (taken || ActiveProfile != active) RefreshPage(-1);
 }
 
 void TClassDeviceR36::RestoreDefaults() {
@@ -231,7 +263,7 @@ void TClassDeviceR36::RestoreDefaults() {
 }
 
 void TClassDeviceR36::TakeSettingsReport(std::span<const std::uint8_t> data) {
-  if (writeDepth_ != 0) return;
+  if (writeDepth_ != 0 || otherProcessWrote_) return;
   if (CurrentProfile != ActiveProfile && !window_.MainWindowVisible()) return;
   profiles_.Profile(CurrentProfile)->SetSettingsBytes(data.subspan<1, SETTINGS_BYTE_COUNT>());
   RefreshPage(-1);
@@ -251,6 +283,12 @@ void TClassDeviceR36::TakeReadReply(std::span<const std::uint8_t> data) {
 bool TClassDeviceR36::OnInputReport(std::uint8_t reportId, std::span<const std::uint8_t> data) {
   if (reportId != R36_COMMAND_REPORT_ID || data.size() != R36_REPORT_DATA_SIZE) return false;
   if (!Usable) return true;
+  if (data[0] != R36_REPORT_HOST_ACTION && data[0] != R36_REPORT_DATA_CHANGED && ForeignTransactionRunning()) {
+    // Another process's replies: what it wrote is read back once it is done.
+    otherProcessWrote_ = true;
+    RestartTimer(&rereadTimer_, true);
+    return true;
+  }
   switch (data[0]) {
     case SYNC:
       TakeSettingsReport(data);

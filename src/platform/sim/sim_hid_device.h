@@ -38,12 +38,13 @@ struct SimDeviceDescription {
 // Faults injected into one device's transfers. Counters count down once per reply (or
 // per transfer for UnplugAtTransfer and FailNextFeatures); 0 = off.
 struct SimFaults {
-  int DropNextReplies = 0;          // the next N replies are never delivered
-  std::uint32_t DelayMs = 0;        // extra delay for every reply
-  int CorruptNextReplies = 0;       // the data bytes after the command byte of the next N replies are inverted
-  int WrongCommandNextReplies = 0;  // the next N replies carry another command byte (bit 7 inverted)
-  int UnplugAtTransfer = 0;         // the Nth transfer from now unplugs the device and fails
-  int FailNextFeatures = 0;         // the next N feature reads or writes fail
+  int DropNextReplies = 0;              // the next N replies are never delivered
+  std::uint32_t DelayMs = 0;            // extra delay for every reply
+  int CorruptNextReplies = 0;           // the data bytes after the command byte of the next N replies are inverted
+  int WrongCommandNextReplies = 0;      // the next N replies carry another command byte (bit 7 inverted)
+  int UnplugAtTransfer = 0;             // the Nth transfer from now unplugs the device and fails
+  int FailNextFeatures = 0;             // the next N feature reads or writes fail
+  bool LockedByAnotherProcess = false;  // the transaction lock cannot be had
 };
 
 class SimHidDevice : public HidDevice {
@@ -61,6 +62,7 @@ class SimHidDevice : public HidDevice {
   int Write(std::span<const std::uint8_t> report) override;
   bool GetFeature(std::span<std::uint8_t> buffer) override;
   bool SetFeature(std::span<const std::uint8_t> buffer) override;
+  bool TryLockTransactions() override { return !faults_.LockedByAnotherProcess; }
 
   // The description can be changed between unplugging and plugging back in (for example
   // the firmware version after an update).

@@ -235,6 +235,66 @@ TEST_F(KeyboardR36, HostActionAndDataChangedReports) {
   EXPECT_GT(Count(READ), 0);
 }
 
+// r36ctl beside the window: another ProfileStore on the same folder.
+void AssignElsewhere(const std::filesystem::path& folder, int profile, int button, int catalogueIndex) {
+  ProfileStore other(folder);
+  ASSERT_TRUE(other.LoadProfiles(-1).Ok());
+  KeyAssignmentRecord record = other.Profiles[profile].KeyRecord(button);
+  record.SetFunction(CatalogueEntry(catalogueIndex));
+  other.Profiles[profile].SetKeyRecord(button, record);
+  ASSERT_TRUE(other.SaveProfiles(profile).Ok());
+}
+
+TEST_F(KeyboardR36, AReReadTakesOnlyTheKeysChangedOnTheKeyboard) {
+  Plug();
+  Connect();
+  AssignElsewhere(Config.Path(), 0, 2, 42);  // Calculator on P3, not yet on the keyboard
+  StoreOnKeyboard(0, CatalogueEntry(21));    // Volume + recorded on the keyboard itself
+  Controller.SendInput(*Device, 9, Keyboard.DataChangedReport());
+  Host.AdvanceBy(300);
+  EXPECT_EQ(Active().KeyRecord(0).FunctionCopy(), CatalogueEntry(21)) << "changed on the keyboard: taken";
+  EXPECT_EQ(Active().KeyRecord(2).FunctionCopy(), CatalogueEntry(42)) << "the other program's key is kept";
+  const auto file = ReadProfileFile(R36->Profiles().ProfileFileName(0));
+  EXPECT_EQ(file.Value().KeyRecord(2).FunctionCopy(), CatalogueEntry(42));
+  EXPECT_EQ(file.Value().KeyRecord(0).FunctionCopy(), CatalogueEntry(21));
+
+  R36->ApplySettings(true);
+  EXPECT_EQ(KeyboardImage(2), BuildKeyImage(CatalogueEntry(42))) << "SAVE brings the keyboard up to date";
+}
+
+TEST_F(KeyboardR36, ApplyTakesInWhatAnotherProgramStoredBeforeWritingTheKeyboard) {
+  Plug();
+  Connect();
+  AssignElsewhere(Config.Path(), 0, 1, 42);
+  R36->ApplySettings(true);
+  EXPECT_EQ(KeyboardImage(1), BuildKeyImage(CatalogueEntry(42)));
+  EXPECT_EQ(ReadProfileFile(R36->Profiles().ProfileFileName(0)).Value().KeyRecord(1).FunctionCopy(),
+            CatalogueEntry(42));
+}
+
+TEST_F(KeyboardR36, AnotherProcessWritingTheKeyboardIsReadBackIntoTheProfileItRuns) {
+  Plug();
+  Connect();
+  // Another process makes profile 3 active and writes its keys; its replies reach this
+  // process too, while it holds the transaction lock.
+  ProfileStore other(Config.Path());
+  ASSERT_TRUE(other.SaveActiveProfile(2).Ok());
+  StoreOnKeyboard(1, CatalogueEntry(42));
+  Keyboard.Memory()[0] = 1;  // its G mode
+  SealSettingsHeader(Keyboard.Memory().first<SETTINGS_HEADER_SIZE>());
+  Controller.Faults(*Device).LockedByAnotherProcess = true;
+  Controller.SendInput(*Device, 9, Keyboard.SettingsReport());
+  Host.processEvents(5);
+  Controller.Faults(*Device).LockedByAnotherProcess = false;
+  EXPECT_FALSE(R36->Profiles().Profile(0)->GMode()) << "the other process's reply is not profile 1's setting";
+  Host.AdvanceBy(300);
+  EXPECT_EQ(R36->ActiveProfile, 2);
+  EXPECT_EQ(R36->Profiles().Profile(2)->KeyRecord(1).FunctionCopy(), CatalogueEntry(42));
+  EXPECT_TRUE(R36->Profiles().Profile(2)->GMode());
+  EXPECT_NE(R36->Profiles().Profile(0)->KeyRecord(1).FunctionCopy(), CatalogueEntry(42)) << "profile 1 keeps its keys";
+  EXPECT_FALSE(R36->Profiles().Profile(0)->GMode());
+}
+
 TEST_F(KeyboardR36, FirmwareOutsideTheRangeIsPresentButNeverSentACommand) {
   for (const int version : {0x0000, 0x009A}) {
     R36Rig rig;
