@@ -52,6 +52,8 @@ TForm1::TForm1(Host& host, HidController& controller, ShellPlatform& platform, L
       profiles_(platform, devices_, screen_, setup_, profileManagerDialog_.get(),
                 [this](std::uint32_t wParam) { PostMessage(MSG_PROFILE_SWITCH, wParam, applicationHandle_); }),
       light_(devices_, events_, setup_, lightSyncDialog_.get()),
+      storedFiles_(host, devices_,
+                   [this] { return modalDepth_ > 0 || FirmwareUpdateRunning() || uiDisableDepth_ > 0; }),
       applicationHandle_(NewApplicationHandle()) {
   showAtStart_ = setup_.Options.ShowAtStart;
   controller_.OnDeviceChange = [this] { HandleDeviceChange(); };
@@ -142,6 +144,7 @@ void TForm1::AfterFormsStart() {
   controller_.DeviceChange();
   HandleDeviceChange();
   platform_.SetTrayEventsEnabled(true);
+  storedFiles_.Start(platform_, setup_.ConfigFolder);
   events_.StartHeartbeat(HEARTBEAT_MS);
   firmware_.MarkPendingUpdates();
 }
@@ -163,6 +166,7 @@ void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   profiles_.SetWatch(false, true);
+  platform_.WatchFolder({}, nullptr);
   events_.StopHeartbeat();
   firmware_.ProgressBinding().Unbind();
   screen_.Release();
@@ -425,6 +429,13 @@ const TClassDevice* TForm1::FirmwareUpdateTarget() const { return firmware_.Upda
 bool TForm1::FlashingRuns() const { return firmware_.Updater().Flashing(); }
 bool TForm1::MainWindowVisible() const { return platform_.MainWindowShown(); }
 void TForm1::ShowErrorMessage(const std::u16string& text) { platform_.ShowPlainMessage(text); }
+
+bool TForm1::KeepProfileChangesMadeHere(int profile, const std::u16string& name) {
+  const std::u16string question = u"Profile " + Utf8ToUtf16(std::to_string(profile + 1)) + u" \u201C" + name +
+                                  u"\u201D was changed by another program while you changed it here.";
+  return platform_.ShowMessageBox("skin_message.ini", question, u"Profile changed elsewhere",
+                                  u"OK keeps your changes; CANCEL takes the other program's.") == DIALOG_OK;
+}
 SkinEnvironment TForm1::PageEnvironment(int x, int y) { return platform_.PageSkinEnvironment(x, y); }
 
 void TForm1::ConfigClick() {

@@ -27,6 +27,7 @@
 #include "app/main_screen.h"
 #include "app/main_window_setup.h"
 #include "app/shell_platform.h"
+#include "app/stored_files_watch.h"
 #include "app/tray_profiles.h"
 #include "app/window_firmware_ui.h"
 #include "base/host.h"
@@ -115,6 +116,7 @@ class TForm1 : public MainWindowServices {
   bool FlashingRuns() const override;
   bool MainWindowVisible() const override;
   void ShowErrorMessage(const std::u16string& text) override;
+  bool KeepProfileChangesMadeHere(int profile, const std::u16string& name) override;
   int DeviceIndex(const TClassDevice* device) const override { return devices_.IndexOf(device); }
   SkinEnvironment PageEnvironment(int x, int y) override;
   bool OpenAssignmentMenu(TClassDevice& device, TSkin& page, std::string_view control, int key) override;
@@ -147,6 +149,7 @@ class TForm1 : public MainWindowServices {
   std::unique_ptr<TFormLightSync> lightSyncDialog_;
   TrayProfiles profiles_;
   LightSync light_;
+  StoredFilesWatch storedFiles_;
   std::uint64_t applicationHandle_;
 
   bool initComplete_ = false;

@@ -4,6 +4,7 @@
 // implements it with Qt and X11; tests implement it with a recording fake.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,12 @@ class ShellPlatform {
   // Whether some profile is linked to a program with switching on while the watch is wanted:
   // only then does a desktop that cannot watch for new windows say so.
   virtual void SetAutoSwitchWanted(bool wanted) = 0;
+
+  // --- Files ---
+  // `changed` runs when files are added to, replaced in or removed from `folder` (another
+  // program saving there); nothing on a desktop that cannot watch folders. An empty
+  // `changed` stops watching.
+  virtual void WatchFolder(const std::filesystem::path& /*folder*/, std::function<void()> /*changed*/) {}
 
   // Ends the event loop; the program then runs its shut-down.
   virtual void Quit() = 0;

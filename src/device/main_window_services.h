@@ -34,6 +34,10 @@ class MainWindowServices {
   virtual bool MainWindowVisible() const = 0;
   // A message for the user about a device (the window shows it in its message box).
   virtual void ShowErrorMessage(const std::u16string& text) = 0;
+  // Profile `profile` (0..4, named `name`) was changed here and, meanwhile, in its file by
+  // another program: true keeps the changes made here, false takes the file's. With no
+  // one to ask, the changes made here are kept.
+  virtual bool KeepProfileChangesMadeHere(int /*profile*/, const std::u16string& /*name*/) { return true; }
   // Position of the device in the device table, -1 when it is not in it.
   virtual int DeviceIndex(const TClassDevice* device) const = 0;
 

@@ -295,6 +295,15 @@ void QtShell::WatchUnavailable(const std::string& reason) {
   TellWatchUnavailable();
 }
 
+// Saves replace files by renaming (see WriteFileAtomic), which the folder's own watch sees.
+void QtShell::WatchFolder(const std::filesystem::path& folder, std::function<void()> changed) {
+  folderWatch_.reset();
+  if (!changed) return;
+  folderWatch_ = std::make_unique<QFileSystemWatcher>(QStringList{QString::fromStdString(folder.string())});
+  QObject::connect(folderWatch_.get(), &QFileSystemWatcher::directoryChanged,
+                   [changed = std::move(changed)](const QString&) { changed(); });
+}
+
 void QtShell::SetAutoSwitchWanted(bool wanted) {
   autoSwitchWanted_ = wanted;
   TellWatchUnavailable();

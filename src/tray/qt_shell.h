@@ -3,6 +3,7 @@
 // device pages, the tray icon, the popup menus and dialogs, starting programs, typing texts
 // and watching for new top-level windows.
 
+#include <QFileSystemWatcher>
 #include <QPointer>
 
 #include <filesystem>
@@ -75,6 +76,7 @@ class QtShell : public ShellPlatform {
   void TypeText(const std::u16string& text) override;
   void SetForegroundWatchActive(bool active) override;
   void SetAutoSwitchWanted(bool wanted) override;
+  void WatchFolder(const std::filesystem::path& folder, std::function<void()> changed) override;
   void Quit() override;
 
  private:
@@ -99,6 +101,7 @@ class QtShell : public ShellPlatform {
   std::unique_ptr<X11SystemKeyNames> keyNames_;
   std::unique_ptr<X11TextTyper> typer_;
   std::unique_ptr<X11WindowWatch> watch_;
+  std::unique_ptr<QFileSystemWatcher> folderWatch_;
   std::optional<WatchId> watchFd_;
   std::optional<TimerId> restoreTimer_;
   std::string watchUnavailable_;

@@ -93,6 +93,10 @@ class FakeShell : public ShellPlatform {
   void SetForegroundWatchActive(bool active) override { WatchActive = active; }
   void SetAutoSwitchWanted(bool wanted) override { AutoSwitchWanted = wanted; }
   void Quit() override { QuitCalled = true; }
+  void WatchFolder(const std::filesystem::path& folder, std::function<void()> changed) override {
+    WatchedFolder = folder;
+    FolderChanged = std::move(changed);
+  }
 
   bool Shown = false;
   int ShowCount = 0;
@@ -131,6 +135,9 @@ class FakeShell : public ShellPlatform {
   bool WatchActive = false;
   bool AutoSwitchWanted = false;
   bool QuitCalled = false;
+  std::filesystem::path WatchedFolder;
+  // Tells the window that its folder changed; empty when it watches none.
+  std::function<void()> FolderChanged;
 };
 
 // The tag of the leaf whose caption is `caption`, searched through sub-menus; -1 if none.

@@ -23,6 +23,11 @@ TClassDeviceR36::TClassDeviceR36(Host& host, HidController& controller, MainWind
     rereadTimer_.SetEnabled(false);
     RereadDevice();
   });
+  profiles_.ResolveConflict = [this](int profile) {
+    return window_.KeepProfileChangesMadeHere(profile, profiles_.Profiles[static_cast<std::size_t>(profile)].Name())
+               ? ProfileStore::ConflictChoice::KEEP_THIS_COPY
+               : ProfileStore::ConflictChoice::TAKE_FILE;
+  };
   profiles_.LoadActiveProfile();
   ActiveProfile = SavedProfile = CurrentProfile = profiles_.ActiveProfile;
 }
