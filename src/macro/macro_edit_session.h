@@ -26,6 +26,9 @@ class MacroEditSession {
 
   MacroStore& Store() { return store_; }
   const MacroStore& Store() const { return store_; }
+  // The store as last read from or written to its file; MarkStored() takes the store.
+  const MacroStore& StoredBase() const { return storedBase_; }
+  void MarkStored() { storedBase_ = store_; }
   KeyAssignmentRecord& EditRecord() { return editRecord_; }
   const KeyAssignmentRecord& EditRecord() const { return editRecord_; }
   MacroEventList& Events() { return events_; }
@@ -89,6 +92,7 @@ class MacroEditSession {
 
  private:
   MacroStore store_;
+  MacroStore storedBase_;
   KeyAssignmentRecord editRecord_;
   MacroEventList events_;
   int selected_ = -1;

@@ -9,6 +9,7 @@
 #include "base/checksum.h"
 #include "base/damaged_copy.h"
 #include "base/le_image.h"
+#include "macro/macro_store_merge.h"
 
 namespace r36 {
 
@@ -98,6 +99,15 @@ Status SaveStore(const std::filesystem::path& configFolder, const MacroStore& st
   std::filesystem::create_directories(configFolder, error);
   if (error) return Error{"cannot create the folder " + configFolder.string() + ": " + error.message()};
   return WriteFileAtomic(MacroStorePath(configFolder), MacroStoreImage(store));
+}
+
+Status SaveStoreOver(const std::filesystem::path& configFolder, const MacroStore& base, MacroStore& store) {
+  const std::filesystem::path path = MacroStorePath(configFolder);
+  if (const auto bytes = ReadFixedFile(path, MACRO_STORE_FILE_SIZE)) {
+    if (const auto file = MacroStoreFromImage(bytes.Value(), path.string()); file)
+      MergeChangesFrom(base, file.Value(), store);
+  }
+  return SaveStore(configFolder, store);
 }
 
 std::array<std::uint8_t, MACRO_FILE_SIZE> MacroFileImage(const KeyAssignmentRecord& record) {

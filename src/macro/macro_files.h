@@ -42,6 +42,9 @@ std::filesystem::path MacroStorePath(const std::filesystem::path& configFolder);
 Status LoadStore(const std::filesystem::path& configFolder, MacroStore& store);
 // Writes "macro.kiv" into the config folder, creating the folder when needed.
 Status SaveStore(const std::filesystem::path& configFolder, const MacroStore& store);
+// SaveStore for a store read as `base`: when another program changed the file since, its
+// changes are first merged into `store` (see MergeChangesFrom).
+Status SaveStoreOver(const std::filesystem::path& configFolder, const MacroStore& base, MacroStore& store);
 
 std::array<std::uint8_t, MACRO_FILE_SIZE> MacroFileImage(const KeyAssignmentRecord& record);
 Result<KeyAssignmentRecord> MacroFromFileImage(std::span<const std::uint8_t> image, std::string_view source);

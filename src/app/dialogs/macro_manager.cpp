@@ -391,8 +391,17 @@ bool MacroManager::Save() {
   if (pauseRow_ >= 0) ClosePauseEditor(false);
   session_.NameUnnamed(true);
   const bool built = session_.BuildMacroBlock();
-  if (const Status saved = SaveStore(host_.ConfigFolder, session_.Store()); !saved && host_.ShowError)
-    host_.ShowError(Utf8ToUtf16(saved.ErrorText()));
+  const int shown = session_.Store().Count();
+  if (const Status saved = SaveStoreOver(host_.ConfigFolder, session_.StoredBase(), session_.Store()); !saved) {
+    if (host_.ShowError) host_.ShowError(Utf8ToUtf16(saved.ErrorText()));
+  } else {
+    session_.MarkStored();
+  }
+  // Macros another program stored meanwhile join the list.
+  if (session_.Store().Count() != shown) {
+    ShowMacros();
+    UpdateButtons();
+  }
   return built;
 }
 

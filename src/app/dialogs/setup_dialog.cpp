@@ -160,6 +160,7 @@ bool TFormSetup::LoadMacros() {
   MacroStore& store = session_.Store();
   if (Status loaded = LoadStore(setup_.ConfigFolder, store); !loaded && setup_.ShowError)
     setup_.ShowError(Utf8ToUtf16(loaded.ErrorText()));
+  session_.MarkStored();
   if (mode_ == SetupMode::MACRO_CHOICE && store.Count() == 0) return false;
   const int found = store.FindByName(session_.EditRecord().Name());
   session_.LoadForEdit(session_.EditRecord().Name().empty() ? -1 : found);
