@@ -225,6 +225,10 @@ void MainScreen::SetLanguage(int index) {
     platform_.ShowPlainMessage(Utf8ToUtf16(saved.ErrorText()));
 }
 
+void MainScreen::ShowFailure(const std::u16string& title, const std::u16string& reason) {
+  platform_.ShowMessageBox("skin_message_hint.ini", reason, title, {});
+}
+
 void MainScreen::ApplyLanguageFont() {
   if (host_.terminating()) return;
   fontName_ = LanguageFontName(languages_.Current());
