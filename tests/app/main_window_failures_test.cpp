@@ -41,25 +41,24 @@ class MainWindowFailures : public testing::Test {
   MainWindowRig rig_;
 };
 
-TEST_F(MainWindowFailures, SaveAndOkNameTheProfileFileAndOkKeepsTheWindowOpen) {
-  const std::filesystem::path blocked = BlockProfileFile(2);
+TEST_F(MainWindowFailures, SaveAndOkNameTheProfileFilesAndOkKeepsTheWindowOpen) {
+  const std::filesystem::path blocked[] = {BlockProfileFile(1), BlockProfileFile(2), BlockProfileFile(3)};
   for (const std::string_view control : {"Apply", "Ok"}) {
     const std::size_t before = rig_.Shell.MessageBoxes.size();
     Click(control);
     const std::string notice = OnlyNoticeSince(rig_.Shell, before);
-    EXPECT_NE(notice.find(blocked.string()), std::string::npos) << control << ": " << notice;
-    EXPECT_EQ(notice.find("keyboard"), std::string::npos) << control << ": the keyboard took it: " << notice;
+    // Three long paths would run out of the box: the first is named, the others counted.
+    EXPECT_EQ(notice, "Not saved: cannot write " + blocked[0].string() + ": Is a directory (and 2 more)") << control;
     EXPECT_TRUE(rig_.Shell.Shown) << control;
   }
-  // The other profiles are saved all the same.
-  EXPECT_TRUE(ReadProfileFile(rig_.R36->Profiles().ProfileFileName(4)).Ok());
+  EXPECT_TRUE(ReadProfileFile(rig_.R36->Profiles().ProfileFileName(4)).Ok()) << "the others are saved all the same";
 
-  std::filesystem::remove(blocked);
+  for (const std::filesystem::path& path : blocked) std::filesystem::remove(path);
   const std::size_t before = rig_.Shell.MessageBoxes.size();
   Click("Ok");
-  EXPECT_EQ(rig_.Shell.MessageBoxes.size(), before) << "nothing to tell once the file can be written";
+  EXPECT_EQ(rig_.Shell.MessageBoxes.size(), before) << "nothing to tell once the files can be written";
   EXPECT_FALSE(rig_.Shell.Shown) << "a successful OK closes the window";
-  EXPECT_TRUE(ReadProfileFile(blocked).Ok());
+  for (const std::filesystem::path& path : blocked) EXPECT_TRUE(ReadProfileFile(path).Ok()) << path;
 }
 
 TEST_F(MainWindowFailures, OkOnAKeyboardThatDoesNotAnswerSaysSoAndKeepsTheWindowOpen) {

@@ -38,15 +38,16 @@ class UiDisabled {
   bool active_;
 };
 
-// What a write reached, for the user: the keyboard refusing or leaving comes first, then
-// the files that could not be written, each named by its own message.
+// What a write reached, for the user: a line for the keyboard refusing or leaving, and a
+// line listing the files that could not be written ("; " between them), each named by its
+// own message.
 Status WriteOutcome(bool keyboardFailed, const Status& activeSaved, const Status& profilesSaved) {
-  std::string message = keyboardFailed ? "The keyboard could not be written; it keeps its old keys." : "";
-  for (const Status* saved : {&activeSaved, &profilesSaved}) {
-    if (saved->Ok()) continue;
-    if (!message.empty()) message += "\n";
-    message += "Not saved: " + saved->ErrorText();
-  }
+  std::string files;
+  for (const Status* saved : {&activeSaved, &profilesSaved})
+    if (!saved->Ok()) files += (files.empty() ? "Not saved: " : "; ") + saved->ErrorText();
+  std::string message = keyboardFailed ? "The keyboard could not be written and keeps its old keys." : "";
+  if (!message.empty() && !files.empty()) message += "\n";
+  message += files;
   if (message.empty()) return {};
   return Error{message};
 }

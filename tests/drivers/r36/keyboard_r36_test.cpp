@@ -210,7 +210,7 @@ TEST_F(KeyboardR36, UnplugDuringWriteAllStopsAtTheFirstFailureAndKeepsFilesWhole
   Controller.Faults(*Device).UnplugAtTransfer = 4;  // SYNC, BEGIN_WRITE, one chunk, then gone
   const std::uint32_t start = Host.tickMs();
   const Status applied = R36->ApplySettings(true);
-  EXPECT_EQ(applied.ErrorText(), "The keyboard could not be written; it keeps its old keys.")
+  EXPECT_EQ(applied.ErrorText(), "The keyboard could not be written and keeps its old keys.")
       << "the files are saved: only the keyboard is named";
   EXPECT_LT(Host.tickMs() - start, 100u) << "no transaction waited for a reply that cannot come";
   EXPECT_EQ(Count(WRITE), 1);
