@@ -64,7 +64,7 @@ KeyAssignment::KeyAssignment(ShellPlatform& platform, DeviceTable& devices, Main
     SetupDialogSetup dialog{setup.SkinsFolder,
                             setup.ConfigFolder,
                             std::move(modalNotify),
-                            [this](const std::u16string& text) { platform_.ShowPlainMessage(text); },
+                            [this](const std::u16string& text) { screen_.ShowFailure({}, text); },
                             [this](const std::string& skinFile, const std::u16string& text) {
                               return platform_.ShowMessageBox(skinFile, text, {}, {});
                             },

@@ -1,7 +1,9 @@
 // The main screen: building it from "skin_main.ini", the styles and captions of its
 // controls, its popup menus and the language's font.
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "app/main_screen.h"
@@ -17,6 +19,26 @@ namespace r36 {
 namespace {
 
 using Colors = std::array<std::uint32_t, SKIN_STATE_COUNT>;
+
+// About what the notice box's four lines hold.
+constexpr std::size_t NOTICE_CHARS = 160;
+
+// A reason made to fit the notice box: of a line listing faults ("a; b; c") only the first
+// is kept, with how many more there are, when the whole would not fit.
+std::u16string FittingReason(std::u16string_view reason) {
+  if (reason.size() <= NOTICE_CHARS) return std::u16string(reason);
+  std::u16string fitting;
+  for (std::u16string_view rest = reason; !rest.empty();) {
+    const std::u16string_view line = rest.substr(0, rest.find(u'\n'));
+    rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+    std::size_t more = 0;
+    for (std::size_t at = line.find(u"; "); at != std::u16string_view::npos; at = line.find(u"; ", at + 2)) ++more;
+    if (!fitting.empty()) fitting += u'\n';
+    fitting += line.substr(0, line.find(u"; "));
+    if (more > 0) fitting += u" (and " + Utf8ToUtf16(std::to_string(more)) + u" more)";
+  }
+  return fitting;
+}
 
 constexpr Colors BUTTON_COLORS{0x808080, 0xC0C0C0, 0x000000, 0x4B4B4B};
 constexpr Colors MENU_COLORS{0x808080, 0xC0C0C0, 0x0000FF, 0x4B4B4B};
@@ -223,6 +245,10 @@ void MainScreen::PopupLanguageMenu() {
 void MainScreen::SetLanguage(int index) {
   if (Status saved; languages_.SetLanguage(index, setup_.ConfigFolder, &saved) && !saved)
     platform_.ShowPlainMessage(Utf8ToUtf16(saved.ErrorText()));
+}
+
+void MainScreen::ShowFailure(const std::u16string& title, const std::u16string& reason) {
+  platform_.ShowMessageBox("skin_message_hint.ini", FittingReason(reason), title, {});
 }
 
 void MainScreen::ApplyLanguageFont() {

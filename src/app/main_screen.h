@@ -52,6 +52,10 @@ class MainScreen {
   void ApplyLanguageFont();
   const std::string& FontName() const { return fontName_; }
 
+  // Something the user asked for failed: the reason, in the skinned notice box under the
+  // title of what was asked (empty: the warning title).
+  void ShowFailure(const std::u16string& title, const std::u16string& reason);
+
  private:
   void StylePageButtons();
   void StyleMainControls();

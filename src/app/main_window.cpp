@@ -244,9 +244,16 @@ void TForm1::DispatchMenuControl(std::string_view name) {
   }
 }
 
+// A write or save that failed is told, and keeps the window open so that nothing is lost
+// from view.
 void TForm1::ApplyClicked(bool close) {
-  for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->ApplySettings(true);
+  std::string failures;
+  for (int i = 0; i < devices_.DeviceCount(); ++i) {
+    const Status applied = devices_.DeviceAt(i)->ApplySettings(true);
+    if (!applied) failures += (failures.empty() ? "" : "\n") + applied.ErrorText();
+  }
   events_.SendHeartbeat(-1);
+  if (!failures.empty()) return screen_.ShowFailure(GetText(close ? TEXT_OK : TEXT_SAVE_83), Utf8ToUtf16(failures));
   if (close) FormClose();
 }
 

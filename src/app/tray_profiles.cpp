@@ -159,7 +159,7 @@ void TrayProfiles::OnNewTopLevelWindow(std::u16string_view exePath) {
 }
 
 // A profile file the user picks; none when cancelled or when it is a file a device keeps
-// for itself.
+// for itself, which the user is told.
 std::optional<std::filesystem::path> TrayProfiles::ChooseProfileFile(bool save, int profile) {
   TClassDevice* device = devices_.CurrentDeviceObject();
   if (device == nullptr) return std::nullopt;
@@ -167,28 +167,41 @@ std::optional<std::filesystem::path> TrayProfiles::ChooseProfileFile(bool save, 
                              save ? ProfileName(profile) : std::u16string(), setup_.ConfigFolder};
   auto path = platform_.ChooseProfileFile(request);
   if (!path) return std::nullopt;
-  for (int i = 0; i < devices_.DeviceCount(); ++i)
-    if (!devices_.DeviceAt(i)->IsPathFree(*path)) return std::nullopt;
+  for (int i = 0; i < devices_.DeviceCount(); ++i) {
+    if (devices_.DeviceAt(i)->IsPathFree(*path)) continue;
+    screen_.ShowFailure(GetText(save ? TEXT_EXPORT : TEXT_IMPORT),
+                        Utf8ToUtf16(path->string() + " is one of the program's own profile files"));
+    return std::nullopt;
+  }
   return path;
 }
 
 void TrayProfiles::ExportProfile(int profile) {
-  if (auto path = ChooseProfileFile(true, profile))
-    devices_.CurrentDeviceObject()->ImportExportProfile(false, profile, *path);
+  const auto path = ChooseProfileFile(true, profile);
+  if (!path) return;
+  if (Status exported = devices_.CurrentDeviceObject()->ImportExportProfile(false, profile, *path); !exported)
+    screen_.ShowFailure(GetText(TEXT_EXPORT), Utf8ToUtf16(exported.ErrorText()));
 }
 
 bool TrayProfiles::ImportProfile(int profile) {
   const auto path = ChooseProfileFile(false, profile);
+  if (!path) return false;
   TClassDevice* device = devices_.CurrentDeviceObject();
-  if (!path || !device->ImportExportProfile(true, profile, *path)) return false;
+  if (Status imported = device->ImportExportProfile(true, profile, *path); !imported) {
+    screen_.ShowFailure(GetText(TEXT_IMPORT), Utf8ToUtf16(imported.ErrorText()));
+    return false;
+  }
   MacroStore store;
+  Status merged;
   for (int key = 0;; ++key) {
     std::optional<KeyAssignmentRecord> record = device->KeyRecord(key, profile);
     if (!record) break;
     if (record->Function().Kind() != KIND_MACRO) continue;
-    MergeProfileMacro(*record, store, setup_.ConfigFolder);
+    if (Status status = MergeProfileMacro(*record, store, setup_.ConfigFolder); !status) merged = status;
     device->SetKeyRecord(key, profile, *record);
   }
+  // The profile is taken all the same: its keys carry their macros themselves.
+  if (!merged) screen_.ShowFailure(GetText(TEXT_IMPORT), Utf8ToUtf16(merged.ErrorText()));
   device->SelectProfile(device->CurrentProfile);
   RefreshProfileMenu();
   return true;

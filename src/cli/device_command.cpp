@@ -183,12 +183,16 @@ int WriteProfile(const CliContext& context, DeviceSession& session, std::optiona
   // Selecting the profile writes its settings header, as choosing it in the window does.
   keyboard.SelectProfile(profile.value_or(keyboard.ActiveProfile));
   keyboard.SavedProfile = keyboard.CurrentProfile;
-  keyboard.WriteAll(true, true);
+  const Status written = keyboard.WriteAll(true, true);
   if (!keyboard.IsAlive()) {
     // The profiles are saved all the same; what did not reach the keyboard is written the
     // next time it is connected.
     std::cerr << "r36ctl: the keyboard was removed while it was being written; the profiles are saved and "
                  "are written to it when it is connected again\n";
+    return Finish(session, EXIT_FAILED);
+  }
+  if (!written.Ok()) {
+    std::cerr << "r36ctl: " << written.ErrorText() << "\n";
     return Finish(session, EXIT_FAILED);
   }
   return Finish(session, EXIT_OK);

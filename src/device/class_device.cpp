@@ -78,13 +78,16 @@ void TClassDevice::OnWindowShown(bool) {
 
 void TClassDevice::ReloadSettings(bool) {}
 
-void TClassDevice::ApplySettings(bool confirm) {
+Status TClassDevice::ApplySettings(bool confirm) {
   if (confirm) SavedProfile = CurrentProfile;
+  return {};
 }
 
 void TClassDevice::RestoreDefaults() {}
 bool TClassDevice::IsPathFree(const std::filesystem::path&) { return true; }
-bool TClassDevice::ImportExportProfile(bool, int, const std::filesystem::path&) { return false; }
+Status TClassDevice::ImportExportProfile(bool, int, const std::filesystem::path&) {
+  return Error{"this device keeps no profile files"};
+}
 std::optional<KeyAssignmentRecord> TClassDevice::KeyRecord(int, int) { return std::nullopt; }
 bool TClassDevice::SetKeyRecord(int, int, const KeyAssignmentRecord&) { return false; }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/host.h"
+#include "base/result.h"
 #include "device/hid.h"
 #include "device/main_window_services.h"
 #include "device/page_slots.h"
@@ -79,26 +80,28 @@ class TClassDevice {
   TClassDevice& operator=(const TClassDevice&) = delete;
 
   // --- Virtual operations, in slot order ------------------------------------------------
-  virtual void OnDisconnected();                                                                  // 0
-  virtual void OnConnected();                                                                     // 1
-  virtual bool OnInputReport(std::uint8_t reportId, std::span<const std::uint8_t> data);          // 2
-  virtual void LoadBuiltInFirmware();                                                             // 3
-  virtual std::uint8_t BootEnterReportId();                                                       // 4
-  virtual std::uint8_t BootPacketReportId();                                                      // 5
-  virtual std::uint8_t TickReportId();                                                            // 6
-  virtual std::uint8_t CommandReportId() = 0;                                                     // 7
-  virtual ~TClassDevice();                                                                        // 8
-  virtual bool IsMyDevice(HidDevice& device);                                                     // 9
-  virtual int FilterProfileIndex(int index);                                                      // 10
-  virtual void OnProfileSelected(int index);                                                      // 11
-  virtual int FilterPageIndex(int index);                                                         // 12
-  virtual void OnPageShown(int index);                                                            // 13
-  virtual void OnWindowShown(bool shown);                                                         // 14
-  virtual void ReloadSettings(bool keep);                                                         // 15
-  virtual void ApplySettings(bool confirm);                                                       // 16
-  virtual void RestoreDefaults();                                                                 // 17
-  virtual bool IsPathFree(const std::filesystem::path& path);                                     // 18
-  virtual bool ImportExportProfile(bool import, int profile, const std::filesystem::path& path);  // 19
+  // ApplySettings (writing the device and saving its files) and ImportExportProfile answer
+  // what failed, naming the file.
+  virtual void OnDisconnected();                                                                    // 0
+  virtual void OnConnected();                                                                       // 1
+  virtual bool OnInputReport(std::uint8_t reportId, std::span<const std::uint8_t> data);            // 2
+  virtual void LoadBuiltInFirmware();                                                               // 3
+  virtual std::uint8_t BootEnterReportId();                                                         // 4
+  virtual std::uint8_t BootPacketReportId();                                                        // 5
+  virtual std::uint8_t TickReportId();                                                              // 6
+  virtual std::uint8_t CommandReportId() = 0;                                                       // 7
+  virtual ~TClassDevice();                                                                          // 8
+  virtual bool IsMyDevice(HidDevice& device);                                                       // 9
+  virtual int FilterProfileIndex(int index);                                                        // 10
+  virtual void OnProfileSelected(int index);                                                        // 11
+  virtual int FilterPageIndex(int index);                                                           // 12
+  virtual void OnPageShown(int index);                                                              // 13
+  virtual void OnWindowShown(bool shown);                                                           // 14
+  virtual void ReloadSettings(bool keep);                                                           // 15
+  virtual Status ApplySettings(bool confirm);                                                       // 16
+  virtual void RestoreDefaults();                                                                   // 17
+  virtual bool IsPathFree(const std::filesystem::path& path);                                       // 18
+  virtual Status ImportExportProfile(bool import, int profile, const std::filesystem::path& path);  // 19
   // The record of macro button 0..3 in profile 0..4 (negative: the current profile); the
   // caller changes it through SetKeyRecord. nullopt outside those ranges.
   virtual std::optional<KeyAssignmentRecord> KeyRecord(int button, int profile);  // 20

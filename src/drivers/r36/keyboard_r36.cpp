@@ -69,9 +69,9 @@ void TClassDeviceR36::ReloadSettings(bool keep) {
   SyncAfterHeaderWrite(keep);
 }
 
-void TClassDeviceR36::ApplySettings(bool confirm) {
+Status TClassDeviceR36::ApplySettings(bool confirm) {
   if (confirm) SavedProfile = CurrentProfile;
-  WriteAll(true, false);
+  return WriteAll(true, false);
 }
 
 void TClassDeviceR36::SetGMode(bool locked) {
@@ -82,12 +82,12 @@ void TClassDeviceR36::SetGMode(bool locked) {
 
 bool TClassDeviceR36::IsPathFree(const std::filesystem::path& path) { return profiles_.IsPathFree(path); }
 
-bool TClassDeviceR36::ImportExportProfile(bool import, int profile, const std::filesystem::path& path) {
+Status TClassDeviceR36::ImportExportProfile(bool import, int profile, const std::filesystem::path& path) {
   const int index = ProfileIndex(profile);
-  if (!import) return profiles_.ExportProfile(index, path).Ok();
-  if (!profiles_.ImportProfile(index, path).Ok()) return false;
+  if (!import) return profiles_.ExportProfile(index, path);
+  if (Status imported = profiles_.ImportProfile(index, path); !imported) return imported;
   RefreshPage(-1);
-  return true;
+  return {};
 }
 
 std::optional<KeyAssignmentRecord> TClassDeviceR36::KeyRecord(int button, int profile) {

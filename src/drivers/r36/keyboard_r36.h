@@ -41,7 +41,9 @@ class TClassDeviceR36 : public TClassDevice {
   bool ReadDevice();
   // True when nothing needed repair.
   bool AdoptDeviceData();
-  void WriteAll(bool saveActive, bool force);
+  // Writes the current profile's changed key images (all four when forced) and saves the
+  // profiles; the error says whether the keyboard did not take them and which file failed.
+  Status WriteAll(bool saveActive, bool force);
   void WriteHeader();
   void SyncAfterHeaderWrite(bool quiet);
   void RereadDevice();
@@ -62,10 +64,10 @@ class TClassDeviceR36 : public TClassDevice {
   void OnPageShown(int) override {}
   void OnWindowShown(bool shown) override;
   void ReloadSettings(bool keep) override;
-  void ApplySettings(bool confirm) override;
+  Status ApplySettings(bool confirm) override;
   void RestoreDefaults() override;
   bool IsPathFree(const std::filesystem::path& path) override;
-  bool ImportExportProfile(bool import, int profile, const std::filesystem::path& path) override;
+  Status ImportExportProfile(bool import, int profile, const std::filesystem::path& path) override;
   std::optional<KeyAssignmentRecord> KeyRecord(int button, int profile) override;
   bool SetKeyRecord(int button, int profile, const KeyAssignmentRecord& record) override;
   std::optional<ButtonTextSpan> LaunchPath(int button, int* buttonOut, int profile) override;

@@ -2,6 +2,7 @@
 // what it holds, writing profiles to it, and the reports it sends by itself.
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "assign/assignment_menu.h"
@@ -36,6 +37,20 @@ class UiDisabled {
   MainWindowServices& window_;
   bool active_;
 };
+
+// What a write reached, for the user: a line for the keyboard refusing or leaving, and a
+// line listing the files that could not be written ("; " between them), each named by its
+// own message.
+Status WriteOutcome(bool keyboardFailed, const Status& activeSaved, const Status& profilesSaved) {
+  std::string files;
+  for (const Status* saved : {&activeSaved, &profilesSaved})
+    if (!saved->Ok()) files += (files.empty() ? "Not saved: " : "; ") + saved->ErrorText();
+  std::string message = keyboardFailed ? "The keyboard could not be written and keeps its old keys." : "";
+  if (!message.empty() && !files.empty()) message += "\n";
+  message += files;
+  if (message.empty()) return {};
+  return Error{message};
+}
 
 }  // namespace
 
@@ -134,8 +149,11 @@ bool TClassDeviceR36::WriteImage(int button, const ProfileData& profile) {
   return true;
 }
 
-void TClassDeviceR36::WriteAll(bool saveActive, bool force) {
+Status TClassDeviceR36::WriteAll(bool saveActive, bool force) {
   // Without the lock the keyboard is left alone; the profiles are still saved.
+  const bool keyboardThere = Usable && IsAlive();
+  bool keyboardWritten = false;
+  Status activeSaved;
   const TransactionLock lock(*this);
   if (lock && writeDepth_ == 0) SendCommand(SYNC, 0);
   ++writeDepth_;
@@ -150,29 +168,34 @@ void TClassDeviceR36::WriteAll(bool saveActive, bool force) {
     // keys into a profile they did not come from.
     if (saveActive && lock && Usable && (IsAlive() || DemoMode)) {
       ActiveProfile = CurrentProfile;
-      profiles_.SaveActiveProfile(ActiveProfile);
+      activeSaved = profiles_.SaveActiveProfile(ActiveProfile);
     }
     profiles_.RebuildImagesAndChecksums();
     const ProfileData& current = *profiles_.Profile(CurrentProfile);
     if (lock && Usable && SendCommand(BEGIN_WRITE, 0)) {
+      keyboardWritten = true;
       for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
         const auto offset = static_cast<std::ptrdiff_t>(b * KEY_IMAGE_SIZE);
         const auto image = current.KeyImageBytes().subspan(static_cast<std::size_t>(offset), KEY_IMAGE_SIZE);
         if (!force && std::ranges::equal(
                           image, std::span(mirror_.Images).subspan(static_cast<std::size_t>(offset), KEY_IMAGE_SIZE)))
           continue;
-        if (!WriteImage(b, current)) break;
+        if (!WriteImage(b, current)) {
+          keyboardWritten = false;
+          break;
+        }
         // Only what reached the keyboard counts as its content; an image whose write
         // failed stays different from the mirror and is written again next time.
         std::ranges::copy(image, mirror_.Images.begin() + offset);
       }
-      SendCommand(END_WRITE, 0);
+      keyboardWritten = SendCommand(END_WRITE, 0) && keyboardWritten;
       std::ranges::copy(current.SettingsBytes(), mirror_.Header.begin());
       if (knownImages_) knownImages_ = mirror_.Images;
     }
     if (--writeDepth_ == 0 && lock) SendCommand(SYNC, 0);
-    profiles_.SaveProfiles(-1);
+    const Status profilesSaved = profiles_.SaveProfiles(-1);
     headerWritten_ = headerDirty_ = false;
+    return WriteOutcome(keyboardThere && !keyboardWritten, activeSaved, profilesSaved);
   }
 }
 

@@ -90,7 +90,7 @@ TEST_F(KeyboardR36, ApplyWithoutTheKeyboardKeepsTheActiveProfileSoConnectingKeep
   KeyAssignmentRecord record = *R36->KeyRecord(1, 2);
   record.SetFunction(CatalogueEntry(42));  // Calculator on P2 of profile 3
   R36->SetKeyRecord(1, 2, record);
-  R36->ApplySettings(true);
+  EXPECT_TRUE(R36->ApplySettings(true).Ok()) << "a keyboard not connected is not written and not a failure";
   EXPECT_EQ(R36->ActiveProfile, 0) << "nothing reached the keyboard";
   ProfileStore stored(Config.Path());
   ASSERT_TRUE(stored.LoadActiveProfile().Ok());
@@ -109,7 +109,7 @@ TEST_F(KeyboardR36, ApplyWritesOnlyChangedImagesBetweenBrackets) {
   KeyAssignmentRecord record = *R36->KeyRecord(2, -1);
   record.SetFunction(CatalogueEntry(42));  // Calculator on P3
   R36->SetKeyRecord(2, -1, record);
-  R36->ApplySettings(true);
+  EXPECT_TRUE(R36->ApplySettings(true).Ok());
   std::vector<SentCommand> writes;
   for (const auto& s : Sent)
     if (s.Command == WRITE) writes.push_back(s);
@@ -209,7 +209,9 @@ TEST_F(KeyboardR36, UnplugDuringWriteAllStopsAtTheFirstFailureAndKeepsFilesWhole
   Sent.clear();
   Controller.Faults(*Device).UnplugAtTransfer = 4;  // SYNC, BEGIN_WRITE, one chunk, then gone
   const std::uint32_t start = Host.tickMs();
-  R36->ApplySettings(true);
+  const Status applied = R36->ApplySettings(true);
+  EXPECT_EQ(applied.ErrorText(), "The keyboard could not be written and keeps its old keys.")
+      << "the files are saved: only the keyboard is named";
   EXPECT_LT(Host.tickMs() - start, 100u) << "no transaction waited for a reply that cannot come";
   EXPECT_EQ(Count(WRITE), 1);
   EXPECT_EQ(Window.UiDepth, 0);
