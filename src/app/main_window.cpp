@@ -6,6 +6,7 @@
 
 #include "app/dialogs/light_sync_dialog.h"
 #include "app/dialogs/profile_manager_dialog.h"
+#include "app/dialogs/setup_dialog.h"
 #include "base/utf.h"
 #include "device/profile_data.h"
 #include "skin/dialog_result.h"
@@ -22,6 +23,8 @@ constexpr const char* SHELL_FILES[] = {MAIN_SETTINGS_FILE, "lightSyncData.bin", 
 constexpr int FOREGROUND_CHECKS = 101;
 constexpr std::uint32_t FOREGROUND_CHECK_MS = 10;
 constexpr std::uint8_t HOST_ACTION_FLAG = 0x80;
+// How often a close request that waits for a firmware update looks whether it has ended.
+constexpr std::uint32_t UPDATE_END_POLL_MS = 100;
 
 // Messages posted to ourselves carry this value where the system would pass the
 // application window's handle; other senders cannot guess it.
@@ -155,6 +158,7 @@ void TForm1::ExitClick() {
 }
 
 void TForm1::FormClose() {
+  CloseOpenDialogs();
   if (Tag == 0) {
     platform_.HideMainWindow();
   }
@@ -162,9 +166,32 @@ void TForm1::FormClose() {
   if (Tag != 0) platform_.Quit();
 }
 
+// Ending in the middle of a firmware update would leave the keyboard in its bootloader, so
+// the close waits for the update to finish; the update bounds its own waits.
+void TForm1::CloseAfterUpdate() {
+  if (!FirmwareUpdateRunning()) return FormClose();
+  if (closeTimer_) return;
+  closeTimer_ = host_.startTimer(UPDATE_END_POLL_MS, [this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired() || FirmwareUpdateRunning()) return;
+    host_.stopTimer(*closeTimer_);
+    closeTimer_.reset();
+    FormClose();
+  });
+}
+
+// A dialog must not stay standing over a window that hides or a program that ends.
+void TForm1::CloseOpenDialogs() {
+  ModalDialog* const dialogs[] = {keys_.SetupDialog(), firmware_.UpdateDialog(), profileManagerDialog_.get(),
+                                  lightSyncDialog_.get()};
+  for (ModalDialog* dialog : dialogs)
+    if (dialog != nullptr) dialog->CloseAsCancel();
+}
+
 void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  if (closeTimer_) host_.stopTimer(*closeTimer_);
+  closeTimer_.reset();
   profiles_.SetWatch(false, true);
   platform_.WatchFolder({}, nullptr);
   events_.StopHeartbeat();
@@ -382,7 +409,7 @@ bool TForm1::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::uin
       if (lParam != REQUEST_MARKER || (wParam != REQUEST_NORMAL && wParam != REQUEST_DELETE)) return false;
       deleteConfigOnExit_ = wParam == REQUEST_DELETE;
       Tag = 1;
-      FormClose();
+      CloseAfterUpdate();
       return true;
     case MSG_PROFILE_SWITCH: {
       if (deviceIndex >= devices_.DeviceCount() || low >= PROFILE_COUNT || lParam != applicationHandle_) return false;

@@ -57,7 +57,8 @@ class TForm1 : public MainWindowServices {
   // Runs once the program's windows exist: captions, HID handling, the first device scan,
   // the heartbeat.
   void AfterFormsStart();
-  // Every close request: hides to the tray unless the program is ending (Tag 1).
+  // Every close request: ends the open dialogs as their Cancel would, then hides to the
+  // tray unless the program is ending (Tag 1).
   void FormClose();
   // Program end: releases screens and devices, deletes the configuration when asked.
   void FormDestroy();
@@ -130,6 +131,8 @@ class TForm1 : public MainWindowServices {
   void ResetClicked();
   bool WaitForForeground();
   void DeleteConfiguration();
+  void CloseOpenDialogs();
+  void CloseAfterUpdate();
   std::unique_ptr<TFormProfileManager> CreateProfileManagerDialog();
   std::unique_ptr<TFormLightSync> CreateLightSyncDialog();
 
@@ -161,6 +164,8 @@ class TForm1 : public MainWindowServices {
   bool popupOpen_ = false;
   int uiDisableDepth_ = 0;
   int modalDepth_ = 0;
+  // Runs while a close request waits for a firmware update to end.
+  std::optional<TimerId> closeTimer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -65,11 +65,39 @@ void WindowFirmwareUi::RefreshUpdateControls() {
 
 void WindowFirmwareUi::OpenUpdateDialog(bool currentDevice) {
   if (!updateDialog_) return;
-  const TClassDevice* device = devices_.CurrentDeviceObject();
+  TClassDevice* device = devices_.CurrentDeviceObject();
+  if (TClassDevice* withoutImage = PendingWithoutImage(currentDevice ? device : nullptr))
+    return OfferLocalFile(*withoutImage);
   if (updateCount_ > 0)
     updateDialog_->ShowUpdateDialog(!currentDevice, currentDevice);
   else if (!currentDevice && device != nullptr && device->IsAlive())
     updateDialog_->ShowUpdateDialog(false, false);
+}
+
+// A pending device that this build carries no image for: `device` when given, else the first
+// one when no pending device has an image (a list would offer nothing to flash).
+TClassDevice* WindowFirmwareUi::PendingWithoutImage(TClassDevice* device) const {
+  const auto withoutImage = [](TClassDevice* d) {
+    return d != nullptr && d->FirmwareUpdatePending && d->BuiltInFirmwareName.empty();
+  };
+  if (device != nullptr) return withoutImage(device) ? device : nullptr;
+  TClassDevice* found = nullptr;
+  for (int i = 0; i < devices_.DeviceCount(); ++i) {
+    TClassDevice* pending = devices_.DeviceAt(i);
+    if (!pending->FirmwareUpdatePending) continue;
+    if (!withoutImage(pending)) return nullptr;
+    if (found == nullptr) found = pending;
+  }
+  return found;
+}
+
+// Says why the built-in update cannot run and offers the local-file route instead. The
+// language tables hold no text for this, so it is in English.
+void WindowFirmwareUi::OfferLocalFile(TClassDevice& device) {
+  const std::u16string reason = u"This build of r36plus carries no firmware image for " + device.DisplayName() + u".";
+  const std::u16string offer = u"Choose a firmware file for it?";
+  if (platform_.ShowMessageBox("skin_message.ini", reason, device.DisplayName(), offer) != DIALOG_OK) return;
+  updateDialog_->ShowLocalFileDialog(device);
 }
 
 // The filter is "caption|pattern".

@@ -43,7 +43,8 @@ class WindowFirmwareUi : public FirmwareUpdateWindow {
   void SetUpdateCount(int count);
   void RefreshUpdateControls();
   // The update button updates the current device at once; the tool lists every pending
-  // update, or with none pending offers the current keyboard a local firmware file.
+  // update, or with none pending offers the current keyboard a local firmware file. A
+  // pending device this build carries no image for is told so and offered a local file.
   void OpenUpdateDialog(bool currentDevice);
 
   // FirmwareUpdateWindow.
@@ -56,6 +57,9 @@ class WindowFirmwareUi : public FirmwareUpdateWindow {
   void UnbindProgress() override { progress_.Unbind(); }
 
  private:
+  TClassDevice* PendingWithoutImage(TClassDevice* device) const;
+  void OfferLocalFile(TClassDevice& device);
+
   ShellPlatform& platform_;
   DeviceTable& devices_;
   MainScreen& screen_;

@@ -78,9 +78,15 @@ int FirmwareUpdater::RunFirmwareUpdate(TClassDevice& device, ProgressEdit* progr
                                 : Utf8ToUtf16(name));
     }
     const bool ask = !options.BuiltIn || options.Confirm;
-    const bool flashed = ready && Flash(device, version, page, progressBarName, stateCaptionName, ask);
-    result = flashed ? UPDATE_FLASHED : UPDATE_REFUSED;
-    if (!flashed) ui_.ShowFirmwareFileError(GetText(TEXT_FIRMWARE_FILE_ERROR), device.DisplayName());
+    if (!ready) {
+      result = UPDATE_REFUSED;
+      ui_.ShowFirmwareFileError(GetText(TEXT_FIRMWARE_FILE_ERROR), device.DisplayName());
+    } else if (ask && !Confirmed(device, version)) {
+      result = UPDATE_DECLINED;
+    } else {
+      Flash(device, page, progressBarName, stateCaptionName);
+      result = UPDATE_FLASHED;
+    }
   }
 
   if (progressEdit != nullptr) progressEdit->SetEnabled(true);
@@ -125,13 +131,17 @@ bool FirmwareUpdater::Refuse(std::string reason) {
   return false;
 }
 
-bool FirmwareUpdater::Flash(TClassDevice& device, int version, TSkin* page, const std::string& progressBarName,
-                            const std::string& stateCaptionName, bool ask) {
-  if (ask) {
-    const std::u16string question =
-        GetText(TEXT_ARE_YOU_SURE_TO_UPDATE) + u"\n\n(FW: " + VersionText(static_cast<std::uint16_t>(version)) + u")";
-    if (!ui_.ConfirmUpdate(question, device.DisplayName())) return Refuse("the update was not confirmed");
-  }
+// A no is the user's own choice, not a fault of the image: it ends the update quietly.
+bool FirmwareUpdater::Confirmed(TClassDevice& device, int version) {
+  const std::u16string question =
+      GetText(TEXT_ARE_YOU_SURE_TO_UPDATE) + u"\n\n(FW: " + VersionText(static_cast<std::uint16_t>(version)) + u")";
+  if (ui_.ConfirmUpdate(question, device.DisplayName())) return true;
+  Refuse("the update was not confirmed");
+  return false;
+}
+
+void FirmwareUpdater::Flash(TClassDevice& device, TSkin* page, const std::string& progressBarName,
+                            const std::string& stateCaptionName) {
   WindowLock lock(window_, !ui_.OtherDialogOpen());
   updateRunning_ = true;
   flashing_ = true;
@@ -140,7 +150,6 @@ bool FirmwareUpdater::Flash(TClassDevice& device, int version, TSkin* page, cons
   ui_.UnbindProgress();
   updateRunning_ = false;
   flashing_ = false;
-  return true;
 }
 
 void FirmwareUpdater::RunBootloader(int variant, UpdateProgress& progress) {

@@ -20,6 +20,7 @@ namespace r36 {
 // Results of RunFirmwareUpdate.
 inline constexpr int UPDATE_FLASHED = 0;
 inline constexpr int UPDATE_REFUSED = 1;
+inline constexpr int UPDATE_DECLINED = 2;
 inline constexpr int UPDATE_NO_FILE = -1;
 
 // How RunFirmwareUpdate finds its image and whether it asks first.
@@ -47,8 +48,9 @@ class FirmwareUpdater {
 
   // Chooses, loads and checks an image for `device` and, when the user agrees (or is not
   // asked), flashes it. UPDATE_FLASHED when flashing ran (its outcome is the last status
-  // shown), UPDATE_REFUSED on a bad image or a refused confirmation, UPDATE_NO_FILE when no
-  // file was chosen. Empty names stand for the default controls.
+  // shown), UPDATE_REFUSED on a bad image (after the error message), UPDATE_DECLINED when the
+  // user answered no to the question (nothing more is shown), UPDATE_NO_FILE when no file was
+  // chosen. Empty names stand for the default controls.
   int RunFirmwareUpdate(TClassDevice& device, ProgressEdit* progressEdit, FirmwareUpdateOptions options,
                         std::string progressBarName = {}, std::string stateCaptionName = {}, TSkin* page = nullptr);
 
@@ -64,8 +66,9 @@ class FirmwareUpdater {
   // version its name states.
   bool LoadImage(TClassDevice& device, const std::string& name, bool builtIn, int& version);
   bool Refuse(std::string reason);
-  bool Flash(TClassDevice& device, int version, TSkin* page, const std::string& progressBarName,
-             const std::string& stateCaptionName, bool ask);
+  bool Confirmed(TClassDevice& device, int version);
+  void Flash(TClassDevice& device, TSkin* page, const std::string& progressBarName,
+             const std::string& stateCaptionName);
 
   Host& host_;
   HidController& controller_;

@@ -17,5 +17,9 @@ inline constexpr std::uint32_t REQUEST_MARKER = 0x52333650;
 // wParam codes of those requests.
 inline constexpr std::uint16_t REQUEST_NORMAL = 0x5231;
 inline constexpr std::uint16_t REQUEST_DELETE = 0x5244;
+// The running instance's answers to MSG_CLOSE_REQUEST, in the code of a record of the same
+// form sent back to the requester: it ends now, or it finishes a firmware update first.
+inline constexpr std::uint16_t REPLY_ENDING = 0x5245;
+inline constexpr std::uint16_t REPLY_AFTER_UPDATE = 0x5255;
 
 }  // namespace r36

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,11 +48,15 @@ bool HasDisplay() {
   return false;
 }
 
-// Hands requests of later starts to the window.
+// Hands requests of later starts to the window, and tells a "Destroy" start whether the
+// window ends now or after the firmware update it runs.
 void ListenForRequests(QtHost& host, SingleInstance& instance, TForm1& window) {
   host.watchFd(instance.ListenFd(), [&instance, &window] {
-    instance.HandleReadable(
-        [&window](std::uint32_t message, std::uint32_t code) { window.PostMessage(message, code, REQUEST_MARKER); });
+    instance.HandleReadable([&window](std::uint32_t message, std::uint32_t code) -> std::optional<std::uint32_t> {
+      window.PostMessage(message, code, REQUEST_MARKER);
+      if (message != MSG_CLOSE_REQUEST) return std::nullopt;
+      return window.FirmwareUpdateRunning() ? REPLY_AFTER_UPDATE : REPLY_ENDING;
+    });
   });
 }
 

@@ -123,6 +123,8 @@ class FakeDialogDesktop : public DialogDesktop {
     return ended_ != 0 ? ended_ : DIALOG_CANCEL;
   }
   void EndModal(int result) override { ended_ = result; }
+  // What EndModal was given in the modal run so far; 0 when nothing ended it yet.
+  int EndedWith() const { return ended_; }
   void SetDialogInput(DialogInput* input) override { Input = input; }
   void ShowSkinFault(const std::u16string& text) override { SkinFaults.push_back(text); }
 

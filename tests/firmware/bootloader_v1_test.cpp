@@ -9,6 +9,7 @@
 #include "firmware/builtin_firmware.h"
 #include "firmware/image_header.h"
 #include "firmware/update_rig.h"
+#include "support/firmware_files.h"
 #include "text/text_ids.h"
 
 namespace r36::test {
@@ -17,32 +18,6 @@ namespace {
 using Statuses = std::vector<int>;
 
 constexpr int FLASHED_ALL = 0x7000;
-
-// A HEX file of the first 61440 bytes of `image`, 32 bytes per record.
-void WriteHexFile(const std::filesystem::path& path, std::span<const std::uint8_t> image) {
-  std::ofstream out(path);
-  char line[80];
-  for (std::size_t at = 0; at < R36_BUILTIN_FIRMWARE_SIZE; at += 32) {
-    unsigned sum = 32 + static_cast<unsigned>((at >> 8) + (at & 0xFF));
-    std::snprintf(line, sizeof line, ":20%04X00", static_cast<unsigned>(at));
-    out << line;
-    for (std::size_t i = 0; i < 32; ++i) {
-      std::snprintf(line, sizeof line, "%02X", image[at + i]);
-      out << line;
-      sum += image[at + i];
-    }
-    std::snprintf(line, sizeof line, "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
-    out << line;
-  }
-  out << ":00000001FF\n";
-}
-
-std::vector<std::uint8_t> BuiltInFlash() {
-  std::vector<std::uint8_t> flash(FLASH_IMAGE_SIZE, 0xFF);
-  const auto image = BuiltInR36Firmware().Image;
-  std::copy(image.begin(), image.end(), flash.begin());
-  return flash;
-}
 
 std::uint16_t Sum16(std::span<const std::uint8_t> flash) {
   unsigned sum = 0;
@@ -271,16 +246,34 @@ TEST(RunFirmwareUpdate, LocalFileWithCapitalExtensionIsFlashedAfterConfirmation)
   EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0020);
 }
 
-TEST(RunFirmwareUpdate, RefusedConfirmationAndCancelledChoice) {
-  UpdateRig rig;
-  rig.Ui.Agree = false;
-  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.Confirm = true, .BuiltIn = true}), UPDATE_REFUSED);
-  EXPECT_EQ(rig.Ui.Errors.size(), 1u);
-  rig.Ui.ChosenFile.reset();
-  EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.Confirm = true}), UPDATE_NO_FILE);
-  EXPECT_EQ(rig.Ui.Errors.size(), 1u);  // cancelling shows nothing
-  EXPECT_EQ(rig.Transfers(), 0);
-  EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0010);
+// Answering no, or cancelling the file choice, ends the update without a word: neither is a
+// fault of the image.
+TEST(RunFirmwareUpdate, DeclinedConfirmationAndCancelledChoiceShowNoError) {
+  struct Case {
+    const char* What;
+    bool LocalFile;
+    bool Agree;
+    bool FileChosen;
+    int Result;
+  };
+  const Case cases[] = {
+      {"built-in image, no to the question", false, false, true, UPDATE_DECLINED},
+      {"local file, no to the question", true, false, true, UPDATE_DECLINED},
+      {"local file, choice cancelled", true, true, false, UPDATE_NO_FILE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    UpdateRig rig;
+    const std::string name = "Q-Lumen-QLR36Plus-KV207QX-230529-1.00-0020-8FD3.hex";
+    WriteHexFile(rig.Config / name, BuiltInFlash());
+    if (c.FileChosen) rig.Ui.ChosenFile = rig.Config / name;
+    rig.Ui.Agree = c.Agree;
+    EXPECT_EQ(rig.Updater.RunFirmwareUpdate(*rig.R36, nullptr, {.Confirm = true, .BuiltIn = !c.LocalFile}), c.Result);
+    EXPECT_EQ(rig.Ui.Questions.size(), c.FileChosen ? 1u : 0u);
+    EXPECT_TRUE(rig.Ui.Errors.empty());
+    EXPECT_EQ(rig.Transfers(), 0);
+    EXPECT_EQ(rig.Keyboard.FirmwareVersion, 0x0010);
+  }
 }
 
 }  // namespace

@@ -318,6 +318,69 @@ control plug
 wait_line "plugged firmware" 2
 wait_nodes 2
 
+# Two programs write the keyboard at the same moment, each its own profile 2 in a loop.
+# Every apply is one transaction under the lock on the node, so the keyboard ends holding
+# one whole profile or the other, never a mix; and the keyboard must have taken at least as
+# many commands as the applies that claimed success sent.
+concurrent_keys() {  # concurrent_keys SIDE FUNCTION...: profile 2's P1-P4 in SIDE's folder
+  local side=$1 key=1
+  shift
+  rm -rf "$work/$side"
+  "$r36ctl" sync --config-dir "$work/$side" >/dev/null || return 1
+  for function in "$@"; do
+    "$r36ctl" key assign "$key" "$function" --profile 2 --config-dir "$work/$side" >/dev/null || return 1
+    key=$((key + 1))
+  done
+}
+apply_loop() {  # apply_loop SIDE COUNT: the exit status of each apply, one a line
+  for _ in $(seq "$2"); do
+    "$r36ctl" apply --profile 2 --config-dir "$work/$1" >>"$work/$1.out" 2>&1
+    echo $? >>"$work/$1.status"
+  done
+}
+commands_taken() {  # commands_taken N: the keyboard's count of commands, as its Nth report
+  control outputs
+  wait_line "outputs" "$1" || return 1
+  grep outputs "$work/keyboard.out" | tail -n1 | cut -d' ' -f2
+}
+usb_concurrent_apply() {
+  local reports before after solo successes side
+  concurrent_keys a Calculator Mute Stop VolInc && concurrent_keys b NextTrack PlayPause VolDec Email || return 1
+  reports=$(grep -c outputs "$work/keyboard.out")
+  # The second of two applies alone: the first may find the keyboard in another state.
+  "$r36ctl" apply --profile 2 --config-dir "$work/a" >/dev/null || return 1
+  before=$(commands_taken $((reports + 1))) || return 1
+  "$r36ctl" apply --profile 2 --config-dir "$work/a" >/dev/null || return 1
+  after=$(commands_taken $((reports + 2))) || return 1
+  solo=$((after - before))
+  echo "one apply takes $solo commands"
+  rm -f "$work"/[ab].status "$work"/[ab].out
+  apply_loop a 6 &
+  local loop_a=$!
+  apply_loop b 6 &
+  wait "$loop_a" $!
+  before=$after
+  after=$(commands_taken $((reports + 3))) || return 1
+  cat "$work/a.out" "$work/b.out"
+  successes=$(cat "$work/a.status" "$work/b.status" | grep -cx 0)
+  echo "applies: $(tr '\n' ' ' <"$work/a.status")| $(tr '\n' ' ' <"$work/b.status"); $((after - before)) commands"
+  for side in a b; do
+    # The lock waits ten seconds for the other, far longer than an apply takes; one that
+    # still fails must say why.
+    [ "$(grep -cvx 0 "$work/$side.status")" -eq 0 ] || grep -qF "Another program is using the keyboard" "$work/$side.out" ||
+      { echo "an apply of $side failed without saying why"; return 1; }
+  done
+  [ $((after - before)) -ge $((successes * solo)) ] || { echo "fewer commands than the successful applies send"; return 1; }
+  ctl info | tee "$work/out"
+  grep -E '^  P[1-4]  ' "$work/out" >"$work/keys"
+  if grep -qx '  P1  Calculator' "$work/keys"; then
+    printf '  P1  Calculator\n  P2  Mute\n  P3  Stop\n  P4  Volume +\n' | diff - "$work/keys"
+  else
+    printf '  P1  Next Track\n  P2  Play / pause\n  P3  Volume -\n  P4  E-Mail\n' | diff - "$work/keys"
+  fi
+}
+check usb-concurrent-apply-whole-profiles usb_concurrent_apply
+
 # The udev rule: valid syntax, and it gives the keyboard's nodes the uaccess tag.
 usb_udev_rule() {
   mkdir -p /run/udev/rules.d

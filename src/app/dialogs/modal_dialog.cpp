@@ -29,6 +29,12 @@ int ModalDialog::RunOpen(const std::function<int()>& body) {
   return result;
 }
 
+void ModalDialog::CloseAsCancel() {
+  if (!open_) return;
+  Cancelled();
+  desktop_.EndModal(DIALOG_CANCEL);
+}
+
 bool ModalDialog::BuildScreen(const DialogScreenFile& file) {
   FreeScreen();
   screen_ = LoadScreen(file);

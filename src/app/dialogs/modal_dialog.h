@@ -32,6 +32,9 @@ class ModalDialog : public DialogInput {
   ModalDialog& operator=(const ModalDialog&) = delete;
 
   bool Open() const { return open_; }
+  // Ends the open dialog the way its "Cancel" would (the window it stands over is closing);
+  // nothing when it is not open.
+  void CloseAsCancel();
   // The dialog's screen while it is open, else null.
   TSkin* Screen() const { return screen_.get(); }
 

@@ -63,8 +63,25 @@ TFormUpdate::~TFormUpdate() {
 }
 
 void TFormUpdate::ShowUpdateDialog(bool showList, bool automatic) {
+  if ((showList || !automatic) && AnyPending()) return Run(Screen::LIST);
+  Run(automatic ? Screen::AUTOMATIC : Screen::MANUAL);
+}
+
+void TFormUpdate::ShowLocalFileDialog(TClassDevice& device) {
+  localFileDevice_ = &device;
+  Run(Screen::LOCAL_FILE);
+  localFileDevice_ = nullptr;
+}
+
+bool TFormUpdate::AnyPending() const {
+  for (int i = 0; i < devices_.DeviceCount(); ++i)
+    if (devices_.DeviceAt(i)->FirmwareUpdatePending) return true;
+  return false;
+}
+
+void TFormUpdate::Run(Screen first) {
   RunOpen([&] {
-    ShowScreens(showList, automatic);
+    ShowScreens(first);
     if (automaticTimer_) host_.stopTimer(*automaticTimer_);
     automaticTimer_.reset();
     FreeScreens();
@@ -72,33 +89,34 @@ void TFormUpdate::ShowUpdateDialog(bool showList, bool automatic) {
   });
 }
 
-void TFormUpdate::ShowScreens(bool showList, bool automatic) {
+void TFormUpdate::ShowScreens(Screen first) {
   FreeScreens();
   list_ = LoadScreen(UPDATE_LIST_SCREEN);
   update_ = list_ ? LoadScreen(UPDATE_PASS_SCREEN) : nullptr;
-  if (list_ && update_) {
-    StyleList(*list_);
-    StyleUpdate(*update_);
-    bool pending = false;
-    for (int i = 0; i < devices_.DeviceCount(); ++i) pending = pending || devices_.DeviceAt(i)->FirmwareUpdatePending;
-    if ((showList || !automatic) && pending) {
-      mode_ = Screen::LIST;
-      shown_ = list_.get();
-      desktop_.PlaceDialog(*list_);
-      FillRows();
-    } else {
-      ShowUpdateScreen(automatic ? Screen::AUTOMATIC : Screen::MANUAL);
-    }
-    if (mode_ == Screen::AUTOMATIC) {
-      automaticTimer_ = host_.startTimer(AUTOMATIC_UPDATE_DELAY_MS, [this, alive = AliveToken()] {
-        if (alive.expired()) return;
-        host_.stopTimer(*automaticTimer_);
-        automaticTimer_.reset();
-        RunAutomatic();
-      });
-    }
-    desktop_.RunModal();
+  if (!list_ || !update_) return;
+  StyleList(*list_);
+  StyleUpdate(*update_);
+  if (first == Screen::LIST) {
+    mode_ = Screen::LIST;
+    shown_ = list_.get();
+    desktop_.PlaceDialog(*list_);
+    FillRows();
+  } else {
+    // The local file is chosen on the manual screen, with "Borwse" for another try.
+    ShowUpdateScreen(first == Screen::AUTOMATIC ? Screen::AUTOMATIC : Screen::MANUAL);
   }
+  if (first == Screen::AUTOMATIC) StartAfterDelay(&TFormUpdate::RunAutomatic);
+  if (first == Screen::LOCAL_FILE) StartAfterDelay(&TFormUpdate::RunManual);
+  desktop_.RunModal();
+}
+
+void TFormUpdate::StartAfterDelay(void (TFormUpdate::*step)()) {
+  automaticTimer_ = host_.startTimer(AUTOMATIC_UPDATE_DELAY_MS, [this, step, alive = AliveToken()] {
+    if (alive.expired()) return;
+    host_.stopTimer(*automaticTimer_);
+    automaticTimer_.reset();
+    (this->*step)();
+  });
 }
 
 std::u16string TFormUpdate::UpdateDescription() {
@@ -265,9 +283,10 @@ bool TFormUpdate::PassItem(TClassDevice& device, bool downloadOnly, const std::f
   return true;
 }
 
-// "Borwse" without a list: a local file for the current device, after asking.
+// "Borwse" without a list: a local file for the device it was opened for (by default the
+// current one), after asking.
 void TFormUpdate::RunManual() {
-  TClassDevice* device = devices_.CurrentDeviceObject();
+  TClassDevice* device = localFileDevice_ != nullptr ? localFileDevice_ : devices_.CurrentDeviceObject();
   if (device == nullptr) return;
   SetCloseEnabled(false);
   update_->SetButtonEnabled("Borwse", false);

@@ -77,6 +77,9 @@ class TFormUpdate : public ModalDialog {
   // otherwise the update screen, which in automatic mode flashes the current device's
   // built-in image (after asking) 100 ms after it is shown. Runs until closed.
   void ShowUpdateDialog(bool showList, bool automatic);
+  // The update screen for `device` with the file choice opened at once (100 ms after the
+  // screen is shown), for a device this build carries no image for. Runs until closed.
+  void ShowLocalFileDialog(TClassDevice& device);
   // The rows of the pending updates, one per line, for the hint of the window's update
   // control; empty when nothing is pending.
   std::u16string UpdateDescription();
@@ -90,9 +93,13 @@ class TFormUpdate : public ModalDialog {
   TSkin* ShownScreen() const { return shown_; }
 
  private:
-  enum class Screen { LIST, MANUAL, AUTOMATIC, PASS, DOWNLOAD };
+  // LOCAL_FILE opens as MANUAL and starts the file choice by itself.
+  enum class Screen { LIST, MANUAL, AUTOMATIC, PASS, DOWNLOAD, LOCAL_FILE };
 
-  void ShowScreens(bool showList, bool automatic);
+  void Run(Screen first);
+  void ShowScreens(Screen first);
+  void StartAfterDelay(void (TFormUpdate::*step)());
+  bool AnyPending() const;
   void FreeScreens();
   void StyleList(TSkin& skin);
   void StyleUpdate(TSkin& skin);
@@ -121,6 +128,8 @@ class TFormUpdate : public ModalDialog {
   std::array<int, UPDATE_ROW_COUNT> rowDevice_{};
   bool passRunning_ = false;
   std::optional<TimerId> automaticTimer_;
+  // The device a local file is chosen for; the current device when null.
+  TClassDevice* localFileDevice_ = nullptr;
 };
 
 }  // namespace r36

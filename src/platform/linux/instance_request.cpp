@@ -34,4 +34,17 @@ std::optional<InstanceRequest> DecodeInstanceRequest(std::span<const std::uint8_
   return request;
 }
 
+std::array<std::uint8_t, INSTANCE_REQUEST_SIZE> EncodeCloseReply(std::uint32_t reply) {
+  return EncodeInstanceRequest(MSG_CLOSE_REQUEST, reply);
+}
+
+std::optional<std::uint32_t> DecodeCloseReply(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() != INSTANCE_REQUEST_SIZE || GetU32(bytes, MARKER_OFFSET) != REQUEST_MARKER ||
+      GetU32(bytes, MESSAGE_OFFSET) != MSG_CLOSE_REQUEST)
+    return std::nullopt;
+  const std::uint32_t reply = GetU32(bytes, CODE_OFFSET);
+  if (reply != REPLY_ENDING && reply != REPLY_AFTER_UPDATE) return std::nullopt;
+  return reply;
+}
+
 }  // namespace r36

@@ -34,4 +34,10 @@ std::array<std::uint8_t, INSTANCE_REQUEST_SIZE> EncodeInstanceRequest(std::uint3
 // REQUEST_NORMAL).
 std::optional<InstanceRequest> DecodeInstanceRequest(std::span<const std::uint8_t> bytes);
 
+// The running instance's answer to MSG_CLOSE_REQUEST: a record of the same form with the
+// reply in its code.
+std::array<std::uint8_t, INSTANCE_REQUEST_SIZE> EncodeCloseReply(std::uint32_t reply);
+// REPLY_ENDING or REPLY_AFTER_UPDATE, or nothing when `bytes` is not such an answer.
+std::optional<std::uint32_t> DecodeCloseReply(std::span<const std::uint8_t> bytes);
+
 }  // namespace r36

@@ -144,7 +144,7 @@ Status SingleInstance::Listen() {
   return {};
 }
 
-void SingleInstance::HandleReadable(const std::function<void(std::uint32_t message, std::uint32_t code)>& onRequest) {
+void SingleInstance::HandleReadable(const RequestHandler& onRequest) {
   if (!listen_.Valid()) return;
   for (int i = 0; i < MAX_CONNECTIONS_PER_CALL; ++i) {
     UniqueFd connection(::accept4(listen_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
@@ -153,12 +153,16 @@ void SingleInstance::HandleReadable(const std::function<void(std::uint32_t messa
       return;  // nothing waits any more (EAGAIN), or the listener failed
     }
     const std::optional<InstanceRequest> request = ReceiveRequest(connection.Get());
-    connection.Reset();
-    if (request) onRequest(request->Message, request->Code);
+    if (!request) continue;
+    if (const std::optional<std::uint32_t> reply = onRequest(request->Message, request->Code)) {
+      // A requester that has gone misses the answer; nothing waits for it here.
+      const auto bytes = EncodeCloseReply(*reply);
+      ::send(connection.Get(), bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
   }
 }
 
-Result<ProcessHandle> SingleInstance::SendRequest(std::uint32_t message, std::uint32_t code) {
+Result<SentRequest> SingleInstance::SendRequest(std::uint32_t message, std::uint32_t code) {
   if (Status folder = PrepareFolder(folder_); !folder) return Error{folder.ErrorText()};
   const Result<sockaddr_un> address = SocketAddress(folder_);
   if (!address) return Error{address.ErrorText()};
@@ -175,7 +179,15 @@ Result<ProcessHandle> SingleInstance::SendRequest(std::uint32_t message, std::ui
   const auto bytes = EncodeInstanceRequest(message, code);
   if (::send(fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
     return SystemError("cannot send the request to", path);
-  return process;
+  return SentRequest{std::move(process), std::move(fd)};
+}
+
+std::optional<std::uint32_t> AwaitCloseReply(const SentRequest& request, std::chrono::milliseconds timeout) {
+  if (WaitReadable(request.Connection.Get(), timeout) <= 0) return std::nullopt;
+  std::array<std::uint8_t, INSTANCE_REQUEST_SIZE> buffer{};
+  const ssize_t received = ::recv(request.Connection.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+  if (received != static_cast<ssize_t>(buffer.size())) return std::nullopt;
+  return DecodeCloseReply(buffer);
 }
 
 }  // namespace r36

@@ -7,15 +7,27 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "base/result.h"
 #include "platform/linux/posix_fd.h"
 #include "platform/linux/process_wait.h"
 
 namespace r36 {
+
+// A request on its way: the running instance's process and the connection its answer comes
+// back on.
+struct SentRequest {
+  ProcessHandle Process;
+  UniqueFd Connection;
+};
+
+// What the running instance does with a request: the answer to send back, or nothing.
+using RequestHandler = std::function<std::optional<std::uint32_t>(std::uint32_t message, std::uint32_t code)>;
 
 enum class AcquireOutcome {
   FIRST_INSTANCE,  // this process holds the lock and listens for requests
@@ -49,15 +61,16 @@ class SingleInstance {
   int ListenFd() const { return listen_.Get(); }
   // Accepts the waiting connections. Each is heard only when its process runs as the same
   // user; one request is read from it, waiting a short bounded time for it to arrive, and
-  // handed on when it is one the instance accepts (see DecodeInstanceRequest). Everything
-  // else is dropped without an answer.
-  void HandleReadable(const std::function<void(std::uint32_t message, std::uint32_t code)>& onRequest);
+  // handed on when it is one the instance accepts (see DecodeInstanceRequest); the answer
+  // `onRequest` gives is sent back without waiting. Everything else is dropped without an
+  // answer.
+  void HandleReadable(const RequestHandler& onRequest);
 
-  // Client side: connects to the running instance, sends it one request without waiting
-  // for it to be processed and answers that instance's process (from the socket's peer
-  // credentials, taken before the request leaves). Fails when no instance listens or the
-  // listener is not of this user.
-  Result<ProcessHandle> SendRequest(std::uint32_t message, std::uint32_t code);
+  // Client side: connects to the running instance and sends it one request without
+  // waiting for it to be processed; answers that instance's process (from the socket's peer
+  // credentials, taken before the request leaves) and the connection. Fails when no
+  // instance listens or the listener is not of this user.
+  Result<SentRequest> SendRequest(std::uint32_t message, std::uint32_t code);
 
  private:
   Status Listen();
@@ -66,5 +79,9 @@ class SingleInstance {
   UniqueFd lock_;
   UniqueFd listen_;
 };
+
+// The answer to a close request sent on `request`, waiting up to `timeout`: nothing when
+// the instance closed the connection without one or gave none in time.
+std::optional<std::uint32_t> AwaitCloseReply(const SentRequest& request, std::chrono::milliseconds timeout);
 
 }  // namespace r36

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "app/dialogs/update_dialog.h"
 #include "app/main_window_rig.h"
 #include "skin/skin_control_role.h"
 #include "skin/skin_focus.h"
+#include "support/firmware_files.h"
 #include "text/text_ids.h"
 
 namespace r36::test {
@@ -150,6 +152,8 @@ TEST_F(UpdateDialogTest, UpdateButtonFlashesTheCurrentKeyboardAfterAsking) {
   declined.Start();
   declined.Shell.Update.Script = [&] { declined.Settle(AUTOMATIC_UPDATE_DELAY_MS + 50); };
   MainWindowRig::Click(*declined.Window->MainSkin(), "Update Button");
+  ASSERT_EQ(declined.Shell.MessageBoxes.size(), 1u) << "the question only, no error after it";
+  EXPECT_EQ(declined.Shell.MessageBoxes[0].first, "skin_message.ini");
   EXPECT_EQ(declined.Keyboard.FirmwareVersion, 0x0010);
   EXPECT_EQ(declined.Controller.TransferCount(declined.Virtual->BootDevice()), 0);
 }
@@ -248,6 +252,70 @@ TEST(UpdateDialogPass, TwoTickedKeyboardsAreFlashedInTableOrder) {
   MainWindowRig::Click(*rig.Window->MainSkin(), "Update Tool");
   EXPECT_EQ(firstKeyboard.Restarts(), 0);
   EXPECT_EQ((&firstKeyboard == rig.Virtual.get() ? secondKeyboard : rig.Keyboard).FirmwareVersion, 0x0020);
+}
+
+}  // namespace
+}  // namespace r36::test
+
+namespace r36::test {
+namespace {
+
+// The keyboard as a build for other USB ids without an image sees it.
+class KeyboardWithoutImage : public TClassDeviceR36 {
+ public:
+  using TClassDeviceR36::TClassDeviceR36;
+  void LoadBuiltInFirmware() override { TClassDevice::LoadBuiltInFirmware(); }
+};
+
+// A keyboard in its bootloader is counted, but this build carries no image for it: both
+// update controls say so in the skinned message box and, when the user agrees, go the
+// local-file way, which flashes a release file the user chooses.
+TEST(UpdateWithoutBuiltInImage, SaysWhyAndOffersALocalFile) {
+  struct Case {
+    const char* Control;
+    int Answer;
+    bool Flashed;
+  };
+  const Case cases[] = {
+      {"Update Tool", DIALOG_OK, true},
+      {"Update Button", DIALOG_OK, true},
+      {"Update Button", DIALOG_CANCEL, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Control) + (c.Answer == DIALOG_OK ? ", yes" : ", no"));
+    MainWindowRig rig;
+    rig.Keyboard.FirmwareVersion = 0;
+    rig.PlugWithBootloader();
+    std::vector<std::unique_ptr<TClassDevice>> devices;
+    devices.push_back(std::make_unique<KeyboardWithoutImage>(rig.Host, rig.Controller, *rig.Window, rig.Config.Path()));
+    ASSERT_TRUE(rig.Window->Construct(std::move(devices)));
+    rig.Window->AfterFormsStart();
+    rig.Settle();
+    ASSERT_EQ(rig.Window->Firmware().UpdateCount(), 1);
+
+    const std::filesystem::path release = rig.Config.Path() / "Q-Lumen-QLR36Plus-KV207QX-230529-1.00-0020-8FD3.hex";
+    WriteHexFile(release, BuiltInFlash());
+    rig.Shell.ChosenFirmware = release;
+    rig.Shell.OnMessageBox = [&](const std::string& skin, const std::u16string&, const std::u16string&,
+                                 const std::u16string&) { return skin == "skin_message.ini" ? c.Answer : DIALOG_OK; };
+    TFormUpdate& dialog = *rig.Window->Firmware().UpdateDialog();
+    rig.Shell.Update.Script = [&] {
+      ASSERT_EQ(dialog.ShownScreen(), dialog.UpdateScreen());
+      rig.Settle(AUTOMATIC_UPDATE_DELAY_MS + 50);
+      EXPECT_EQ(dialog.ShownScreen()->FindButton("Caption State")->Caption,
+                GetText(TEXT_FIRMWARE_UPDATE_IS_SUCCESSFUL));
+      MainWindowRig::Click(*dialog.ShownScreen(), "Close");
+    };
+    MainWindowRig::Click(*rig.Window->MainSkin(), c.Control);
+
+    ASSERT_FALSE(rig.Shell.MessageBoxes.empty());
+    EXPECT_EQ(rig.Shell.MessageBoxes[0].first, "skin_message.ini");
+    EXPECT_NE(rig.Shell.MessageBoxes[0].second.find(u"carries no firmware image"), std::u16string::npos);
+    EXPECT_EQ(rig.Shell.Update.Shown, c.Flashed);
+    EXPECT_EQ(rig.Shell.FirmwareFilters.size(), c.Flashed ? 1u : 0u);
+    EXPECT_EQ(rig.Keyboard.FirmwareVersion, c.Flashed ? 0x0020 : 0);
+    for (const auto& [skin, text] : rig.Shell.MessageBoxes) EXPECT_NE(text, GetText(TEXT_FIRMWARE_FILE_ERROR));
+  }
 }
 
 }  // namespace

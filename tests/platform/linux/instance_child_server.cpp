@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <optional>
 
 #include "platform/linux/single_instance.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 constexpr std::chrono::milliseconds REPORT_WAIT{5000};
 constexpr char READY_BYTE = 'R';
+// How long the child's firmware update goes on after it answered a close request.
+constexpr std::chrono::milliseconds UPDATE_LEFT{1000};
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
   return ::write(fd, data, size) == static_cast<ssize_t>(size);
@@ -32,14 +35,25 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   const Result<AcquireOutcome> acquired = instance.Acquire();
   if (!acquired || acquired.Value() != AcquireOutcome::FIRST_INSTANCE) ::_exit(2);
   if (!WriteAll(reportFd, &READY_BYTE, 1)) ::_exit(3);
+  // A hung instance still holds the lock and its socket, but reads nothing.
+  if (onClose == InstanceChildServer::OnClose::Hang)
+    for (;;) ::pause();
+  bool updateEnds = false;
   for (;;) {
     pollfd entry{instance.ListenFd(), POLLIN, 0};
     ::poll(&entry, 1, -1);
-    instance.HandleReadable([&](std::uint32_t message, std::uint32_t code) {
+    instance.HandleReadable([&](std::uint32_t message, std::uint32_t code) -> std::optional<std::uint32_t> {
       const std::array<std::uint32_t, 2> report{message, code};
       if (!WriteAll(reportFd, report.data(), sizeof report)) ::_exit(3);
-      if (message == MSG_CLOSE_REQUEST && onClose == InstanceChildServer::OnClose::Exit) ::_exit(0);
+      if (message != MSG_CLOSE_REQUEST) return std::nullopt;
+      if (onClose == InstanceChildServer::OnClose::Exit) ::_exit(0);
+      updateEnds = onClose == InstanceChildServer::OnClose::FinishUpdate;
+      return updateEnds ? REPLY_AFTER_UPDATE : REPLY_ENDING;
     });
+    if (updateEnds) {
+      ::usleep(static_cast<useconds_t>(std::chrono::microseconds(UPDATE_LEFT).count()));
+      ::_exit(0);
+    }
   }
 }
 

@@ -16,7 +16,10 @@ namespace r36::test {
 
 class InstanceChildServer {
  public:
-  enum class OnClose { Exit, Ignore };
+  // What the child does with a close request: exit at once without answering, answer that
+  // it ends but go on, answer that it finishes a firmware update first and exit a second
+  // later; Hang serves no request at all.
+  enum class OnClose { Exit, Ignore, FinishUpdate, Hang };
 
   InstanceChildServer(const std::filesystem::path& folder, OnClose onClose);
   // Kills the child if it still runs and reaps it.

@@ -28,13 +28,27 @@ using test::TempFolder;
 
 const std::string ENDED = "KivWindow_IsProcessExist---return WAIT_OBJECT_0\n";
 const std::string KILLED = "KivWindow_IsProcessExist---return WAIT_TIMEOUT\n";
+const std::string AFTER_UPDATE = "r36plus: the running r36plus finishes a firmware update first; waiting for it\n";
 
 // Plenty for a child that ends at once; the wait returns as soon as it has.
 constexpr std::chrono::milliseconds GENEROUS_TIMEOUT = 20s;
 // Short, for a child that never ends by itself.
 constexpr std::chrono::milliseconds SHORT_TIMEOUT = 300ms;
 
-enum class Running { NONE, EXITS_ON_CLOSE, IGNORES_CLOSE };
+enum class Running { NONE, EXITS_ON_CLOSE, IGNORES_CLOSE, FINISHES_UPDATE, HANGS };
+
+InstanceChildServer::OnClose ChildBehaviour(Running running) {
+  switch (running) {
+    case Running::EXITS_ON_CLOSE:
+      return InstanceChildServer::OnClose::Exit;
+    case Running::FINISHES_UPDATE:
+      return InstanceChildServer::OnClose::FinishUpdate;
+    case Running::HANGS:
+      return InstanceChildServer::OnClose::Hang;
+    default:
+      return InstanceChildServer::OnClose::Ignore;
+  }
+}
 enum class Afterwards { THIS_RUNS, NOTHING_RUNS, OTHER_STILL_RUNS, OTHER_EXITED, OTHER_KILLED };
 
 struct DecisionCase {
@@ -108,6 +122,10 @@ TEST(DecideInstance, StartsWithAndWithoutARunningInstance) {
        GENEROUS_TIMEOUT, InstanceDecision::QUIT, CLOSE_DELETE, ENDED, Afterwards::OTHER_EXITED},
       {"Destroy, one running that does not end", {"Destroy"}, Running::IGNORES_CLOSE, SHORT_TIMEOUT,
        InstanceDecision::QUIT, CLOSE, KILLED, Afterwards::OTHER_KILLED},
+      {"Destroy, one running that finishes a firmware update first", {"Destroy"}, Running::FINISHES_UPDATE,
+       SHORT_TIMEOUT, InstanceDecision::QUIT, CLOSE, AFTER_UPDATE + ENDED, Afterwards::OTHER_EXITED},
+      {"Destroy, one running that does not answer at all", {"Destroy"}, Running::HANGS, SHORT_TIMEOUT,
+       InstanceDecision::QUIT, std::nullopt, KILLED, Afterwards::OTHER_KILLED},
   };
   // clang-format on
   for (const DecisionCase& c : cases) {
@@ -115,9 +133,7 @@ TEST(DecideInstance, StartsWithAndWithoutARunningInstance) {
     const fs::path folder = temp / "r36plus";
     std::unique_ptr<InstanceChildServer> other;
     if (c.Other != Running::NONE) {
-      other = std::make_unique<InstanceChildServer>(folder, c.Other == Running::EXITS_ON_CLOSE
-                                                                ? InstanceChildServer::OnClose::Exit
-                                                                : InstanceChildServer::OnClose::Ignore);
+      other = std::make_unique<InstanceChildServer>(folder, ChildBehaviour(c.Other));
       ASSERT_TRUE(other->Ready()) << c.Name;
     }
     SingleInstance instance(folder);

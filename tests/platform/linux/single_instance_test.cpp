@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -61,9 +62,13 @@ bool SendRaw(const fs::path& folder, const Bytes& bytes) {
   return fd.Valid() && ::send(fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
-std::vector<InstanceRequest> Serve(SingleInstance& instance) {
+// The requests waiting, each answered with `reply`.
+std::vector<InstanceRequest> Serve(SingleInstance& instance, std::optional<std::uint32_t> reply = std::nullopt) {
   std::vector<InstanceRequest> heard;
-  instance.HandleReadable([&](std::uint32_t message, std::uint32_t code) { heard.push_back({message, code}); });
+  instance.HandleReadable([&](std::uint32_t message, std::uint32_t code) {
+    heard.push_back({message, code});
+    return reply;
+  });
   return heard;
 }
 
@@ -129,15 +134,33 @@ TEST(SingleInstance, RequestsReachTheServerWithMessageAndCode) {
   ASSERT_TRUE(server.Acquire());
   SingleInstance client(temp / "r36plus");
 
-  const Result<ProcessHandle> close = client.SendRequest(MSG_CLOSE_REQUEST, REQUEST_DELETE);
+  const Result<SentRequest> close = client.SendRequest(MSG_CLOSE_REQUEST, REQUEST_DELETE);
   ASSERT_TRUE(close) << close.ErrorText();
-  EXPECT_EQ(close.Value().Pid(), ::getpid());
-  EXPECT_GE(close.Value().Fd(), 0);
+  EXPECT_EQ(close.Value().Process.Pid(), ::getpid());
+  EXPECT_GE(close.Value().Process.Fd(), 0);
   ASSERT_TRUE(client.SendRequest(MSG_SHOW_REQUEST, REQUEST_NORMAL));
 
   EXPECT_EQ(Serve(server),
             (std::vector<InstanceRequest>{{MSG_CLOSE_REQUEST, REQUEST_DELETE}, {MSG_SHOW_REQUEST, REQUEST_NORMAL}}));
   EXPECT_TRUE(Serve(server).empty());
+}
+
+// The answer the instance gives comes back to the requester; without one, the requester
+// learns so as soon as the instance has closed the connection, not at the time-out.
+TEST(SingleInstance, AnswersToACloseRequestReachTheRequester) {
+  const std::optional<std::uint32_t> replies[] = {REPLY_ENDING, REPLY_AFTER_UPDATE, std::nullopt};
+  for (const std::optional<std::uint32_t>& reply : replies) {
+    TempFolder temp;
+    SingleInstance server(temp / "r36plus");
+    ASSERT_TRUE(server.Acquire());
+    SingleInstance client(temp / "r36plus");
+    const Result<SentRequest> sent = client.SendRequest(MSG_CLOSE_REQUEST, REQUEST_NORMAL);
+    ASSERT_TRUE(sent) << sent.ErrorText();
+    ASSERT_EQ(Serve(server, reply).size(), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(AwaitCloseReply(sent.Value(), std::chrono::seconds(20)), reply);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
 }
 
 TEST(SingleInstance, MalformedRequestsAndSilentClientsAreDropped) {
