@@ -7,6 +7,7 @@
 #include "app/dialogs/light_sync_dialog.h"
 #include "app/dialogs/profile_manager_dialog.h"
 #include "app/dialogs/setup_dialog.h"
+#include "base/private_folder.h"
 #include "base/utf.h"
 #include "device/profile_data.h"
 #include "skin/dialog_result.h"
@@ -106,8 +107,7 @@ TForm1::~TForm1() {
 
 bool TForm1::Construct(std::vector<std::unique_ptr<TClassDevice>> devices) {
   platform_.SetTrayEventsEnabled(false);
-  std::error_code ignored;
-  std::filesystem::create_directory(setup_.ConfigFolder, ignored);
+  CreatePrivateFolder(setup_.ConfigFolder);
   if (const auto repaired = light_.Load()) ShowErrorMessage(*repaired);
   languages_.SetUp();
   languages_.Select(ReadLanguageIndex(setup_.ConfigFolder), setup_.SystemLanguage);

@@ -13,6 +13,8 @@ namespace r36 {
 
 namespace {
 
+constexpr mode_t NEW_FILE_MODE = 0600;
+
 Error SystemError(const std::filesystem::path& path, const char* what) {
   return Error{std::string(what) + " " + path.string() + ": " + std::strerror(errno)};
 }
@@ -42,13 +44,12 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-// Mode of the file being replaced, or the default for new files (umask applies).
+// Mode of the file being replaced; a new file is its owner's alone, as the stored files
+// may hold texts that keys type.
 mode_t ModeForReplacement(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  return NEW_FILE_MODE;
 }
 
 void SyncFolder(const std::filesystem::path& folder) {

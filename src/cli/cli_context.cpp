@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iostream>
 
 #include "app/folders.h"
+#include "base/private_folder.h"
 #include "text/main_settings.h"
 
 namespace r36::cli {
@@ -47,6 +49,10 @@ Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& a
   std::error_code ec;
   if (std::filesystem::exists(named, ec) && !std::filesystem::is_directory(named, ec))
     return Error{named.string() + " is not a folder (the configuration folder must be one)"};
+  // Folders and files of earlier versions were readable by everyone; said the one time
+  // they are changed.
+  if (const std::string tightened = MakeFolderPrivate(named); !tightened.empty())
+    std::cerr << "r36ctl: " << tightened << "\n";
   context->Texts = std::make_unique<Languages>();
   context->Texts->SetUp();
   context->Texts->Select(ReadLanguageIndex(context->ConfigFolder), SystemDefaultLanguage());

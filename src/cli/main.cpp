@@ -46,11 +46,8 @@ constexpr std::string_view HELP =
     "  --version         print the version\n"
     "  --help            print this help; every command takes --help too\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(std::vector<std::string_view> args) {
   using namespace r36::cli;
-  std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cerr << HELP;
     return EXIT_USAGE;
@@ -79,4 +76,19 @@ int main(int argc, char** argv) {
   if (command == "hex") return RunHexCommand(ctx, rest);
   if (command == "firmware") return RunFirmwareCommand(ctx, rest);
   return UsageError("unknown command '" + std::string(command) + "' (try 'r36ctl --help')");
+}
+
+}  // namespace
+
+// A failure no command foresaw (the working folder deleted, memory exhausted) still ends
+// with a message and the exit code of a failed command, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(std::vector<std::string_view>(argv + 1, argv + argc));
+  } catch (const std::exception& error) {
+    std::cerr << "r36ctl: " << error.what() << "\n";
+  } catch (...) {
+    std::cerr << "r36ctl: unexpected failure\n";
+  }
+  return r36::cli::EXIT_FAILED;
 }

@@ -4,6 +4,7 @@
 #include "base/checksum.h"
 #include "base/damaged_copy.h"
 #include "base/le_image.h"
+#include "base/private_folder.h"
 
 namespace r36 {
 
@@ -66,8 +67,7 @@ LightSyncLoad LoadLightSync(const std::filesystem::path& configFolder) {
 }
 
 Status SaveLightSync(const std::filesystem::path& configFolder, LightSyncSettings settings) {
-  std::error_code ec;
-  std::filesystem::create_directories(configFolder, ec);
+  CreatePrivateFolder(configFolder);
   settings.SealChecksum();
   return WriteFileAtomic(configFolder / LIGHT_SYNC_FILE, settings.Bytes);
 }

@@ -9,6 +9,7 @@
 #include "base/binary_file.h"
 #include "base/damaged_copy.h"
 #include "base/ini_file.h"
+#include "base/private_folder.h"
 
 namespace r36 {
 
@@ -262,11 +263,6 @@ Status ProfileStore::DeleteSettingsFiles() {
 
 std::string ProfileStore::TakeRepairs() { return std::exchange(repairs_, {}); }
 
-Status ProfileStore::CreateConfigFolder() const {
-  std::error_code ec;
-  std::filesystem::create_directories(configFolder_, ec);
-  if (ec) return Error{"cannot create the folder " + configFolder_.string() + ": " + ec.message()};
-  return {};
-}
+Status ProfileStore::CreateConfigFolder() const { return CreatePrivateFolder(configFolder_); }
 
 }  // namespace r36

@@ -9,6 +9,7 @@
 #include "base/checksum.h"
 #include "base/damaged_copy.h"
 #include "base/le_image.h"
+#include "base/private_folder.h"
 #include "macro/macro_store_merge.h"
 
 namespace r36 {
@@ -95,9 +96,7 @@ Status LoadStore(const std::filesystem::path& configFolder, MacroStore& store) {
 }
 
 Status SaveStore(const std::filesystem::path& configFolder, const MacroStore& store) {
-  std::error_code error;
-  std::filesystem::create_directories(configFolder, error);
-  if (error) return Error{"cannot create the folder " + configFolder.string() + ": " + error.message()};
+  if (Status folder = CreatePrivateFolder(configFolder); !folder) return folder;
   return WriteFileAtomic(MacroStorePath(configFolder), MacroStoreImage(store));
 }
 

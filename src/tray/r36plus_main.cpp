@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include "app/folders.h"
 #include "app/main_window.h"
+#include "base/private_folder.h"
 #include "base/system_helpers.h"
 #include "base/utf.h"
 #include "drivers/device_classes.h"
@@ -46,6 +48,21 @@ bool HasDisplay() {
     if (value != nullptr && *value != '\0') return true;
   }
   return false;
+}
+
+// An exception that no handler takes (one thrown where the event loop cannot pass it on)
+// ends the program: it is named first, so that the end is never silent.
+[[noreturn]] void SayWhyBeforeTheEnd() {
+  if (const std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::exception& error) {
+      std::cerr << "r36plus: unexpected failure: " << error.what() << std::endl;
+    } catch (...) {
+      std::cerr << "r36plus: unexpected failure" << std::endl;
+    }
+  }
+  std::abort();
 }
 
 // Hands requests of later starts to the window, and tells a "Destroy" start whether the
@@ -89,7 +106,8 @@ int Run(int argc, char** argv) {
   CommandLineOptions options = ParseCommandLine(views);
 
   SingleInstance instance;
-  if (DecideInstance(instance, options, std::cerr) == InstanceDecision::QUIT) return 0;
+  const InstanceDecision decision = DecideInstance(instance, options, std::cerr);
+  if (decision != InstanceDecision::RUN) return decision == InstanceDecision::QUIT ? 0 : 1;
   options.DeleteConfigOnExit = false;
 
   const FolderEnvironment folders = SystemFolderEnvironment();
@@ -98,6 +116,8 @@ int Run(int argc, char** argv) {
     std::cerr << "r36plus: no configuration folder (set HOME, XDG_CONFIG_HOME or R36PLUS_CONFIG_DIR)\n";
     return 1;
   }
+  if (const std::string tightened = MakeFolderPrivate(configFolder); !tightened.empty())
+    std::cerr << "r36plus: " << tightened << "\n";
   const std::string skinsFolder = SkinsFolder(folders);
 
   QtHost host;
@@ -156,10 +176,13 @@ int Run(int argc, char** argv) {
 }  // namespace r36
 
 int main(int argc, char** argv) {
+  std::set_terminate(r36::SayWhyBeforeTheEnd);
   try {
     return r36::Run(argc, argv);
   } catch (const std::exception& error) {
     std::cerr << "r36plus: " << error.what() << "\n";
-    return 0;
+  } catch (...) {
+    std::cerr << "r36plus: unexpected failure\n";
   }
+  return 1;
 }

@@ -26,6 +26,18 @@ namespace {
 
 constexpr std::size_t MAX_LINE = 256;
 
+// What comes through the pipe acts as the keyboard, so only this user may write to it:
+// someone else's pipe, or one that others may write, could be fed by another user.
+Status CheckPipeIsPrivate(int fd, const std::filesystem::path& pipe) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode))
+    return Error{"control pipe " + pipe.string() + " is not a pipe"};
+  if (info.st_uid != ::geteuid()) return Error{"control pipe " + pipe.string() + " belongs to another user"};
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return Error{"control pipe " + pipe.string() + " may be written by other users"};
+  return {};
+}
+
 }  // namespace
 
 VirtualKeyboardSession::VirtualKeyboardSession(Host& host, std::filesystem::path stateFile)
@@ -64,13 +76,11 @@ void VirtualKeyboardSession::AddLightDevice(std::filesystem::path record) {
 Status VirtualKeyboardSession::ListenOn(const std::filesystem::path& pipe) {
   if (::mkfifo(pipe.c_str(), 0600) != 0 && errno != EEXIST)
     return Error{"cannot create the control pipe " + pipe.string() + ": " + std::strerror(errno)};
-  struct stat info {};
-  if (::stat(pipe.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode))
-    return Error{"control pipe " + pipe.string() + " is not a pipe"};
   // Opened for writing too, so that the pipe does not report its end each time a writer
-  // closes it.
-  pipeFd_ = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  // closes it; a link is not followed, so that what is checked is what is read.
+  pipeFd_ = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
   if (pipeFd_ < 0) return Error{"cannot open the control pipe " + pipe.string() + ": " + std::strerror(errno)};
+  if (Status own = CheckPipeIsPrivate(pipeFd_, pipe); !own) return own;
   watch_ = host_.watchFd(pipeFd_, [this] { ReadPipe(); });
   return {};
 }

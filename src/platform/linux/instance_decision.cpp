@@ -14,14 +14,17 @@ constexpr const char* DEBUG_PREFIX = "Single instance: ";
 // the lock first: holding it, even briefly, would make a plain start at the same moment
 // hand its request to this quitting process instead of starting.
 // An instance that does not answer at all is killed once waitTimeout has passed.
-void EndRunningInstance(SingleInstance& instance, const CommandLineOptions& options, std::ostream& debug,
-                        std::chrono::milliseconds waitTimeout, std::chrono::milliseconds updateTimeout) {
+// Without a listening instance there is nothing to end, and the start says so: FAILED.
+InstanceDecision EndRunningInstance(SingleInstance& instance, const CommandLineOptions& options, std::ostream& debug,
+                                    std::chrono::milliseconds waitTimeout, std::chrono::milliseconds updateTimeout) {
   using Clock = std::chrono::steady_clock;
   const std::uint16_t code = options.DeleteConfigOnExit ? REQUEST_DELETE : REQUEST_NORMAL;
   const Clock::time_point start = Clock::now();
   const Result<SentRequest> sent = instance.SendRequest(MSG_CLOSE_REQUEST, code);
-  // Without a listening instance there is nothing to end.
-  if (!sent) return;
+  if (!sent) {
+    debug << "r36plus: no r36plus is running to end (" << sent.ErrorText() << ")\n";
+    return InstanceDecision::FAILED;
+  }
   const std::optional<std::uint32_t> reply = AwaitCloseReply(sent.Value(), waitTimeout);
   auto left = std::max(std::chrono::milliseconds(0),
                        waitTimeout - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
@@ -30,16 +33,20 @@ void EndRunningInstance(SingleInstance& instance, const CommandLineOptions& opti
     left += updateTimeout;
   }
   WaitForProcessEnd(sent.Value().Process, left, debug);
+  return InstanceDecision::QUIT;
 }
 
 }  // namespace
 
 InstanceDecision DecideInstance(SingleInstance& instance, const CommandLineOptions& options, std::ostream& debug,
                                 std::chrono::milliseconds waitTimeout, std::chrono::milliseconds updateTimeout) {
-  if (options.DestroyMode) {
-    EndRunningInstance(instance, options, debug, waitTimeout, updateTimeout);
-    return InstanceDecision::QUIT;
+  // In a folder another user could reach, that user could run a second instance on this
+  // user's configuration, or stand in for the instance a "Destroy" ends: neither goes on.
+  if (Status folder = instance.PrepareFolder(); !folder) {
+    debug << "r36plus: " << folder.ErrorText() << '\n';
+    return InstanceDecision::FAILED;
   }
+  if (options.DestroyMode) return EndRunningInstance(instance, options, debug, waitTimeout, updateTimeout);
   const Result<AcquireOutcome> acquired = instance.Acquire();
   if (!acquired) {
     // The rule cannot be checked; the program still runs, as it would without the rule.

@@ -10,7 +10,9 @@
 
 namespace r36 {
 
-enum class InstanceDecision { RUN, QUIT };
+// FAILED: this start quits after saying why (on `debug`): a "Destroy" found no instance
+// to end, or the single-instance folder is not this user's alone.
+enum class InstanceDecision { RUN, QUIT, FAILED };
 
 // How long a "Destroy" start waits for the running instance to end before killing it.
 inline constexpr std::chrono::milliseconds INSTANCE_END_TIMEOUT{5000};
@@ -23,7 +25,7 @@ inline constexpr std::chrono::milliseconds UPDATE_END_TIMEOUT{120000};
 // with another instance running it sends that instance MSG_SHOW_REQUEST and quits. A
 // "Destroy" start always quits: with an instance running it first sends MSG_CLOSE_REQUEST
 // (REQUEST_DELETE with "DestroyDelete", else REQUEST_NORMAL) and waits up to waitTimeout
-// for that process to end, killing it after that; without one it does nothing else. An
+// for that process to end, killing it after that; without one it fails. An
 // instance that answers it finishes a firmware update first is given updateTimeout more,
 // and the wait says so. Debug lines, the wait's outcome among them, go to `debug`.
 //

@@ -1,6 +1,7 @@
 #include "platform/linux/single_instance.h"
 
 #include <fcntl.h>
+#include <sys/epoll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,10 +22,11 @@ namespace {
 constexpr const char* LOCK_NAME = "instance.lock";
 constexpr const char* SOCKET_NAME = "instance.sock";
 constexpr int LISTEN_BACKLOG = 32;
-// A burst of connections is served over several calls, so that the loop gets its turn.
+// A burst of connections is accepted over several calls, so that the loop gets its turn.
 constexpr int MAX_CONNECTIONS_PER_CALL = 16;
-// A client sends its request right after connecting; one that does not is dropped.
-constexpr std::chrono::milliseconds REQUEST_READ_TIMEOUT{250};
+// Connections whose request has not come yet; beyond this many the oldest is dropped, so
+// that silent clients cannot hold more.
+constexpr std::size_t MAX_WAITING_CONNECTIONS = 64;
 // Bounds connect() when the listener's backlog is full, and the send.
 constexpr timeval CLIENT_SEND_TIMEOUT{1, 0};
 
@@ -41,7 +43,15 @@ Error SystemError(const std::string& what, const std::filesystem::path& path) {
   return Error{what + " " + path.string() + ": " + std::strerror(error)};
 }
 
-Status PrepareFolder(const std::filesystem::path& folder) {
+// Another user may have made the folder first (where /tmp holds it): it is never used, and
+// the text says how to get one of this user's own.
+Error Refused(const std::filesystem::path& folder, const char* why) {
+  return Error{"the single-instance folder " + folder.string() + " " + why +
+               "; remove it (as its owner or root) or set XDG_RUNTIME_DIR to a private folder of yours, "
+               "then start again"};
+}
+
+Status PrepareInstanceFolder(const std::filesystem::path& folder) {
   if (::mkdir(folder.c_str(), 0700) == 0) {
     // The umask must not take the owner's own rights away.
     if (::chmod(folder.c_str(), 0700) != 0) return SystemError("cannot set the mode of", folder);
@@ -50,9 +60,9 @@ Status PrepareFolder(const std::filesystem::path& folder) {
   }
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) return SystemError("cannot examine", folder);
-  if (!S_ISDIR(info.st_mode)) return Error{folder.string() + " is not a folder"};
-  if (info.st_uid != ::geteuid()) return Error{folder.string() + " belongs to another user"};
-  if ((info.st_mode & 077) != 0) return Error{folder.string() + " is accessible by other users"};
+  if (!S_ISDIR(info.st_mode)) return Refused(folder, "is not a folder");
+  if (info.st_uid != ::geteuid()) return Refused(folder, "belongs to another user");
+  if ((info.st_mode & 077) != 0) return Refused(folder, "is accessible by other users");
   return {};
 }
 
@@ -70,18 +80,30 @@ bool PeerCredentials(int fd, ucred& peer) {
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer;
 }
 
-// The request on an accepted connection, when its sender runs as this user and sends one
-// that the instance accepts.
-std::optional<InstanceRequest> ReceiveRequest(int connection) {
-  ucred peer{};
-  if (!PeerCredentials(connection, peer) || peer.uid != ::geteuid()) return std::nullopt;
-  if (WaitReadable(connection, REQUEST_READ_TIMEOUT) <= 0) return std::nullopt;
+bool WatchReadable(int events, int fd) {
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = fd;
+  return ::epoll_ctl(events, EPOLL_CTL_ADD, fd, &event) == 0;
+}
+
+// Serves a connection whose request has come, or drops one that hung up or sent something
+// else: true when the connection is done with, false while its request has not come yet.
+bool ServeWhenArrived(int connection, const RequestHandler& onRequest) {
   std::array<std::uint8_t, INSTANCE_REQUEST_SIZE> buffer{};
   // With MSG_TRUNC a longer record answers its full length, so it cannot pass for a
   // request cut to size.
   const ssize_t received = ::recv(connection, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
-  if (received != static_cast<ssize_t>(buffer.size())) return std::nullopt;
-  return DecodeInstanceRequest(buffer);
+  if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
+  if (received != static_cast<ssize_t>(buffer.size())) return true;
+  const std::optional<InstanceRequest> request = DecodeInstanceRequest(buffer);
+  if (!request) return true;
+  if (const std::optional<std::uint32_t> reply = onRequest(request->Message, request->Code)) {
+    // A requester that has gone misses the answer; nothing waits for it here.
+    const auto bytes = EncodeCloseReply(*reply);
+    ::send(connection, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  }
+  return true;
 }
 
 // The listener's process, named by a pidfd taken from the socket where the kernel offers
@@ -107,13 +129,15 @@ std::filesystem::path SingleInstance::DefaultFolder() {
 
 SingleInstance::SingleInstance(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
+Status SingleInstance::PrepareFolder() const { return PrepareInstanceFolder(folder_); }
+
 SingleInstance::~SingleInstance() {
   if (listen_.Valid()) ::unlink((folder_ / SOCKET_NAME).c_str());
 }
 
 Result<AcquireOutcome> SingleInstance::Acquire() {
   if (!lock_.Valid()) {
-    if (Status folder = PrepareFolder(folder_); !folder) return Error{folder.ErrorText()};
+    if (Status folder = PrepareInstanceFolder(folder_); !folder) return Error{folder.ErrorText()};
     const std::filesystem::path lockPath = folder_ / LOCK_NAME;
     UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!lock.Valid()) return SystemError("cannot open", lockPath);
@@ -140,30 +164,36 @@ Status SingleInstance::Listen() {
   if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address.Value()), sizeof(sockaddr_un)) != 0)
     return SystemError("cannot bind", path);
   if (::listen(fd.Get(), LISTEN_BACKLOG) != 0) return SystemError("cannot listen on", path);
+  UniqueFd events(::epoll_create1(EPOLL_CLOEXEC));
+  if (!events.Valid() || !WatchReadable(events.Get(), fd.Get())) return SystemError("cannot watch", path);
   listen_ = std::move(fd);
+  events_ = std::move(events);
   return {};
 }
 
 void SingleInstance::HandleReadable(const RequestHandler& onRequest) {
   if (!listen_.Valid()) return;
+  AcceptWaiting();
+  std::erase_if(waiting_, [&](const UniqueFd& connection) { return ServeWhenArrived(connection.Get(), onRequest); });
+}
+
+void SingleInstance::AcceptWaiting() {
   for (int i = 0; i < MAX_CONNECTIONS_PER_CALL; ++i) {
     UniqueFd connection(::accept4(listen_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (!connection.Valid()) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;  // nothing waits any more (EAGAIN), or the listener failed
     }
-    const std::optional<InstanceRequest> request = ReceiveRequest(connection.Get());
-    if (!request) continue;
-    if (const std::optional<std::uint32_t> reply = onRequest(request->Message, request->Code)) {
-      // A requester that has gone misses the answer; nothing waits for it here.
-      const auto bytes = EncodeCloseReply(*reply);
-      ::send(connection.Get(), bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-    }
+    ucred peer{};
+    if (!PeerCredentials(connection.Get(), peer) || peer.uid != ::geteuid()) continue;
+    if (!WatchReadable(events_.Get(), connection.Get())) continue;
+    if (waiting_.size() == MAX_WAITING_CONNECTIONS) waiting_.pop_front();
+    waiting_.push_back(std::move(connection));
   }
 }
 
 Result<SentRequest> SingleInstance::SendRequest(std::uint32_t message, std::uint32_t code) {
-  if (Status folder = PrepareFolder(folder_); !folder) return Error{folder.ErrorText()};
+  if (Status folder = PrepareInstanceFolder(folder_); !folder) return Error{folder.ErrorText()};
   const Result<sockaddr_un> address = SocketAddress(folder_);
   if (!address) return Error{address.ErrorText()};
   const std::filesystem::path path = address.Value().sun_path;

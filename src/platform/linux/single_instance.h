@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -51,19 +52,24 @@ class SingleInstance {
 
   const std::filesystem::path& Folder() const { return folder_; }
 
+  // Creates the folder when it is missing and checks that it is this user's alone; the
+  // error says what is wrong and what to do.
+  Status PrepareFolder() const;
+
   // Takes the lock without waiting and, when it got it, starts listening. An error means
   // the rule could not be checked (folder refused, socket not bound); when the lock was
   // taken it stays held, so that later starts still find an instance.
   Result<AcquireOutcome> Acquire();
 
-  // Server side, after Acquire answered FirstInstance: the listening socket (non-blocking,
-  // -1 before), to be watched by the Host.
-  int ListenFd() const { return listen_.Get(); }
-  // Accepts the waiting connections. Each is heard only when its process runs as the same
-  // user; one request is read from it, waiting a short bounded time for it to arrive, and
-  // handed on when it is one the instance accepts (see DecodeInstanceRequest); the answer
-  // `onRequest` gives is sent back without waiting. Everything else is dropped without an
-  // answer.
+  // Server side, after Acquire answered FirstInstance: the descriptor to be watched by the
+  // Host (-1 before), readable when a connection or a request waits.
+  int ListenFd() const { return events_.Get(); }
+  // Accepts the waiting connections and serves those whose request has come, never
+  // waiting for one. A connection is heard only when its process runs as the same user;
+  // its one request is handed on when it is one the instance accepts (see
+  // DecodeInstanceRequest), and the answer `onRequest` gives is sent back without waiting.
+  // Everything else is dropped without an answer. A connection whose request has not come
+  // yet is kept until it comes, the client hangs up, or newer ones push it out.
   void HandleReadable(const RequestHandler& onRequest);
 
   // Client side: connects to the running instance and sends it one request without
@@ -74,10 +80,13 @@ class SingleInstance {
 
  private:
   Status Listen();
+  void AcceptWaiting();
 
   std::filesystem::path folder_;
   UniqueFd lock_;
   UniqueFd listen_;
+  UniqueFd events_;               // epoll set of listen_ and waiting_
+  std::deque<UniqueFd> waiting_;  // accepted, oldest first, request not read yet
 };
 
 // The answer to a close request sent on `request`, waiting up to `timeout`: nothing when

@@ -8,6 +8,8 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,6 +30,11 @@ using test::TempFolder;
 
 const std::string ENDED = "KivWindow_IsProcessExist---return WAIT_OBJECT_0\n";
 const std::string KILLED = "KivWindow_IsProcessExist---return WAIT_TIMEOUT\n";
+// {folder} stands for the instance's folder.
+const std::string NONE_RUNNING =
+    "r36plus: no r36plus is running to end (no instance answers at "
+    "{folder}/instance.sock: " +
+    std::string(std::strerror(ENOENT)) + ")\n";
 const std::string AFTER_UPDATE = "r36plus: the running r36plus finishes a firmware update first; waiting for it\n";
 
 // Plenty for a child that ends at once; the wait returns as soon as it has.
@@ -114,8 +121,8 @@ TEST(DecideInstance, StartsWithAndWithoutARunningInstance) {
        std::nullopt, "", Afterwards::THIS_RUNS},
       {"DestroyDelete alone, one running", {"DestroyDelete"}, Running::IGNORES_CLOSE, SHORT_TIMEOUT,
        InstanceDecision::QUIT, SHOW, "", Afterwards::OTHER_STILL_RUNS},
-      {"Destroy, none running", {"Destroy"}, Running::NONE, SHORT_TIMEOUT, InstanceDecision::QUIT, std::nullopt, "",
-       Afterwards::NOTHING_RUNS},
+      {"Destroy, none running", {"Destroy"}, Running::NONE, SHORT_TIMEOUT, InstanceDecision::FAILED, std::nullopt,
+       NONE_RUNNING, Afterwards::NOTHING_RUNS},
       {"Destroy, one running that ends", {"Destroy"}, Running::EXITS_ON_CLOSE, GENEROUS_TIMEOUT, InstanceDecision::QUIT,
        CLOSE, ENDED, Afterwards::OTHER_EXITED},
       {"Destroy DestroyDelete, one running that ends", {"DestroyDelete", "Destroy"}, Running::EXITS_ON_CLOSE,
@@ -140,7 +147,10 @@ TEST(DecideInstance, StartsWithAndWithoutARunningInstance) {
     std::ostringstream debug;
 
     EXPECT_EQ(DecideInstance(instance, ParseCommandLine(c.Words), debug, c.WaitTimeout), c.Expected) << c.Name;
-    EXPECT_EQ(debug.str(), c.Debug) << c.Name;
+    std::string expectedDebug = c.Debug;
+    if (const auto at = expectedDebug.find("{folder}"); at != std::string::npos)
+      expectedDebug.replace(at, std::string_view("{folder}").size(), folder.string());
+    EXPECT_EQ(debug.str(), expectedDebug) << c.Name;
     if (other) {
       EXPECT_EQ(other->NextRequest(), c.Heard) << c.Name;
     }
@@ -150,14 +160,55 @@ TEST(DecideInstance, StartsWithAndWithoutARunningInstance) {
 
 TEST(DecideInstance, RunsWhenTheRuleCannotBeChecked) {
   TempFolder temp;
-  const fs::path folder = temp / "r36plus";
-  fs::create_directory(folder);
-  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  // A private folder whose socket path is longer than a socket address holds.
+  const fs::path folder = temp / std::string(120, 'f');
   SingleInstance instance(folder);
   std::ostringstream debug;
 
   EXPECT_EQ(DecideInstance(instance, ParseCommandLine({}), debug), InstanceDecision::RUN);
-  EXPECT_NE(debug.str().find("accessible by other users"), std::string::npos) << debug.str();
+  EXPECT_NE(debug.str().find("socket path too long"), std::string::npos) << debug.str();
+}
+
+// Where another user made the folder first (or can enter it), that user could start an
+// instance on this user's configuration; starts neither run nor report a Destroy done.
+TEST(DecideInstance, RefusesAFolderThatIsNotThisUsersAlone) {
+  struct FolderCase {
+    const char* Name;
+    std::function<void(const fs::path&)> Prepare;
+    const char* Why;
+  };
+  std::vector<FolderCase> cases = {
+      {"open to others",
+       [](const fs::path& f) {
+         fs::create_directory(f);
+         ::chmod(f.c_str(), 0777);
+       },
+       "is accessible by other users"},
+      {"a file", [](const fs::path& f) { std::ofstream(f) << "x"; }, "is not a folder"},
+  };
+  if (::geteuid() == 0)
+    cases.push_back({"of another user",
+                     [](const fs::path& f) {
+                       fs::create_directory(f);
+                       if (::chown(f.c_str(), 12345, 12345) != 0) ADD_FAILURE() << "chown " << f;
+                     },
+                     "belongs to another user"});
+  for (const FolderCase& c : cases) {
+    for (const std::vector<std::string_view>& words : {std::vector<std::string_view>{}, {"Destroy"}}) {
+      TempFolder temp;
+      const fs::path folder = temp / "r36plus";
+      c.Prepare(folder);
+      SingleInstance instance(folder);
+      std::ostringstream debug;
+
+      EXPECT_EQ(DecideInstance(instance, ParseCommandLine(words), debug, SHORT_TIMEOUT), InstanceDecision::FAILED)
+          << c.Name;
+      const std::string said = debug.str();
+      EXPECT_NE(said.find(folder.string() + " " + c.Why), std::string::npos) << c.Name << ": " << said;
+      EXPECT_NE(said.find("set XDG_RUNTIME_DIR"), std::string::npos) << c.Name << ": " << said;
+      EXPECT_EQ(instance.ListenFd(), -1) << c.Name;
+    }
+  }
 }
 
 TEST(WaitForProcessEnd, ReportsAProcessThatCannotBeOpened) {

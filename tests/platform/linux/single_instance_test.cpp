@@ -174,13 +174,42 @@ TEST(SingleInstance, MalformedRequestsAndSilentClientsAreDropped) {
     }
   }
   // One client hangs up without a word, another stays connected and says nothing: the
-  // server waits for neither beyond its short bound.
+  // server waits for neither.
   ASSERT_TRUE(ConnectRaw(server.Folder()).Valid());
   const UniqueFd silent = ConnectRaw(server.Folder());
   ASSERT_TRUE(silent.Valid());
   ASSERT_TRUE(SendRaw(server.Folder(), RequestBytes(MSG_SHOW_REQUEST, REQUEST_NORMAL)));
 
   EXPECT_EQ(Serve(server), (std::vector<InstanceRequest>{{MSG_SHOW_REQUEST, REQUEST_NORMAL}}));
+}
+
+// Silent connections of the user's own programs hold up neither the loop nor the requests
+// behind them, and a request that comes late on a connection is still heard.
+TEST(SingleInstance, SilentConnectionsDelayNothing) {
+  TempFolder temp;
+  SingleInstance server(temp / "r36plus");
+  ASSERT_TRUE(server.Acquire());
+  std::vector<UniqueFd> silent;
+  for (int i = 0; i < 32; ++i) {
+    silent.push_back(ConnectRaw(server.Folder()));
+    ASSERT_TRUE(silent.back().Valid()) << i;
+  }
+  ASSERT_TRUE(SendRaw(server.Folder(), RequestBytes(MSG_SHOW_REQUEST, REQUEST_NORMAL)));
+
+  std::vector<InstanceRequest> heard;
+  const auto start = std::chrono::steady_clock::now();
+  // As the loop does: served while the descriptor says something waits.
+  for (int call = 0; call < 10 && WaitReadable(server.ListenFd(), std::chrono::milliseconds(0)) > 0; ++call) {
+    for (const InstanceRequest& request : Serve(server)) heard.push_back(request);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_EQ(heard, (std::vector<InstanceRequest>{{MSG_SHOW_REQUEST, REQUEST_NORMAL}}));
+  EXPECT_EQ(WaitReadable(server.ListenFd(), std::chrono::milliseconds(0)), 0) << "nothing left to serve";
+
+  const Bytes late = RequestBytes(MSG_CLOSE_REQUEST, REQUEST_NORMAL);
+  ASSERT_EQ(::send(silent[5].Get(), late.data(), late.size(), MSG_NOSIGNAL), static_cast<ssize_t>(late.size()));
+  ASSERT_EQ(WaitReadable(server.ListenFd(), std::chrono::milliseconds(2000)), 1);
+  EXPECT_EQ(Serve(server), (std::vector<InstanceRequest>{{MSG_CLOSE_REQUEST, REQUEST_NORMAL}}));
 }
 
 TEST(SingleInstance, RequestsOfAnotherUserAreNotHeard) {
