@@ -144,8 +144,8 @@ poke_sealed "$work/overlong.R36" 1133 255
 expect 2 "overlong.R36 key P1 has 255 events, at most 125" profile import 2 "$work/overlong.R36"
 expect 2 "is the program's own Default2.R36" profile export 1 "$cfg/../config/Default2.R36"
 # No export lands on a file the program keeps, whatever the kind or however it is spelt.
-ln -s "$cfg/config_R36.ini" "$work/settings-link"
-for target in "$cfg/macro.kiv" "$cfg/config_R36.ini" "$cfg/Default1.R36" "$work/settings-link"; do
+ln -s "$cfg/Default1.R36" "$work/profile-link"
+for target in "$cfg/macro.kiv" "$cfg/config_R36.ini" "$cfg/Default3.R36" "$work/profile-link"; do
   expect 2 "is the program's own" profile export 2 "$target"
   expect 2 "is the program's own" macro export Fire "$target"
 done
