@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ProfileData& p = profile.Value();
   (void)p.Name();
   (void)p.ProgramPath();
-  for (int b = 0; b < MACRO_BUTTON_COUNT; ++b)
-    (void)ButtonLabel(p.KeyRecord(b), p.LaunchPath(b), p.SendText(b), keyNames);
+  for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) (void)ButtonLabel(p, b, keyNames);
+  (void)HostActionLines(p);
   p.RebuildImagesAndChecksums();
   return 0;
 }

@@ -26,8 +26,7 @@ std::string CheckProfileSettings(const std::filesystem::path& path) {
   if (!ini) return ini.ErrorText();
   const auto value = ini.Value().ReadString("Setting", "ActiveProfile");
   if (!value || value->empty()) return path.string() + ": [Setting] ActiveProfile is missing";
-  if (value->size() != 1 || (*value)[0] < '0' || (*value)[0] > '4')
-    return path.string() + ": ActiveProfile \"" + *value + "\" is not a profile 0-4";
+  if (!ParseProfileIndex(*value)) return path.string() + ": ActiveProfile \"" + *value + "\" is not a profile 0-4";
   return {};
 }
 

@@ -7,6 +7,8 @@
 #include "base/text_helpers.h"
 #include "base/utf.h"
 #include "device/profile_data.h"
+#include "device/profile_store.h"
+#include "macro/key_labels.h"
 #include "macro/macro_store.h"
 #include "macro/macro_transfer.h"
 #include "skin/dialog_captions.h"
@@ -170,7 +172,7 @@ std::optional<std::filesystem::path> TrayProfiles::ChooseProfileFile(bool save, 
   for (int i = 0; i < devices_.DeviceCount(); ++i) {
     if (devices_.DeviceAt(i)->IsPathFree(*path)) continue;
     screen_.ShowFailure(GetText(save ? TEXT_EXPORT : TEXT_IMPORT),
-                        Utf8ToUtf16(path->string() + " is one of the program's own profile files"));
+                        Utf8ToUtf16(path->string() + " is one of the program's own files"));
     return std::nullopt;
   }
   return path;
@@ -183,9 +185,22 @@ void TrayProfiles::ExportProfile(int profile) {
     screen_.ShowFailure(GetText(TEXT_EXPORT), Utf8ToUtf16(exported.ErrorText()));
 }
 
+// A profile from elsewhere may start programs or type texts with its keys, whatever their
+// names say: the user sees which before it is taken. False when the user declines.
+bool TrayProfiles::AcceptHostActions(const std::filesystem::path& path) {
+  const auto file = ReadProfileFile(path);
+  if (!file) return true;  // the import says what is wrong with it
+  const std::vector<std::u16string> lines = HostActionLines(file.Value());
+  if (lines.empty()) return true;
+  std::u16string message = u"Keys of this profile start programs or type texts:";
+  for (const std::u16string& line : lines) message += u"\n" + line;
+  return platform_.ShowMessageBox("skin_message.ini", message, GetText(TEXT_IMPORT),
+                                  u"OK takes the profile; CANCEL leaves it.") == DIALOG_OK;
+}
+
 bool TrayProfiles::ImportProfile(int profile) {
   const auto path = ChooseProfileFile(false, profile);
-  if (!path) return false;
+  if (!path || !AcceptHostActions(*path)) return false;
   TClassDevice* device = devices_.CurrentDeviceObject();
   if (Status imported = device->ImportExportProfile(true, profile, *path); !imported) {
     screen_.ShowFailure(GetText(TEXT_IMPORT), Utf8ToUtf16(imported.ErrorText()));

@@ -64,6 +64,7 @@ class TrayProfiles {
 
  private:
   std::optional<std::filesystem::path> ChooseProfileFile(bool save, int profile);
+  bool AcceptHostActions(const std::filesystem::path& path);
   // The devices whose profiles the watch follows.
   bool AnyProfileLinked();
   void ReportAutoSwitchWanted();

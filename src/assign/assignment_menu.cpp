@@ -93,12 +93,14 @@ bool Matches(ConstFunctionView entry, ConstFunctionView block) {
   return entry.RepeatCount() == block.RepeatCount() && SameEvents(entry, block);
 }
 
-// Depth first in menu order: an item's sub-items before the item itself.
-const FunctionEntry* FirstMatch(const std::vector<Item>& items, ConstFunctionView block) {
+// Depth first in menu order: an item's sub-items before the item itself. A `nameId` of 0
+// or more looks only at the entries of that name.
+const FunctionEntry* FirstMatch(const std::vector<Item>& items, ConstFunctionView block, int nameId = -1) {
   for (const Item& item : items) {
-    if (const FunctionEntry* found = FirstMatch(item.Children, block)) return found;
+    if (const FunctionEntry* found = FirstMatch(item.Children, block, nameId)) return found;
     if (item.Entry < 0) continue;
     const FunctionEntry& entry = CatalogueEntry(item.Entry);
+    if (nameId >= 0 && entry.View().FunctionId() != nameId) continue;
     if (Matches(entry.View(), block)) return &entry;
   }
   return nullptr;
@@ -148,6 +150,12 @@ bool IdentifyFunction(FunctionView function) {
   if (entry == nullptr) return false;
   function.SetFunctionId(entry->View().FunctionId());
   return true;
+}
+
+int NameIdOfFunction(ConstFunctionView block) {
+  if (FirstMatch(AssignmentMenu(), block, block.FunctionId()) != nullptr) return block.FunctionId();
+  const FunctionEntry* entry = FirstMatch(AssignmentMenu(), block);
+  return entry != nullptr ? entry->View().FunctionId() : 0;
 }
 
 }  // namespace r36

@@ -49,4 +49,9 @@ std::optional<SetupMode> SetupModeOfItem(std::string_view name);
 // that it goes back to the keyboard unchanged. Returns true when the id was written.
 bool IdentifyFunction(FunctionView function);
 
+// The name id a block earns by what it does: its own `FunctionId` when a menu entry of that
+// name matches it, otherwise the id of the first entry that matches it, 0 when none does.
+// A shared file can put any name beside any events; labels take the name from here.
+int NameIdOfFunction(ConstFunctionView block);
+
 }  // namespace r36

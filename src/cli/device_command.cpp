@@ -61,7 +61,7 @@ void PrintLabels(const CliContext& context, TClassDeviceR36& keyboard, int profi
   const ProfileData& data = *keyboard.Profiles().Profile(profile);
   if (json) json->Key("keys").BeginArray();
   for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
-    const std::u16string label = ButtonLabel(data.KeyRecord(b), data.LaunchPath(b), data.SendText(b), context.Keys);
+    const std::u16string label = ButtonLabel(data, b, context.Keys);
     if (json)
       json->String(label);
     else

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "assign/assign_function.h"
 #include "assign/assignment_menu.h"
@@ -15,6 +17,16 @@ namespace r36::cli {
 namespace {
 
 Error Refused(std::string_view what) { return Error{std::string(what)}; }
+
+// A program path as r36plus will find it, which runs in a folder of its own: relative to
+// the working folder of this command. Addresses ("https://...") go to the opener as they are.
+Result<std::string> AbsoluteLaunchPath(std::string_view value) {
+  if (value.find("://") != std::string_view::npos) return std::string(value);
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(value), ec);
+  if (ec) return Refused("launch: cannot tell where " + std::string(value) + " is: " + ec.message());
+  return path.string();
+}
 
 std::optional<int> Number(std::string_view text, int min, int max) {
   int value = 0;
@@ -162,8 +174,10 @@ Status AssignFunctionArgument(ProfileData& profile, int button, std::string_view
   const std::string_view value = colon == std::string_view::npos ? argument : argument.substr(colon + 1);
   Status status;
   if (kind == "launch" || kind == "text") {
-    const std::u16string text = Utf8ToUtf16(value);
-    if (text.empty()) return Refused(std::string(kind) + ": the text is empty");
+    if (value.empty()) return Refused(std::string(kind) + ": the text is empty");
+    const auto given = kind == "launch" ? AbsoluteLaunchPath(value) : Result<std::string>(std::string(value));
+    if (!given) return Error{given.ErrorText()};
+    const std::u16string text = Utf8ToUtf16(given.Value());
     if (text.size() > KEY_TEXT_MAX_CHARS) return Refused(std::string(kind) + ": longer than 520 characters");
     const bool launch = kind == "launch";
     ProfileData changed = profile;

@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "assign/function_catalogue.h"
 #include "base/utf.h"
 #include "cli/cli_output.h"
 #include "cli/cli_storage.h"
 #include "cli/function_argument.h"
 #include "cli/json_writer.h"
 #include "device/default_assignments.h"
+#include "device/host_action.h"
 #include "macro/key_labels.h"
 #include "macro/macro_encodings.h"
 
@@ -124,16 +124,19 @@ int Show(const CliContext& context, const KeyOptions& options) {
   json.BeginObject().Key("profile").Number(index + 1).Key("keys").BeginArray();
   for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
     const KeyAssignmentRecord record = profile.KeyRecord(b);
-    const std::u16string label = ButtonLabel(record, profile.LaunchPath(b), profile.SendText(b), context.Keys);
+    const std::u16string label = ButtonLabel(profile, b, context.Keys);
     const char* kind = KindName(record.Function().Kind());
     const auto fire = FireSetting(record, context.Keys);
     if (context.Json) {
       json.BeginObject().Key("button").Number(b + 1).Key("label").String(label).Key("kind").String(kind);
       if (fire) json.Key("speed").Number(fire->first).Key("times").Number(fire->second);
-      if (record.Function().FunctionId() == CatalogueEntry(CATALOGUE_LAUNCH_PROGRAM).View().FunctionId())
-        json.Key("program").String(profile.LaunchPath(b));
-      if (record.Function().FunctionId() == CatalogueEntry(CATALOGUE_SEND_STRING).View().FunctionId())
-        json.Key("text").String(profile.SendText(b));
+      // What the key starts or types in full, whatever its label says.
+      if (const auto action = HostActionOf(record.Function()); action && action->Button < MACRO_BUTTON_COUNT) {
+        if (action->TypesText)
+          json.Key("text").String(profile.SendText(action->Button));
+        else
+          json.Key("program").String(profile.LaunchPath(action->Button));
+      }
       json.EndObject();
     } else {
       std::cout << "P" << b + 1 << "  " << Utf16ToUtf8(label) << "  (" << kind

@@ -12,6 +12,7 @@
 #include "macro/macro_edit_session.h"
 #include "macro/macro_files.h"
 #include "macro/macro_transfer.h"
+#include "macro/stored_file_names.h"
 
 namespace r36::cli {
 
@@ -130,9 +131,12 @@ int New(const CliContext& context, MacroStore store, std::span<const std::string
   return Saved(context, session.Store());
 }
 
-int Export(const CliContext&, const MacroStore& store, std::string_view name, const std::filesystem::path& file) {
+int Export(const CliContext& context, const MacroStore& store, std::string_view name,
+           const std::filesystem::path& file) {
   const auto index = FindMacro(store, name);
   if (!index) return UsageError("macro export: " + index.ErrorText());
+  if (const Status free = RefuseStoredFile(context.ConfigFolder, file); !free)
+    return UsageError("macro export: " + free.ErrorText());
   const Status exported = ExportMacro(store.Slot(index.Value()), file);
   return exported.Ok() ? EXIT_OK : UsageError(exported.ErrorText());
 }

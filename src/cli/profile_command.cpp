@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <vector>
 
 #include "base/utf.h"
 #include "cli/cli_output.h"
@@ -10,8 +11,10 @@
 #include "cli/json_writer.h"
 #include "device/default_assignments.h"
 #include "macro/key_labels.h"
+#include "macro/macro_files.h"
 #include "macro/macro_store.h"
 #include "macro/macro_transfer.h"
+#include "macro/stored_file_names.h"
 
 namespace r36::cli {
 
@@ -37,7 +40,7 @@ constexpr std::string_view HELP =
 std::string Text(std::u16string_view text) { return Utf16ToUtf8(text); }
 
 std::u16string Label(const ProfileData& profile, int button, const CliContext& context) {
-  return ButtonLabel(profile.KeyRecord(button), profile.LaunchPath(button), profile.SendText(button), context.Keys);
+  return ButtonLabel(profile, button, context.Keys);
 }
 
 int List(const CliContext& context) {
@@ -103,35 +106,45 @@ int Failed(const Status& status) {
 
 int Export(const CliContext& context, int index, const std::filesystem::path& file) {
   ProfileStore store = ReadProfiles(context);
-  if (!store.IsPathFree(file))
-    return UsageError("profile export: " + file.string() + " is one of the program's own profile files");
+  if (const Status free = RefuseStoredFile(context.ConfigFolder, file); !free)
+    return UsageError("profile export: " + free.ErrorText());
   return Failed(store.ExportProfile(index, file));
 }
 
-// Takes the macros of an imported profile into the macro store, as the program does.
-Status MergeMacros(const CliContext& context, ProfileData& profile) {
-  MacroStore macros;
+// Takes the macros of an imported profile into `macros`, as the program does, in memory;
+// answers whether the store gained one.
+Result<bool> MergeMacros(ProfileData& profile, MacroStore& macros) {
+  bool added = false;
   for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
     KeyAssignmentRecord record = profile.KeyRecord(b);
-    if (record.Function().Kind() != KIND_MACRO) continue;
-    const Status merged = MergeProfileMacro(record, macros, context.ConfigFolder);
-    if (!merged.Ok()) return merged;
+    const auto merged = MergeMacroInto(record, macros);
+    if (!merged) return Error{merged.ErrorText()};
+    added = added || merged.Value();
     profile.SetKeyRecord(b, record);
   }
-  return {};
+  return added;
 }
 
+// Every file is read and checked first; the profile is written before the macro store, so
+// that a failure leaves the store as it was.
 int Import(const CliContext& context, int index, const std::filesystem::path& file) {
-  // Check the file before anything else is touched.
   const auto checked = ReadProfileFile(file);
   if (!checked) return UsageError("profile import: " + checked.ErrorText());
+  auto macros = ReadMacroStore(context);
+  if (!macros) return UsageError("profile import: " + macros.ErrorText());
   auto store = LoadProfilesForChange(context);
   if (!store) return UsageError(store.ErrorText());
-  if (const Status imported = store.Value().ImportProfile(index, file); !imported.Ok())
-    return UsageError(imported.ErrorText());
-  if (const Status merged = MergeMacros(context, store.Value().Profiles[static_cast<std::size_t>(index)]); !merged.Ok())
-    return UsageError(merged.ErrorText());
+  ProfileData& profile = store.Value().Profiles[static_cast<std::size_t>(index)];
+  profile = checked.Value();
+  const auto added = MergeMacros(profile, macros.Value());
+  if (!added) return UsageError("profile import: " + added.ErrorText());
   if (const Status saved = store.Value().SaveProfiles(index); !saved.Ok()) return UsageError(saved.ErrorText());
+  if (added.Value())
+    if (const Status saved = SaveStore(context.ConfigFolder, macros.Value()); !saved.Ok())
+      return UsageError(saved.ErrorText());
+  const std::vector<std::u16string> actions = HostActionLines(profile);
+  if (!actions.empty()) std::cout << "Keys of the imported profile that start programs or type texts:\n";
+  for (const std::u16string& line : actions) std::cout << "  " << Text(line) << "\n";
   NoteKeyboardKeepsOldKeys(store.Value(), index);
   return EXIT_OK;
 }

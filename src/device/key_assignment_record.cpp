@@ -1,6 +1,7 @@
 #include "device/key_assignment_record.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/fixed_text.h"
 
@@ -28,6 +29,12 @@ void KeyAssignmentRecord::SetFunction(const FunctionEntry& entry) {
 
 void KeyAssignmentRecord::SetHeader(const KeyAssignmentRecord& from) {
   std::copy_n(from.Bytes.begin(), KEY_RECORD_HEADER_SIZE, Bytes.begin());
+}
+
+std::string EventCountFault(const KeyAssignmentRecord& record) {
+  const int count = record.Function().EventCount();
+  if (count <= MAX_EVENTS) return {};
+  return "has " + std::to_string(count) + " events, at most " + std::to_string(MAX_EVENTS);
 }
 
 }  // namespace r36

@@ -68,4 +68,8 @@ struct KeyAssignmentRecord {
   bool operator==(const KeyAssignmentRecord&) const = default;
 };
 
+// What is wrong with a record's event count ("has 255 events, at most 125"); empty when the
+// keyboard can hold it. Records from files are checked with it when they are read.
+std::string EventCountFault(const KeyAssignmentRecord& record);
+
 }  // namespace r36

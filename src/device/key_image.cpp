@@ -9,6 +9,8 @@ namespace r36 {
 KeyImage BuildKeyImage(const FunctionEntry& function) {
   KeyImage image{};
   std::copy(function.Bytes.begin(), function.Bytes.end(), image.begin());
+  // The keyboard plays as many events as the count says, past the end of the block.
+  image[3] = std::min<std::uint8_t>(image[3], MAX_EVENTS);
   SealChecksum16(image, KEYBOARD_CHECKSUM_START);
   return image;
 }

@@ -14,6 +14,7 @@ inline constexpr std::uint16_t KEYBOARD_CHECKSUM_START = 0x8032;
 
 using KeyImage = std::array<std::uint8_t, KEY_IMAGE_SIZE>;
 
+// An event count above 125 is sent as 125.
 KeyImage BuildKeyImage(const FunctionEntry& function);
 bool KeyImageChecksumValid(const KeyImage& image);
 FunctionEntry FunctionFromKeyImage(const KeyImage& image);

@@ -186,6 +186,9 @@ Result<ProfileData> ParseProfileData(std::span<const std::uint8_t> bytes) {
   if (!profile.ChecksumValid())
     return Error{"has the checksum " + Hex16(profile.StoredChecksum()) + " but its content sums to " +
                  Hex16(profile.ComputedChecksum())};
+  for (int button = 0; button < MACRO_BUTTON_COUNT; ++button)
+    if (const std::string fault = EventCountFault(profile.KeyRecord(button)); !fault.empty())
+      return Error{"key P" + std::to_string(button + 1) + " " + fault};
   return profile;
 }
 

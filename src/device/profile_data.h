@@ -119,8 +119,8 @@ struct ProfileData {
   bool operator==(const ProfileData&) const = default;
 };
 
-// A profile from outside data: exactly 11789 bytes with a valid checksum, or a message
-// saying which of the two is wrong ("is 11790 bytes, expected 11789").
+// A profile from outside data: exactly 11789 bytes with a valid checksum and keys of at
+// most 125 events, or a message saying what is wrong ("is 11790 bytes, expected 11789").
 Result<ProfileData> ParseProfileData(std::span<const std::uint8_t> bytes);
 
 }  // namespace r36

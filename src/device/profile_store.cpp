@@ -10,6 +10,7 @@
 #include "base/damaged_copy.h"
 #include "base/ini_file.h"
 #include "base/private_folder.h"
+#include "base/same_file.h"
 
 namespace r36 {
 
@@ -19,23 +20,6 @@ constexpr std::string_view SECTION = "Setting";
 constexpr std::string_view ACTIVE_PROFILE_KEY = "ActiveProfile";
 
 bool IsProfileIndex(int index) { return index >= 0 && index < PROFILE_COUNT; }
-
-// A decimal integer naming a profile, nothing else ("02" counts, "0x2" and "2.0" do not).
-std::optional<int> ParseProfileIndex(std::string_view text) {
-  int value = -1;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-  if (ec != std::errc() || end != text.data() + text.size() || !IsProfileIndex(value)) return std::nullopt;
-  return value;
-}
-
-// The path as the file system would find it: absolute, with "." and ".." and symbolic
-// links of the existing part resolved.
-std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
-  if (ec) resolved = std::filesystem::absolute(path, ec).lexically_normal();
-  return resolved;
-}
 
 // Every profile meets the same folder, so a folder that cannot be made is said once.
 void AppendMessage(std::string& all, const std::string& message) {
@@ -58,6 +42,13 @@ bool SameContent(ProfileData a, ProfileData b) {
 }
 
 }  // namespace
+
+std::optional<int> ParseProfileIndex(std::string_view text) {
+  int value = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+  if (ec != std::errc() || end != text.data() + text.size() || !IsProfileIndex(value)) return std::nullopt;
+  return value;
+}
 
 Result<ProfileData> ReadProfileFile(const std::filesystem::path& path) {
   auto bytes = ReadWholeFile(path, PROFILE_SIZE);
@@ -224,14 +215,8 @@ std::filesystem::path ProfileStore::ProfileFileName(int index) const {
 }
 
 bool ProfileStore::IsPathFree(const std::filesystem::path& path) const {
-  const std::filesystem::path target = ResolvedPath(path);
-  for (int i = 0; i < PROFILE_COUNT; ++i) {
-    const std::filesystem::path profileFile = ProfileFileName(i);
-    if (target == ResolvedPath(profileFile)) return false;
-    // Another name for the same file (a hard link).
-    std::error_code ec;
-    if (std::filesystem::equivalent(path, profileFile, ec)) return false;
-  }
+  for (int i = 0; i < PROFILE_COUNT; ++i)
+    if (IsSameFile(path, ProfileFileName(i))) return false;
   return true;
 }
 

@@ -124,6 +124,10 @@ class ProfileStore {
   std::string repairs_;
 };
 
+// The profile an ActiveProfile value names: a decimal integer 0..4, nothing else ("02"
+// counts, "0x2" and "2.0" do not). The program and the file check both read it so.
+std::optional<int> ParseProfileIndex(std::string_view text);
+
 // The whole-file read of a profile: the file's size and checksum are checked and an error
 // names the file ("… is 11790 bytes, expected 11789").
 Result<ProfileData> ReadProfileFile(const std::filesystem::path& path);

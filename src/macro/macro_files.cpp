@@ -66,6 +66,9 @@ Result<MacroStore> MacroStoreFromImage(std::span<const std::uint8_t> image, std:
                  std::to_string(MACRO_STORE_CAPACITY)};
   for (int i = 0; i < MACRO_STORE_CAPACITY; ++i)
     std::copy_n(image.begin() + SlotOffset(i), KEY_RECORD_SIZE, store.Slot(i).Bytes.begin());
+  for (int i = 0; i < count; ++i)
+    if (const std::string fault = EventCountFault(store.Slot(i)); !fault.empty())
+      return Error{std::string(source) + ": macro " + std::to_string(i + 1) + " " + fault};
   return store;
 }
 
@@ -121,6 +124,8 @@ Result<KeyAssignmentRecord> MacroFromFileImage(std::span<const std::uint8_t> ima
     return Error{sealed.ErrorText()};
   KeyAssignmentRecord record;
   std::copy_n(image.begin(), KEY_RECORD_SIZE, record.Bytes.begin());
+  if (const std::string fault = EventCountFault(record); !fault.empty())
+    return Error{std::string(source) + ": the macro " + fault};
   return record;
 }
 

@@ -35,12 +35,11 @@ Error StoreFull() { return Error{"the macro store already holds " + std::to_stri
 std::string Quoted(std::u16string_view name) { return "\"" + Utf16ToUtf8(name) + "\""; }
 
 // Appends `record` under `name` with the record's header; the record takes the name.
-Status AddUnderName(KeyAssignmentRecord& record, std::u16string_view name, MacroStore& store,
-                    const std::filesystem::path& configFolder) {
+Result<bool> AddUnderName(KeyAssignmentRecord& record, std::u16string_view name, MacroStore& store) {
   if (store.Full()) return StoreFull();
   record.SetName(name);
   store.Append(record);
-  return SaveStore(configFolder, store);
+  return true;
 }
 
 // The header a macro read from the keyboard gets: the default options and the repeat mode
@@ -107,23 +106,30 @@ Status TakeOverDeviceMacro(KeyAssignmentRecord& record, MacroStore& store, const
   return Combined(loaded, SaveStore(configFolder, store));
 }
 
+Result<bool> MergeMacroInto(KeyAssignmentRecord& record, MacroStore& store) {
+  if (!IsMacroWithEvents(record)) return false;
+  const std::u16string name = record.Name();
+  const int named = store.FindByName(name);
+  if (named < 0) return AddUnderName(record, name, store);
+
+  const int same = store.FindBySequence(std::as_const(record).Function(), named);
+  if (same == named) return false;
+  for (int n = 1; n <= MERGE_SUFFIX_LIMIT; ++n) {
+    const std::u16string candidate = SuffixedName(name, n);
+    if (!store.NameInUse(candidate)) return AddUnderName(record, candidate, store);
+    if (same >= 0 && store.Name(same) == candidate) break;
+  }
+  if (same < 0) return Error{"no free numbered variant of the name " + Quoted(name)};
+  record.SetName(store.Name(same));
+  return false;
+}
+
 Status MergeProfileMacro(KeyAssignmentRecord& record, MacroStore& store, const std::filesystem::path& configFolder) {
   if (!IsMacroWithEvents(record)) return {};
   const Status loaded = LoadStore(configFolder, store);
-  const std::u16string name = record.Name();
-  const int named = store.FindByName(name);
-  if (named < 0) return Combined(loaded, AddUnderName(record, name, store, configFolder));
-
-  const int same = store.FindBySequence(std::as_const(record).Function(), named);
-  if (same == named) return loaded;
-  for (int n = 1; n <= MERGE_SUFFIX_LIMIT; ++n) {
-    const std::u16string candidate = SuffixedName(name, n);
-    if (!store.NameInUse(candidate)) return Combined(loaded, AddUnderName(record, candidate, store, configFolder));
-    if (same >= 0 && store.Name(same) == candidate) break;
-  }
-  if (same < 0) return Combined(loaded, Error{"no free numbered variant of the name " + Quoted(name)});
-  record.SetName(store.Name(same));
-  return loaded;
+  const auto added = MergeMacroInto(record, store);
+  if (!added) return Combined(loaded, Error{added.ErrorText()});
+  return Combined(loaded, added.Value() ? SaveStore(configFolder, store) : Status());
 }
 
 }  // namespace r36

@@ -34,5 +34,8 @@ Status TakeOverDeviceMacro(KeyAssignmentRecord& record, MacroStore& store, const
 // has such a name, the record takes that name). Saves the store when it adds a macro.
 // Errors as for TakeOverDeviceMacro.
 Status MergeProfileMacro(KeyAssignmentRecord& record, MacroStore& store, const std::filesystem::path& configFolder);
+// The same merge in memory only: answers whether the store gained a macro, or an error
+// (full store, no free name) with the store unchanged.
+Result<bool> MergeMacroInto(KeyAssignmentRecord& record, MacroStore& store);
 
 }  // namespace r36

@@ -8,7 +8,10 @@
 
 #include "base/binary_file.h"
 #include "base/utf.h"
+#include "macro/key_labels.h"
 #include "main_window_rig.h"
+#include "skin/key_names.h"
+#include "text/text_ids.h"
 
 namespace r36::test {
 namespace {
@@ -86,7 +89,9 @@ TEST_F(MainWindowFailures, ExportAndImportNameTheFileAndWhatFailed) {
       {"export into a missing folder", "missing/out.R36", "Export", "No such file or directory"},
       {"import of a damaged file", "damaged/short.R36", "Import", "is 13 bytes, expected"},
       {"import of a missing file", "damaged/none.R36", "Import", "No such file or directory"},
-      {"export over a profile file of the program", "Default2.R36", "Export", "own profile files"},
+      {"export over a profile file of the program", "Default2.R36", "Export", "own files"},
+      {"export over the macro store", "macro.kiv", "Export", "own files"},
+      {"export over the settings", "./config_R36.ini", "Export", "own files"},
   };
   for (const ProfileFileCase& c : cases) {
     const std::size_t before = rig_.Shell.MessageBoxes.size();
@@ -99,6 +104,34 @@ TEST_F(MainWindowFailures, ExportAndImportNameTheFileAndWhatFailed) {
     EXPECT_EQ(rig_.R36->ProfileRecord(-1)->Name(), nameBefore) << c.Name << ": the profile is unchanged";
   }
   EXPECT_FALSE(std::filesystem::exists(config / "missing"));
+}
+
+// A shared profile whose P1 says "Volume +" but starts a script: the window names the script
+// and takes the profile only after OK.
+TEST_F(MainWindowFailures, ImportOfAProfileThatStartsAProgramAsksFirst) {
+  ProfileData shared = ProfileData::Default(0);
+  shared.SetName(u"Shared");
+  KeyAssignmentRecord record = shared.KeyRecord(0);
+  record.Function().SetKindByte(KIND_DEVICE_FUNCTION);
+  record.Function().SetFunctionId(TEXT_VOLUME);
+  record.Function().SetEvent(0, 0x3080);
+  shared.SetKeyRecord(0, record);
+  shared.SetLaunchPath(0, u"/opt/games/totally-safe.sh");
+  shared.SealChecksum();
+  rig_.Shell.ChosenFile = rig_.Config.Path() / "shared.R36";
+  ASSERT_TRUE(WriteFileAtomic(*rig_.Shell.ChosenFile, shared.Bytes));
+
+  for (const int answer : {DIALOG_CANCEL, DIALOG_OK}) {
+    const std::size_t before = rig_.Shell.MessageBoxes.size();
+    rig_.Shell.MessageBoxAnswer = answer;
+    Click("Import");
+    ASSERT_EQ(rig_.Shell.MessageBoxes.size(), before + 1) << answer;
+    EXPECT_EQ(rig_.Shell.MessageBoxes.back().first, "skin_message.ini");
+    EXPECT_NE(Utf16ToUtf8(rig_.Shell.MessageBoxes.back().second).find("P1 starts /opt/games/totally-safe.sh"),
+              std::string::npos);
+    EXPECT_EQ(rig_.R36->ProfileRecord(-1)->Name() == u"Shared", answer == DIALOG_OK) << answer;
+  }
+  EXPECT_EQ(ButtonLabel(*rig_.R36->ProfileRecord(-1), 0, KeyNames()), u"Launch: /opt/games/totally-safe.sh");
 }
 
 }  // namespace

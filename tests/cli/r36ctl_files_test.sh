@@ -6,6 +6,18 @@ source "$(dirname "$0")/expect_lib.sh"
 cfg=$work/config
 r36() { "$R36CTL" --config-dir "$cfg" "$@"; }
 
+# Sets byte OFFSET of FILE to VALUE and adds the difference to the 16-bit sum that ends the file.
+poke_sealed() {
+  local file=$1 offset=$2 value=$3 size old sum
+  size=$(stat -c %s "$file")
+  old=$(od -An -tu1 -j "$offset" -N1 "$file" | tr -d ' ')
+  sum=$(od -An -tu2 -j $((size - 2)) -N2 --endian=little "$file" | tr -d ' ')
+  sum=$(((sum + value - old) & 0xFFFF))
+  printf "\\x$(printf %02x "$value")" | dd of="$file" bs=1 seek="$offset" conv=notrunc 2>/dev/null
+  printf "\\x$(printf %02x $((sum & 0xFF)))\\x$(printf %02x $((sum >> 8)))" |
+    dd of="$file" bs=1 seek=$((size - 2)) conv=notrunc 2>/dev/null
+}
+
 snapshot() { (cd "$cfg" && md5sum ./* 2>/dev/null) >"$work/$1"; }
 unchanged() { if cmp -s "$work/$1" <(cd "$cfg" && md5sum ./* 2>/dev/null); then pass; else fail "files changed: $2"; fi; }
 
@@ -43,6 +55,11 @@ expect 0 "P4  NPAD 7  (key fire, speed 10, while held)" key show
 expect 0 '"label":"MB Click","kind":"mouse fire","speed":30,"times":5' key show --json
 expect 0 "P1  xterm" key show --profile 2
 expect 0 "P2  Hello, world" key show --profile 2
+# A relative program path is stored as seen from here: r36plus runs in a folder of its own.
+(cd "$work" && r36 key assign 4 launch:bin/game.sh --profile 2)
+expect 0 "\"program\":\"$work/bin/game.sh\"" key show --profile 2 --json
+expect 0 "" key assign 4 launch:https://example.org/ --profile 2
+expect 0 '"program":"https://example.org/"' key show --profile 2 --json
 expect 0 "P3  Win" key show --profile 2
 expect 0 '"program":"/usr/bin/xterm"' key show --profile 2 --json
 
@@ -104,6 +121,15 @@ expect 0 "" profile import 4 "$work/p1.R36"
 expect 0 "" profile export 4 "$work/p4.R36"
 cmp -s "$work/p1.R36" "$work/p4.R36" && pass || fail "export, import, export differ"
 expect 0 "Profile 4: My Games" profile show 4
+# An imported profile says which keys start programs or type texts, even under another name:
+# P1 of profile 2 starts xterm; its record's name (byte 1084 + 46 + 1) made "Volume +" (28).
+expect 0 "" profile export 2 "$work/p2.R36"
+poke_sealed "$work/p2.R36" 1131 28
+out=$(r36 profile import 3 "$work/p2.R36" 2>&1)
+[[ $out == *"P1 starts /usr/bin/xterm"* && $out == *"P2 types: Hello, world"* ]] && pass ||
+  fail "import of a profile with launch and typing keys: $out"
+expect 0 "P1  Launch: /usr/bin/xterm" key show --profile 3
+expect 0 '"label":"Launch: /usr/bin/xterm","kind":"device function","program":"/usr/bin/xterm"' key show --profile 3 --json
 expect 0 "" profile reset 4
 expect 0 "P1  www Home" key show --profile 4
 snapshot before
@@ -112,7 +138,17 @@ expect 2 "is 11790 bytes, expected 11789" profile import 2 "$work/long.R36"
 cp "$work/p1.R36" "$work/bad.R36"
 printf '\x01' | dd of="$work/bad.R36" bs=1 seek=100 conv=notrunc 2>/dev/null
 expect 2 "checksum" profile import 2 "$work/bad.R36"
-expect 2 "is one of the program's own profile files" profile export 1 "$cfg/../config/Default2.R36"
+# P1's event count (record 1084, function block 46, count 3) beyond what the keyboard holds.
+cp "$work/p1.R36" "$work/overlong.R36"
+poke_sealed "$work/overlong.R36" 1133 255
+expect 2 "overlong.R36 key P1 has 255 events, at most 125" profile import 2 "$work/overlong.R36"
+expect 2 "is the program's own Default2.R36" profile export 1 "$cfg/../config/Default2.R36"
+# No export lands on a file the program keeps, whatever the kind or however it is spelt.
+ln -s "$cfg/Default1.R36" "$work/profile-link"
+for target in "$cfg/macro.kiv" "$cfg/config_R36.ini" "$cfg/Default3.R36" "$work/profile-link"; do
+  expect 2 "is the program's own" profile export 2 "$target"
+  expect 2 "is the program's own" macro export Fire "$target"
+done
 expect 2 "longer than 20 characters" profile rename 1 "ABCDEFGHIJKLMNOPQRSTU"
 expect 2 "say 'on' or 'off'" profile autoswitch 1 maybe
 expect 2 "'0' is not a profile number 1-5" profile show 0
@@ -130,10 +166,24 @@ rm "$cfg/Default2.R36.damaged"
 expect 0 "valid    macro.kiv" files check
 head -c 30004 /dev/zero >"$cfg/macro.kiv"
 printf '[Setting]\nActiveProfile=9\n' >"$cfg/config_R36.ini"
+cp "$work/overlong.R36" "$cfg/Default5.R36"
 snapshot before
 expect 1 "damaged  macro.kiv" files check
+expect 1 "damaged  Default5.R36" files check
 expect 1 'ActiveProfile \"9\"' files check --json
 unchanged before "after files check"
 expect 2 "remove it to start with an empty store" macro list
+
+# A profile import that fails leaves the macro store as it was: P1's macro would still fit
+# into the store, P2's no longer does.
+in_folder() { local folder=$1; shift; "$R36CTL" --config-dir "$work/$folder" "$@"; }
+in_folder two macro new A 'A click' && in_folder two macro new B 'B click' &&
+  in_folder two key assign 1 macro:A && in_folder two key assign 2 macro:B &&
+  in_folder two profile export 1 "$work/two-macros.R36" || fail "making a profile with two macros"
+for i in $(seq 99); do in_folder full macro new "M$i" 'C click' || fail "macro M$i"; done
+cp "$work/full/macro.kiv" "$work/full-store"
+out=$(in_folder full profile import 2 "$work/two-macros.R36" 2>&1); rc=$?
+[ "$rc" -eq 2 ] && [[ $out == *"already holds 100 macros"* ]] && cmp -s "$work/full/macro.kiv" "$work/full-store" &&
+  pass || fail "a failed import changed the macro store: exit $rc, $out"
 
 report

@@ -184,5 +184,30 @@ TEST(ProfileData, ParseRefusesWrongSizesAndChecksums) {
   EXPECT_EQ(damaged.ErrorText(), "has the checksum 0xD458 but its content sums to 0xD459");
 }
 
+TEST(ProfileData, ParseRefusesAKeyOfMoreThan125Events) {
+  for (const int count : {125, 126, 255}) {
+    ProfileData profile = ProfileData::Default(0);
+    KeyAssignmentRecord record = profile.KeyRecord(2);
+    record.Function().SetEventCount(static_cast<std::uint8_t>(count));
+    profile.SetKeyRecord(2, record);
+    profile.SealChecksum();
+    const auto parsed = ParseProfileData(profile.Bytes);
+    if (count == 125) {
+      EXPECT_TRUE(parsed.Ok()) << parsed.ErrorText();
+      continue;
+    }
+    ASSERT_FALSE(parsed.Ok()) << count;
+    EXPECT_EQ(parsed.ErrorText(), "key P3 has " + std::to_string(count) + " events, at most 125");
+  }
+}
+
+TEST(KeyImage, NeverCarriesMoreThan125Events) {
+  FunctionEntry function;
+  function.View().SetEventCount(255);
+  const KeyImage image = BuildKeyImage(function);
+  EXPECT_EQ(image[3], 125);
+  EXPECT_TRUE(KeyImageChecksumValid(image));
+}
+
 }  // namespace
 }  // namespace r36

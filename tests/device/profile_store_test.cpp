@@ -248,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActiveProfileCase{"EmptyValue", "[Setting]\nActiveProfile=\n", 0, true, "[Setting]\nActiveProfile=0\n"},
         ActiveProfileCase{"NoKey", "[Setting]\nOther=5\n", 0, true, "[Setting]\nOther=5\nActiveProfile=0\n"},
         ActiveProfileCase{"Two", "[Setting]\nActiveProfile=2\n", 2, true, "[Setting]\nActiveProfile=2\n"},
+        ActiveProfileCase{"LeadingZero", "[Setting]\nActiveProfile=02\n", 2, true, "[Setting]\nActiveProfile=02\n"},
         ActiveProfileCase{"OutOfRange", "[Setting]\nActiveProfile=7\n", 0, false, "[Setting]\nActiveProfile=7\n"},
         ActiveProfileCase{"Negative", "[Setting]\nActiveProfile=-1\n", 0, false, "[Setting]\nActiveProfile=-1\n"},
         ActiveProfileCase{"Hex", "[Setting]\nActiveProfile=0x2\n", 0, false, "[Setting]\nActiveProfile=0x2\n"},

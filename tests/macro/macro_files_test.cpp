@@ -88,6 +88,21 @@ TEST(MacroStoreFile, ReadsAndWritesTheImage) {
   EXPECT_EQ(ReadBytes(copy / MACRO_STORE_FILE), OneMacroStoreFile());
 }
 
+TEST(MacroStoreFile, RefusesAMacroInUseOfMoreThan125Events) {
+  MacroStore store;
+  store.SetCount(2);
+  store.Slot(1).Function().SetEventCount(125);
+  ASSERT_TRUE(MacroStoreFromImage(MacroStoreImage(store), "macro.kiv"));
+  // Slots beyond the count are not played: their leftovers are kept as they are.
+  store.Slot(2).Function().SetEventCount(255);
+  ASSERT_TRUE(MacroStoreFromImage(MacroStoreImage(store), "macro.kiv"));
+
+  store.Slot(1).Function().SetEventCount(255);
+  const auto refused = MacroStoreFromImage(MacroStoreImage(store), "macro.kiv");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.ErrorText(), "macro.kiv: macro 2 has 255 events, at most 125");
+}
+
 TEST(MacroStoreFile, EmptyStoreImage) { EXPECT_EQ(MacroStoreImage(MacroStore()), EmptyStoreFile()); }
 
 TEST(MacroStoreFile, DamagedFilesAreKeptAsideAndReplacedByAnEmptyStore) {
@@ -167,9 +182,14 @@ TEST(MacroFile, ReadsAValidFileAndRejectsDamagedOnes) {
   Bytes shortFile = FireMacroFile();
   shortFile.pop_back();
   WriteBytes(folder / "short.macro", shortFile);
+  KeyAssignmentRecord overlong = FireRecord();
+  overlong.Function().SetEventCount(126);
+  const auto overlongImage = MacroFileImage(overlong);
+  WriteBytes(folder / "overlong.macro", Bytes(overlongImage.begin(), overlongImage.end()));
   const std::pair<const char*, const char*> cases[] = {
       {"sum.macro", "checksum 0x9B4F does not match 0x9B50"},
       {"short.macro", "301 bytes, expected 302"},
+      {"overlong.macro", "has 126 events, at most 125"},
       {"missing.macro", "missing.macro"},
   };
   for (const auto& [name, fault] : cases) {

@@ -12,6 +12,7 @@
 #include "device/event_word.h"
 #include "macro/macro_files.h"
 #include "macro/macro_transfer.h"
+#include "macro/stored_file_names.h"
 #include "skin/dialog_captions.h"
 #include "skin/skin_control_role.h"
 #include "text/languages.h"
@@ -346,8 +347,9 @@ void MacroManager::ExportClicked() {
   if (!session_.CanExport() || !host_.ChooseFile) return;
   const auto path = host_.ChooseFile(true, session_.EditRecord().Name());
   if (!path) return;
-  if (Status written = ExportMacro(session_.EditRecord(), *path); !written && host_.ShowError)
-    host_.ShowError(Utf8ToUtf16(written.ErrorText()));
+  Status written = RefuseStoredFile(host_.ConfigFolder, *path);
+  if (written) written = ExportMacro(session_.EditRecord(), *path);
+  if (!written && host_.ShowError) host_.ShowError(Utf8ToUtf16(written.ErrorText()));
 }
 
 // A file that cannot be used is named in a message; the store stays as it was.

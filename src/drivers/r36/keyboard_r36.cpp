@@ -4,6 +4,7 @@
 
 #include "device/default_assignments.h"
 #include "device/usb_ids.h"
+#include "macro/stored_file_names.h"
 #include "text/text_ids.h"
 
 namespace r36 {
@@ -80,7 +81,9 @@ void TClassDeviceR36::SetGMode(bool locked) {
   WriteHeader();
 }
 
-bool TClassDeviceR36::IsPathFree(const std::filesystem::path& path) { return profiles_.IsPathFree(path); }
+bool TClassDeviceR36::IsPathFree(const std::filesystem::path& path) {
+  return !StoredFileAt(profiles_.ConfigFolder(), path);
+}
 
 Status TClassDeviceR36::ImportExportProfile(bool import, int profile, const std::filesystem::path& path) {
   const int index = ProfileIndex(profile);

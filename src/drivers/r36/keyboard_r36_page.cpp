@@ -176,8 +176,7 @@ void TClassDeviceR36::ShowGMode(TSkin& page) {
 std::u16string TClassDeviceR36::MacroButtonLabel(int button) {
   const ProfileData& profile = *profiles_.Profile(CurrentProfile);
   const KeyNames* names = window_.PageKeyNames();
-  return ButtonLabel(profile.KeyRecord(button), profile.LaunchPath(button), profile.SendText(button),
-                     names != nullptr ? *names : builtInKeyNames_);
+  return ButtonLabel(profile, button, names != nullptr ? *names : builtInKeyNames_);
 }
 
 void TClassDeviceR36::RefreshPage(int button) {

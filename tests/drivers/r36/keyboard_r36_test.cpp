@@ -67,7 +67,7 @@ TEST_F(KeyboardR36, UnnamedBlockIsRepairedAndAnUnknownOneKeptAsItIs) {
   Connect();
   EXPECT_EQ(Active().KeyRecord(0).Function().FunctionId(), TEXT_VOLUME) << "recognised as Volume +";
   EXPECT_EQ(Active().KeyRecord(3).FunctionCopy(), unknown) << "no match: kept as it is";
-  EXPECT_EQ(ButtonLabel(Active().KeyRecord(3), u"", u"", KeyNames()), UNKNOWN_FUNCTION_LABEL);
+  EXPECT_EQ(ButtonLabel(Active(), 3, KeyNames()), UNKNOWN_FUNCTION_LABEL);
   EXPECT_EQ(KeyboardImage(0), BuildKeyImage(CatalogueEntry(21))) << "the repaired image reached the keyboard";
   EXPECT_EQ(Count(WRITE), 5) << "one image of five chunks; the others were equal";
 
