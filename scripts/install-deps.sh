@@ -11,8 +11,12 @@ packages=(
   libudev-dev umockdev libumockdev-dev
   qt6-base-dev qt6-svg-dev
   libx11-dev libxtst-dev
+  # Wayland: the client library, the protocol code generator, keymaps, Qt's native backend.
+  libwayland-dev libwayland-bin libxkbcommon-dev qt6-wayland
   xvfb xauth xdotool x11-utils fonts-noto-cjk openbox trayer
   dbus-daemon at-spi2-core python3-pyatspi
+  # A real Wayland compositor run headless, a native client and a screenshot tool.
+  sway foot grim
   # The screen reader the screen-reader test listens to; it speaks only into its log.
   orca
   scdoc desktop-file-utils appstream bash-completion man-db
