@@ -82,15 +82,6 @@ Result<std::vector<BmpPaletteEntry>> ReadPalette(std::span<const std::uint8_t> b
   return palette;
 }
 
-Status CheckSize(std::string_view name, std::int32_t width, std::int32_t height) {
-  const std::int64_t absHeight = height < 0 ? -std::int64_t{height} : std::int64_t{height};
-  if (width < 0) return LayoutError(name, "negative width " + std::to_string(width));
-  if (width > MAX_PICTURE_SIDE || absHeight > MAX_PICTURE_SIDE)
-    return LayoutError(name, std::to_string(width) + " x " + std::to_string(absHeight) + " pixels, more than " +
-                                 std::to_string(MAX_PICTURE_SIDE) + " on a side");
-  return {};
-}
-
 Status CheckFormat(std::string_view name, int bitsPerPixel, std::uint32_t compression) {
   if (!IsKnownBitDepth(bitsPerPixel))
     return LayoutError(name, std::to_string(bitsPerPixel) + " bits per pixel are not supported");
@@ -121,6 +112,16 @@ Status CheckPixelData(std::span<const std::uint8_t> bytes, std::string_view name
 
 }  // namespace
 
+Status CheckPictureSize(std::string_view name, std::int64_t width, std::int64_t height) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  if (width < 0) return LayoutError(name, "negative width " + std::to_string(width));
+  if (width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE)
+    return LayoutError(name, size + ", more than " + std::to_string(MAX_PICTURE_SIDE) + " on a side");
+  if (width * height > MAX_PICTURE_PIXELS)
+    return LayoutError(name, size + ", more than " + std::to_string(MAX_PICTURE_PIXELS) + " in all");
+  return {};
+}
+
 Result<BmpLayout> ParseBmpLayout(std::span<const std::uint8_t> bytes, std::string_view name) {
   if (bytes.size() < FILE_HEADER_BYTES + 4 || bytes[0] != 'B' || bytes[1] != 'M')
     return LayoutError(name, "not a Windows bitmap file");
@@ -131,7 +132,8 @@ Result<BmpLayout> ParseBmpLayout(std::span<const std::uint8_t> bytes, std::strin
 
   const std::int32_t width = GetI32(bytes, 18);
   const std::int32_t height = GetI32(bytes, 22);
-  if (Status size = CheckSize(name, width, height); !size) return Error{size.ErrorText()};
+  const std::int64_t absHeight = height < 0 ? -std::int64_t{height} : std::int64_t{height};
+  if (Status size = CheckPictureSize(name, width, absHeight); !size) return Error{size.ErrorText()};
   BmpLayout layout;
   layout.Width = width;
   layout.Height = height < 0 ? -height : height;

@@ -15,9 +15,17 @@
 
 namespace r36 {
 
-// Pictures larger than this on either side, and files larger than this, are refused.
+// Pictures larger than this on either side or in all, and files larger than this, are
+// refused. The pixel bound keeps the decoded picture (3 bytes a pixel) under 48 MiB
+// whatever a small file claims: a 1-bit bitmap or a JPEG of a few hundred bytes can name
+// the largest sides.
 inline constexpr int MAX_PICTURE_SIDE = 16384;
+inline constexpr std::int64_t MAX_PICTURE_PIXELS = 4096 * 4096;
 inline constexpr std::size_t MAX_PICTURE_FILE_BYTES = 64 * 1024 * 1024;
+
+// Refuses, naming the file, a picture of a negative width or one beyond the bounds above;
+// checked before anything the size decides is allocated.
+Status CheckPictureSize(std::string_view name, std::int64_t width, std::int64_t height);
 
 inline constexpr std::uint32_t BMP_COMPRESSION_RGB = 0;
 inline constexpr std::uint32_t BMP_COMPRESSION_BITFIELDS = 3;

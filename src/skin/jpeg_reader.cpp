@@ -68,7 +68,9 @@ DecodeOutcome RunDecoder(JpegSession& session, std::span<const std::uint8_t> byt
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   constexpr auto MAX_SIDE = static_cast<JDIMENSION>(MAX_PICTURE_SIDE);
-  if (info.image_width > MAX_SIDE || info.image_height > MAX_SIDE) return DecodeOutcome::TOO_LARGE;
+  if (info.image_width > MAX_SIDE || info.image_height > MAX_SIDE ||
+      std::int64_t{info.image_width} * info.image_height > MAX_PICTURE_PIXELS)
+    return DecodeOutcome::TOO_LARGE;
   info.out_color_space = JCS_EXT_BGR;
   info.dct_method = JDCT_IFAST;
   info.do_fancy_upsampling = FALSE;
@@ -95,9 +97,7 @@ Result<Picture> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string_view
     case DecodeOutcome::LIBRARY_ERROR:
       return Error{std::string(name) + ": " + session.Errors.Message};
     case DecodeOutcome::TOO_LARGE:
-      return Error{std::string(name) + ": " + std::to_string(session.Info.image_width) + " x " +
-                   std::to_string(session.Info.image_height) + " pixels, more than " +
-                   std::to_string(MAX_PICTURE_SIDE) + " on a side"};
+      return Error{CheckPictureSize(name, session.Info.image_width, session.Info.image_height).ErrorText()};
     case DecodeOutcome::NO_PIXEL_DATA:
       break;
   }

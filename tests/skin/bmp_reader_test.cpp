@@ -141,7 +141,13 @@ std::vector<HostileCase> HostileCases() {
          PutI32(b, 18, 16384);
          PutI32(b, 22, -16384);
        },
-       "need 805306368 bytes"},
+       "16384 x 16384 pixels, more than 16777216 in all"},
+      {"a long strip in a tiny file", Plain24(),
+       [](Bytes& b) {
+         PutI32(b, 18, 16384);
+         PutI32(b, 22, 1024);
+       },
+       "need 50331648 bytes"},
       {"negative width", Plain24(), [](Bytes& b) { PutI32(b, 18, -2); }, "negative width"},
       {"2 bits per pixel", Plain24(), [](Bytes& b) { PutU16(b, 28, 2); }, "2 bits per pixel"},
       {"run-length compression", Indexed8(), [](Bytes& b) { PutU32(b, 30, 1); }, "compression 1"},

@@ -80,6 +80,8 @@ TEST(JpegReader, ReportsBrokenFilesWithoutEndingTheProcess) {
       {"not a JPEG", {'B', 'M', 1, 2, 3, 4, 5, 6}, "Not a JPEG file"},
       {"cut off in the headers", std::vector<std::uint8_t>(valid.begin(), valid.begin() + 30), "contains no image"},
       {"larger than the limit", WithFrameSize(valid, 20000, 8), "20000 x 8 pixels, more than 16384 on a side"},
+      {"more pixels than the limit", WithFrameSize(valid, 16384, 16384),
+       "16384 x 16384 pixels, more than 16777216 in all"},
       {"zero height", WithFrameSize(valid, 16, 0), "Empty JPEG image"},
   };
   for (const Case& c : cases) {
