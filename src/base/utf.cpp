@@ -73,6 +73,13 @@ bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 }  // namespace
 
+std::size_t Utf8SequenceLength(std::string_view utf8, std::size_t at) {
+  std::size_t next = at;
+  const char32_t cp = DecodeUtf8(utf8, next);
+  // A malformed sequence decodes to U+FFFD from one byte; the character itself takes three.
+  return cp == REPLACEMENT && next - at == 1 ? 0 : next - at;
+}
+
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());

@@ -6,7 +6,10 @@
 
 namespace r36::cli {
 
-std::string JsonEscape(std::string_view utf8) {
+std::string JsonEscape(std::string_view text) {
+  // Bytes that are not UTF-8 (a file name can hold any) become U+FFFD, so that strict
+  // readers take the document.
+  const std::string utf8 = Utf16ToUtf8(Utf8ToUtf16(text));
   std::string out = "\"";
   for (const char c : utf8) {
     switch (c) {

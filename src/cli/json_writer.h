@@ -32,6 +32,7 @@ class JsonWriter {
   bool afterKey_ = false;
 };
 
-std::string JsonEscape(std::string_view utf8);
+// A JSON string of the text; bytes that are not UTF-8 are written as U+FFFD.
+std::string JsonEscape(std::string_view text);
 
 }  // namespace r36::cli

@@ -170,6 +170,18 @@ int Assign(const CliContext& context, const KeyOptions& options) {
   return EXIT_OK;
 }
 
+int ListFunctions(const CliContext& context) {
+  if (!context.Json) {
+    for (const std::string_view name : AssignableFunctionNames()) std::cout << name << "\n";
+    return EXIT_OK;
+  }
+  JsonWriter json;
+  json.BeginObject().Key("functions").BeginArray();
+  for (const std::string_view name : AssignableFunctionNames()) json.String(name);
+  std::cout << json.EndArray().EndObject().Text() << "\n";
+  return EXIT_OK;
+}
+
 }  // namespace
 
 int RunKeyCommand(const CliContext& context, std::span<const std::string_view> args) {
@@ -185,8 +197,7 @@ int RunKeyCommand(const CliContext& context, std::span<const std::string_view> a
   if (args[0] == "functions") {
     if (!options.Value().Words.empty())
       return UsageError("key functions: unexpected argument '" + std::string(options.Value().Words[0]) + "'");
-    for (const std::string_view name : AssignableFunctionNames()) std::cout << name << "\n";
-    return EXIT_OK;
+    return ListFunctions(context);
   }
   return UsageError("key: unknown command '" + std::string(args[0]) + "' (try 'r36ctl key --help')");
 }

@@ -6,6 +6,7 @@
 
 #include "base/utf.h"
 #include "cli/cli_output.h"
+#include "cli/json_writer.h"
 #include "text/languages.h"
 
 namespace r36::cli {
@@ -62,17 +63,36 @@ int RunText(const CliContext& context, std::span<const std::string_view> args) {
     if (table == nullptr)
       return UsageError("lang text: unknown language '" + std::string(code) + "' (en, zh-cn, zh-tw, ja, de)");
   }
-  std::cout << Utf16ToUtf8(TableText(table, index)) << "\n";
+  const std::u16string text = TableText(table, index);
+  if (context.Json) {
+    JsonWriter json;
+    json.BeginObject().Key("index").Number(index).Key("language");
+    if (table != nullptr)
+      json.String(table->Code);
+    else
+      json.Null();
+    std::cout << json.Key("text").String(text).EndObject().Text() << "\n";
+    return EXIT_OK;
+  }
+  std::cout << Utf16ToUtf8(text) << "\n";
   return EXIT_OK;
 }
 
-int RunList(std::span<const std::string_view> args) {
+int RunList(const CliContext& context, std::span<const std::string_view> args) {
   if (!args.empty() && IsHelp(args[0])) {
     std::cout << LIST_HELP;
     return EXIT_OK;
   }
   if (!args.empty()) return UsageError("lang list: unexpected argument '" + std::string(args[0]) + "'");
   Languages languages;
+  if (context.Json) {
+    JsonWriter json;
+    json.BeginObject().Key("languages").BeginArray();
+    for (const auto& table : languages.Tables())
+      json.BeginObject().Key("code").String(table.Code).Key("name").String(table.Rows[ROW_OWN_NAME]).EndObject();
+    std::cout << json.EndArray().EndObject().Text() << "\n";
+    return EXIT_OK;
+  }
   for (const auto& table : languages.Tables()) {
     std::string code(table.Code);
     code.resize(7, ' ');
@@ -87,7 +107,7 @@ int RunLangCommand(const CliContext& context, std::span<const std::string_view> 
   // Only a leading --help is the group's; "lang text --help" is the subcommand's.
   if (args.empty() || IsHelp(args[0])) return *AnswerHelp(args.first(args.empty() ? 0 : 1), LANG_HELP);
   if (args[0] == "text") return RunText(context, args.subspan(1));
-  if (args[0] == "list") return RunList(args.subspan(1));
+  if (args[0] == "list") return RunList(context, args.subspan(1));
   return UsageError("lang: unknown command '" + std::string(args[0]) + "' (try 'r36ctl lang --help')");
 }
 

@@ -17,6 +17,7 @@
 #include "cli/lang_command.h"
 #include "cli/macro_command.h"
 #include "cli/profile_command.h"
+#include "cli/terminal_safe_output.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ int Run(std::vector<std::string_view> args) {
 // A failure no command foresaw (the working folder deleted, memory exhausted) still ends
 // with a message and the exit code of a failed command, never an abort.
 int main(int argc, char** argv) {
+  const r36::cli::TerminalSafeOutput safeOutput;
   try {
     return Run(std::vector<std::string_view>(argv + 1, argv + argc));
   } catch (const std::exception& error) {

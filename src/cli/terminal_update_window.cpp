@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "base/utf.h"
+#include "cli/terminal_safe_output.h"
 #include "text/languages.h"
 
 namespace r36::cli {
@@ -71,8 +72,9 @@ void TerminalUpdateWindow::DrawBar() {
   if (percent == drawnPercent_) return;
   drawnPercent_ = percent;
   const int filled = percent * BAR_WIDTH / 100;
-  std::cout << "\r  [" << std::string(static_cast<std::size_t>(filled), '#')
-            << std::string(static_cast<std::size_t>(BAR_WIDTH - filled), '-') << "] " << percent << "%" << std::flush;
+  TerminalSafeOutput::Raw() << "\r  [" << std::string(static_cast<std::size_t>(filled), '#')
+                            << std::string(static_cast<std::size_t>(BAR_WIDTH - filled), '-') << "] " << percent << "%"
+                            << std::flush;
 }
 
 void TerminalUpdateWindow::EndBarLine() {

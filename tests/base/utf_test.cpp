@@ -26,5 +26,22 @@ TEST(Utf, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx") << "lone surrogate";
 }
 
+TEST(Utf, SequenceLengthTellsWellFormedCharactersFromStrayBytes) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"a", 1},
+      {"\xC3\xA9", 2},
+      {"\xE2\x82\xAC", 3},
+      {"\xF0\x9F\x98\x80", 4},
+      {"\xEF\xBF\xBD", 3},  // U+FFFD itself is well formed
+      {"\x80", 0},
+      {"\xFF", 0},
+      {"\xC3", 0},
+      {"\xC0\xAF", 0},
+      {"\xED\xA0\x80", 0},
+  };
+  for (const auto& [text, length] : cases) EXPECT_EQ(Utf8SequenceLength(text, 0), length) << text;
+  EXPECT_EQ(Utf8SequenceLength("x\xC3\xA9", 1), 2u);
+}
+
 }  // namespace
 }  // namespace r36

@@ -186,4 +186,31 @@ out=$(in_folder full profile import 2 "$work/two-macros.R36" 2>&1); rc=$?
 [ "$rc" -eq 2 ] && [[ $out == *"already holds 100 macros"* ]] && cmp -s "$work/full/macro.kiv" "$work/full-store" &&
   pass || fail "a failed import changed the macro store: exit $rc, $out"
 
+# Names and paths from files are printed with their control characters escaped, so that a
+# terminal never acts on them, and --json stays strict JSON whatever bytes a path holds.
+raw_controls() { LC_ALL=C grep -q -P '[\x00-\x08\x0b-\x1f\x7f]|\xc2[\x80-\x9f]'; }
+strict_json() { python3 -c 'import json, sys; print(json.loads(sys.stdin.buffer.read().decode("utf-8"))'"$1"')'; }
+while IFS='|' read -r label name escaped; do
+  name=$(printf '%b' "$name")
+  expect 0 "" profile rename 3 "$name"
+  out=$(r36 profile list)
+  if ! raw_controls <<<"$out" && [[ $out == *"$escaped"* ]]; then pass; else fail "$label printed raw: $(cat -A <<<"$out")"; fi
+  [ "$(r36 --json profile list | strict_json '["profiles"][2]["name"]')" = "$name" ] && pass ||
+    fail "$label: --json does not give the name back"
+done <<'EOF'
+colour escape|\e[31mRED\e[0m|\u001b[31mRED\u001b[0m
+bell and backspace|A\aB\bC|A\u0007B\u0008C
+carriage return|SAFE\rEVIL|SAFE\u000dEVIL
+delete and CSI|X\x7fY\xc2\x9bZ|X\u007fY\u009bZ
+EOF
+odd=$'cfg\xff\e[2J'
+out=$("$R36CTL" --config-dir "$work/$odd" --json files check | strict_json '["folder"]') && [[ $out == *$'cfg\uFFFD\e[2J' ]] &&
+  pass || fail "files check --json on a folder whose name is not UTF-8: $out"
+out=$(r36 profile import 2 "$work/$odd.R36" 2>&1 >/dev/null)
+if ! raw_controls <<<"$out" && [[ $out == *'cfg\xff\u001b[2J.R36'* ]]; then pass; else fail "error naming $(cat -A <<<"$out")"; fi
+expect 0 '"text":"Configuration"' lang text 5 --lang en --json
+expect 0 '{"code":"de","name":"DEUTSCH"}' lang list --json
+[ "$(r36 key functions --json | strict_json '["functions"][0]')" = "$(r36 key functions | head -1)" ] && pass ||
+  fail "key functions --json"
+
 report
