@@ -1,30 +1,53 @@
 #!/bin/bash
-# Installs the Debian packages that building and testing r36plus need. Idempotent: does
-# nothing (and prints nothing) when everything is installed. Run as root.
+# Installs the Debian packages that r36plus needs, by purpose:
+#   build  compiling the programs and drawing the skins
+#   run    running the tray program on a desktop (X11 or Wayland)
+#   test   the tests, the sanitizer and fuzz builds, the package checks and the virtual
+#          machine of the kernel tests
+# Arguments name the groups (default: all three). Idempotent: does nothing (and prints
+# nothing) when everything is installed. Run as root.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config ccache
-  libsimpleini-dev libicu-dev libjpeg62-turbo-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format
-  libudev-dev umockdev libumockdev-dev
+build=(
+  cmake ninja-build g++ pkg-config ccache scdoc
+  libsimpleini-dev libicu-dev libjpeg62-turbo-dev libudev-dev
   qt6-base-dev qt6-svg-dev
   libx11-dev libxtst-dev
-  # Wayland: the client library, the protocol code generator, keymaps, Qt's native backend.
-  libwayland-dev libwayland-bin libxkbcommon-dev qt6-wayland
-  xvfb xauth xdotool x11-utils fonts-noto-cjk openbox trayer
-  dbus-daemon at-spi2-core python3-pyatspi
+  # Wayland: the client library, the protocol code generator and keymaps.
+  libwayland-dev libwayland-bin libxkbcommon-dev
+)
+run=(
+  # Qt's native Wayland backend (without it Qt falls back to XWayland), and the fonts in
+  # which the language menu names its languages.
+  qt6-wayland fonts-noto-cjk
+)
+test=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev clang-format
+  umockdev libumockdev-dev
+  xvfb xauth xdotool x11-utils openbox trayer
+  dbus-daemon at-spi2-core python3-pyatspi python3-dbus
   # A real Wayland compositor run headless, a native client and a screenshot tool.
   sway foot grim
   # The screen reader the screen-reader test listens to; it speaks only into its log.
   orca
-  scdoc desktop-file-utils appstream bash-completion man-db
+  desktop-file-utils appstream bash-completion man-db
   debhelper dpkg-dev fakeroot lintian
   # The kernel tests (tests/kernel): Debian's kernel booted under QEMU, with a small
   # initramfs of busybox and the kernel's own modules.
   linux-image-amd64 qemu-system-x86 busybox-static cpio kmod jq
 )
+
+[ $# -eq 0 ] && set -- build run test
+packages=()
+for group in "$@"; do
+  case $group in
+    build) packages+=("${build[@]}") ;;
+    run) packages+=("${run[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    *) echo "install-deps: unknown group '$group' (build, run, test)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -5,8 +5,9 @@
 # keyboard through r36ctl instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh build
+bash scripts/install-deps.sh build run
+# The programs and the skins only; scripts/test.sh builds the tests and benchmarks.
+R36_TARGETS="r36plus r36ctl r36_default_skin" bash scripts/build.sh build -DR36_BUILD_TESTS=OFF -DR36_BUILD_BENCH=OFF
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display (DISPLAY is not set), so r36plus cannot show its window;" \
        "showing the virtual keyboard with r36ctl instead" >&2

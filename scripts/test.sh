@@ -16,7 +16,7 @@ bash scripts/install-deps.sh
 stamp "format"
 bash scripts/check-format.sh
 stamp "build"
-bash scripts/build.sh build -DR36_CORE_TESTS=OFF
+bash scripts/build.sh build -DR36_CORE_TESTS=OFF -DR36_BUILD_TESTS=ON -DR36_BUILD_BENCH=ON
 stamp "build with sanitizers: core tests and fuzz targets"
 R36_TARGETS="r36_core_tests r36_fuzz_targets" bash scripts/build.sh build-check \
   -DCMAKE_CXX_COMPILER=clang++ -DR36_FUZZ=ON
