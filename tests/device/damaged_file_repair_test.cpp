@@ -21,12 +21,8 @@ namespace r36 {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadFileText;
 using test::TempFolder;
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 template <class Bytes>
 std::string AsText(const Bytes& bytes) {
@@ -126,12 +122,12 @@ TEST_P(DamagedFileRepairTest, KeepsTheBytesBesideAnEarlierCopyAndSaysWhere) {
 
   EXPECT_NE(message.find(path.string()), std::string::npos) << message;
   EXPECT_NE(message.find("kept as " + c.Kind.FileName + ".damaged.2"), std::string::npos) << message;
-  EXPECT_EQ(FileText(earlier), "an earlier copy");
+  EXPECT_EQ(ReadFileText(earlier), "an earlier copy");
   const fs::path copy = config / (c.Kind.FileName + ".damaged.2");
   if (c.How == Damage::FIFO)
     EXPECT_TRUE(fs::is_fifo(copy));
   else
-    EXPECT_EQ(FileText(copy), bytes);
+    EXPECT_EQ(ReadFileText(copy), bytes);
   EXPECT_TRUE(fs::is_regular_file(path)) << "a valid file in its place";
   EXPECT_EQ(c.Kind.Load(config.Path()), "") << "the repair is told once";
 }
@@ -154,7 +150,7 @@ TEST(DamagedFileRepair, TheFirstCopyIsNamedDamagedAndAMissingFileCannotBeKept) {
   const auto kept = KeepDamagedCopy(config / "a.bin");
   ASSERT_TRUE(kept.Ok()) << kept.ErrorText();
   EXPECT_EQ(kept.Value(), config / "a.bin.damaged");
-  EXPECT_EQ(FileText(kept.Value()), "bytes");
+  EXPECT_EQ(ReadFileText(kept.Value()), "bytes");
   EXPECT_FALSE(fs::exists(config / "a.bin"));
 
   const auto gone = KeepDamagedCopy(config / "a.bin");

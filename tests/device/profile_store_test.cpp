@@ -15,12 +15,8 @@ namespace r36 {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadFileText;
 using test::TempFolder;
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteBytes(const fs::path& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -53,7 +49,7 @@ TEST(ProfileStore, FirstSaveCreatesTheFolderAndWritesFiveProfiles) {
   store.Profiles[3].SetName(u"Mine");
   ASSERT_TRUE(store.SaveProfiles(-1).Ok());
   for (int i = 0; i < 5; ++i) {
-    const std::string text = FileText(store.ProfileFileName(i));
+    const std::string text = ReadFileText(store.ProfileFileName(i));
     EXPECT_EQ(text.size(), 11789u) << i;
     ProfileData expected = i == 3 ? store.Profiles[3] : ProfileData::Default(i);
     expected.SealChecksum();
@@ -70,8 +66,8 @@ TEST(ProfileStore, SavingSealsTheChecksumAndAnUnwritableFileDoesNotStopTheOthers
   ASSERT_FALSE(status.Ok());
   EXPECT_NE(status.ErrorText().find("Default2.R36"), std::string::npos) << status.ErrorText();
   EXPECT_TRUE(store.Profiles[0].ChecksumValid());
-  EXPECT_EQ(FileText(store.ProfileFileName(0)), AsText(store.Profiles[0]));
-  EXPECT_EQ(FileText(store.ProfileFileName(4)), AsText(store.Profiles[4]));
+  EXPECT_EQ(ReadFileText(store.ProfileFileName(0)), AsText(store.Profiles[0]));
+  EXPECT_EQ(ReadFileText(store.ProfileFileName(4)), AsText(store.Profiles[4]));
 }
 
 // A folder that cannot be made fails every profile alike; the reason is given once.
@@ -96,7 +92,7 @@ TEST(ProfileStore, LoadReadsValidFilesAndWritesMissingOnes) {
   EXPECT_EQ(store.Profiles[2], CustomProfile());
   for (int i : {0, 1, 3, 4}) {
     EXPECT_EQ(store.Profiles[static_cast<std::size_t>(i)], ProfileData::Default(i)) << i;
-    EXPECT_EQ(FileText(store.ProfileFileName(i)), AsText(ProfileData::Default(i))) << i;
+    EXPECT_EQ(ReadFileText(store.ProfileFileName(i)), AsText(ProfileData::Default(i))) << i;
   }
 }
 
@@ -144,7 +140,7 @@ TEST_P(DamagedProfileFileTest, LoadReplacesItWithTheDefaultAndSaysWhy) {
   EXPECT_EQ(status.ErrorText().rfind(file + c.Message, 0), 0u) << status.ErrorText();
   EXPECT_NE(status.ErrorText().find("replaced by the default profile"), std::string::npos);
   EXPECT_EQ(store.Profiles[1], ProfileData::Default(1));
-  EXPECT_EQ(FileText(store.ProfileFileName(1)), AsText(ProfileData::Default(1)));
+  EXPECT_EQ(ReadFileText(store.ProfileFileName(1)), AsText(ProfileData::Default(1)));
 }
 
 TEST_P(DamagedProfileFileTest, ImportRefusesItAndKeepsTheProfile) {
@@ -196,13 +192,13 @@ TEST(ProfileStore, ExportImportExportIsByteIdentical) {
   first.Profiles[2].SetName(u"Renamed");
   first.CurrentProfile = 2;
   ASSERT_TRUE(first.ExportProfile(-1, temp / "a.R36").Ok());
-  EXPECT_EQ(FileText(temp / "a.R36").size(), 11789u);
+  EXPECT_EQ(ReadFileText(temp / "a.R36").size(), 11789u);
   EXPECT_TRUE(first.Profiles[2].ChecksumValid()) << "export reseals the checksum";
 
   ProfileStore second(temp / "two");
   ASSERT_TRUE(second.ImportProfile(0, temp / "a.R36").Ok());
   ASSERT_TRUE(second.ExportProfile(0, temp / "b.R36").Ok());
-  EXPECT_EQ(FileText(temp / "a.R36"), FileText(temp / "b.R36"));
+  EXPECT_EQ(ReadFileText(temp / "a.R36"), ReadFileText(temp / "b.R36"));
   EXPECT_EQ(second.Profiles[0].Name(), u"Renamed");
 }
 
@@ -350,7 +346,7 @@ class ChangedByAnotherProgram : public ::testing::Test {
     ASSERT_TRUE(other.LoadProfiles(-1).Ok());
     other.Profiles[2].SetName(u"FromCli");
     ASSERT_TRUE(other.SaveProfiles(2).Ok());
-    fromCli_ = FileText(store_.ProfileFileName(2));
+    fromCli_ = ReadFileText(store_.ProfileFileName(2));
   }
 
   TempFolder temp_;
@@ -361,7 +357,7 @@ class ChangedByAnotherProgram : public ::testing::Test {
 TEST_F(ChangedByAnotherProgram, AProfileNotChangedHereTakesTheFileInsteadOfWritingOverIt) {
   store_.Profiles[0].SetName(u"Edited");
   ASSERT_TRUE(store_.SaveProfiles(-1).Ok());
-  EXPECT_EQ(FileText(store_.ProfileFileName(2)), fromCli_);
+  EXPECT_EQ(ReadFileText(store_.ProfileFileName(2)), fromCli_);
   EXPECT_EQ(store_.Profiles[2].Name(), u"FromCli");
   EXPECT_EQ(ReadProfileFile(store_.ProfileFileName(0)).Value().Name(), u"Edited");
 }

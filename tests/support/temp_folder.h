@@ -10,6 +10,12 @@
 
 namespace r36::test {
 
+// The whole content of a file, empty when it cannot be read.
+inline std::string ReadFileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class TempFolder {
  public:
   TempFolder() {
@@ -30,10 +36,7 @@ class TempFolder {
   void WriteText(std::string_view name, std::string_view text) const {
     std::ofstream(path_ / name, std::ios::binary) << text;
   }
-  std::string ReadText(std::string_view name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string ReadText(std::string_view name) const { return ReadFileText(path_ / name); }
 
  private:
   std::filesystem::path path_;
