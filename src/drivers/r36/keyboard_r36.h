@@ -106,6 +106,7 @@ class TClassDeviceR36 : public TClassDevice {
   void LoadProfilesAndReportRepairs(int index);
   bool ReadMemory(std::uint16_t address, std::size_t length);
   bool WriteImage(int button, const ProfileData& profile);
+  bool WriteKeyboard(const ProfileData& current, bool force);
   bool WaitUntilIdle();
   void TakeSettingsReport(std::span<const std::uint8_t> data);
   void TakeReadReply(std::span<const std::uint8_t> data);

@@ -149,6 +149,29 @@ bool TClassDeviceR36::WriteImage(int button, const ProfileData& profile) {
   return true;
 }
 
+// Writes the profile's key images that differ from what the keyboard holds (all of them
+// when forced) and its settings; true when the whole write reached the keyboard.
+bool TClassDeviceR36::WriteKeyboard(const ProfileData& current, bool force) {
+  if (!SendCommand(BEGIN_WRITE, 0)) return false;
+  bool written = true;
+  for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
+    const auto offset = static_cast<std::size_t>(b) * KEY_IMAGE_SIZE;
+    const auto image = current.KeyImageBytes().subspan(offset, KEY_IMAGE_SIZE);
+    if (!force && std::ranges::equal(image, std::span(mirror_.Images).subspan(offset, KEY_IMAGE_SIZE))) continue;
+    if (!WriteImage(b, current)) {
+      written = false;
+      break;
+    }
+    // Only what reached the keyboard counts as its content; an image whose write failed
+    // stays different from the mirror and is written again next time.
+    std::ranges::copy(image, mirror_.Images.begin() + static_cast<std::ptrdiff_t>(offset));
+  }
+  written = SendCommand(END_WRITE, 0) && written;
+  std::ranges::copy(current.SettingsBytes(), mirror_.Header.begin());
+  if (knownImages_) knownImages_ = mirror_.Images;
+  return written;
+}
+
 Status TClassDeviceR36::WriteAll(bool saveActive, bool force) {
   // Without the lock the keyboard is left alone; the profiles are still saved.
   const bool keyboardThere = Usable && IsAlive();
@@ -171,27 +194,7 @@ Status TClassDeviceR36::WriteAll(bool saveActive, bool force) {
       activeSaved = profiles_.SaveActiveProfile(ActiveProfile);
     }
     profiles_.RebuildImagesAndChecksums();
-    const ProfileData& current = *profiles_.Profile(CurrentProfile);
-    if (lock && Usable && SendCommand(BEGIN_WRITE, 0)) {
-      keyboardWritten = true;
-      for (int b = 0; b < MACRO_BUTTON_COUNT; ++b) {
-        const auto offset = static_cast<std::ptrdiff_t>(b * KEY_IMAGE_SIZE);
-        const auto image = current.KeyImageBytes().subspan(static_cast<std::size_t>(offset), KEY_IMAGE_SIZE);
-        if (!force && std::ranges::equal(
-                          image, std::span(mirror_.Images).subspan(static_cast<std::size_t>(offset), KEY_IMAGE_SIZE)))
-          continue;
-        if (!WriteImage(b, current)) {
-          keyboardWritten = false;
-          break;
-        }
-        // Only what reached the keyboard counts as its content; an image whose write
-        // failed stays different from the mirror and is written again next time.
-        std::ranges::copy(image, mirror_.Images.begin() + offset);
-      }
-      keyboardWritten = SendCommand(END_WRITE, 0) && keyboardWritten;
-      std::ranges::copy(current.SettingsBytes(), mirror_.Header.begin());
-      if (knownImages_) knownImages_ = mirror_.Images;
-    }
+    if (lock && Usable) keyboardWritten = WriteKeyboard(*profiles_.Profile(CurrentProfile), force);
     if (--writeDepth_ == 0 && lock) SendCommand(SYNC, 0);
     const Status profilesSaved = profiles_.SaveProfiles(-1);
     headerWritten_ = headerDirty_ = false;
