@@ -164,8 +164,8 @@ int Run(int argc, char** argv) {
   if (!words.VirtualLight.empty())
     devices.push_back(std::make_unique<TClassDeviceLightTest>(host, *controller, *window, configFolder));
   if (!window->Construct(std::move(devices))) return 1;
+  // The message box says it on standard error too.
   UnconfiguredNotice unconfigured(*controller, hidraw.get(), ids, [&host, &window](const std::string& hint) {
-    std::cerr << "r36plus: " << hint << "\n";
     host.post([&window, hint] { window->ShowErrorMessage(Utf8ToUtf16(hint)); });
   });
   // After the window has taken the change, so that a keyboard it uses is not named.
