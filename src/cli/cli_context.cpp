@@ -30,6 +30,9 @@ Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& a
       const std::optional<std::uint16_t> version = ParseHexWord(text);
       if (!version) return Error{"--virtual-firmware needs a version of up to four hexadecimal digits, e.g. 0010"};
       context->VirtualFirmware = *version;
+    } else if (args[i].starts_with("--virtual-ids=")) {
+      context->VirtualIds = ParseUsbId(args[i].substr(std::string_view("--virtual-ids=").size()));
+      if (!context->VirtualIds) return Error{"--virtual-ids needs VID:PID in hexadecimal, e.g. 3151:4011"};
     } else if (args[i] == "--config-dir") {
       if (i + 1 == args.size() || args[i + 1].empty()) return Error{"--config-dir needs a folder"};
       configDir = args[++i];
@@ -38,6 +41,7 @@ Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& a
     }
   }
   if (context->VirtualFirmware && !context->VirtualState) return Error{"--virtual-firmware needs --virtual"};
+  if (context->VirtualIds && !context->VirtualState) return Error{"--virtual-ids needs --virtual"};
   args = rest;
   context->ConfigFolder = configDir.empty() ? std::filesystem::path(ConfigFolder(SystemFolderEnvironment()))
                                             : std::filesystem::path(configDir);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "device/device_ids.h"
 #include "skin/key_names.h"
 #include "text/languages.h"
 
@@ -23,6 +24,8 @@ struct CliContext {
   std::optional<std::filesystem::path> VirtualState;
   // --virtual-firmware=VERSION: the virtual keyboard runs this firmware (kept in its state file).
   std::optional<std::uint16_t> VirtualFirmware;
+  // --virtual-ids=VID:PID: the virtual keyboard presents itself under these ids.
+  std::optional<UsbId> VirtualIds;
   std::unique_ptr<Languages> Texts;  // active while the context lives
   KeyNames Keys;
 
@@ -33,7 +36,8 @@ struct CliContext {
 };
 
 // Takes the options every command understands out of args: --json, --config-dir DIR,
-// --virtual[=STATEFILE] and --virtual-firmware=VERSION (four hexadecimal digits).
+// --virtual[=STATEFILE], --virtual-firmware=VERSION (four hexadecimal digits) and
+// --virtual-ids=VID:PID.
 // Without --config-dir the program's configuration folder is used. Sets up the language
 // the program would show.
 Result<std::unique_ptr<CliContext>> MakeContext(std::vector<std::string_view>& args);

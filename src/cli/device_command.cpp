@@ -107,10 +107,23 @@ int Devices(const CliContext& context, DeviceSession& session) {
           .Key("bootloader")
           .Bool(bootloader)
           .EndObject();
+    json.EndArray().Key("unconfigured").BeginArray();
+    for (const UnconfiguredDevice& device : session.Unconfigured())
+      json.BeginObject()
+          .Key("class")
+          .String(device.ClassName)
+          .Key("vendor")
+          .Number(device.Id.Vendor)
+          .Key("product")
+          .Number(device.Id.Product)
+          .Key("add")
+          .String(AddCommandFor(device))
+          .EndObject();
     std::cout << json.EndArray().EndObject().Text() << "\n";
   } else if (!present) {
     std::cout << "No keyboard found.\n";
     PrintInaccessibleKeyboards(session);
+    TellUnconfigured(session, std::cout);
   } else {
     char idText[16];
     std::snprintf(idText, sizeof idText, "%04x:%04x", ids.VendorId, ids.ProductId);
@@ -125,6 +138,7 @@ int Devices(const CliContext& context, DeviceSession& session) {
 bool ConnectUsable(DeviceSession& session) {
   if (!session.Connect()) {
     std::cerr << "r36ctl: no keyboard found\n";
+    TellUnconfigured(session, std::cerr);
     return false;
   }
   if (!session.Keyboard().Usable) {

@@ -1,8 +1,10 @@
 #include "cli/device_session.h"
 
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
+#include "app/folders.h"
 #include "base/utf.h"
 #include "base/waits.h"
 #include "drivers/device_classes.h"
@@ -18,12 +20,14 @@ constexpr std::uint32_t SETTLE_MS = 50;
 // r36ctl speaks to the R36 keyboard: its device object comes from the table of device
 // classes like the tray program's.
 std::unique_ptr<TClassDeviceR36> CreateKeyboard(Host& host, HidController& controller, MainWindowServices& window,
-                                                const std::filesystem::path& configFolder) {
+                                                const std::filesystem::path& configFolder,
+                                                const DeviceIdsRegistry& ids) {
   for (const DeviceClass& deviceClass : DeviceClasses()) {
     if (deviceClass.Name != "R36") continue;
     std::unique_ptr<TClassDevice> device = deviceClass.Create(host, controller, window, configFolder);
     if (auto* keyboard = dynamic_cast<TClassDeviceR36*>(device.get())) {
       device.release();
+      if (const DeviceIds* classIds = ids.Find(deviceClass.Name)) keyboard->Ids = *classIds;
       return std::unique_ptr<TClassDeviceR36>(keyboard);
     }
   }
@@ -31,6 +35,23 @@ std::unique_ptr<TClassDeviceR36> CreateKeyboard(Host& host, HidController& contr
 }
 
 }  // namespace
+
+std::vector<std::filesystem::path> CliIdsFiles(const CliContext& context) {
+  return IdsFiles(SystemFolderEnvironment().DataFolder, SYSTEM_IDS_FOLDER, context.ConfigFolder);
+}
+
+DeviceIdsRegistry LoadCliDeviceIds(const CliContext& context) {
+  std::vector<std::string> refused;
+  DeviceIdsRegistry registry = LoadDeviceIds(CliIdsFiles(context), refused);
+  for (const std::string& line : refused) std::cerr << "r36ctl: ids file refused: " << line << "\n";
+  return registry;
+}
+
+bool TellUnconfigured(DeviceSession& session, std::ostream& out) {
+  const std::vector<UnconfiguredDevice> found = session.Unconfigured();
+  for (const UnconfiguredDevice& device : found) out << UnconfiguredHint(device) << "\n";
+  return !found.empty();
+}
 
 std::filesystem::path VirtualStateFile(const CliContext& context) {
   if (context.VirtualState && !context.VirtualState->empty()) return *context.VirtualState;
@@ -54,6 +75,10 @@ Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const CliContext& con
     *session->virtual_ = loaded.Value();
   }
   if (context.VirtualFirmware) session->virtual_->FirmwareVersion = *context.VirtualFirmware;
+  if (context.VirtualIds) {
+    session->virtual_->VendorId = context.VirtualIds->Vendor;
+    session->virtual_->ProductId = context.VirtualIds->Product;
+  }
   auto controller = std::make_unique<SimHidController>(session->host_);
   session->sim_ = controller.get();
   session->virtualDevice_ = std::make_unique<SimVirtualR36>(session->host_, *session->sim_, *session->virtual_);
@@ -63,7 +88,8 @@ Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const CliContext& con
 
 void DeviceSession::Attach(const CliContext& context, std::unique_ptr<HidController> controller) {
   controller_ = std::move(controller);
-  keyboard_ = CreateKeyboard(host_, *controller_, *this, context.ConfigFolder);
+  ids_ = std::make_unique<DeviceIdsRegistry>(LoadCliDeviceIds(context));
+  keyboard_ = CreateKeyboard(host_, *controller_, *this, context.ConfigFolder, *ids_);
   controller_->OnDeviceData = [this](HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data) {
     if (OnReport) OnReport(reportId, data);
     if (!keyboard_->HandleInputReport(device, reportId, data) && updater_) {
@@ -91,6 +117,14 @@ FirmwareUpdater& DeviceSession::Updater(FirmwareUpdateWindow& ui) {
 
 std::vector<HidNodeInfo> DeviceSession::Nodes() const {
   return hidraw_ ? hidraw_->Nodes() : std::vector<HidNodeInfo>();
+}
+
+std::vector<UnconfiguredDevice> DeviceSession::Unconfigured() {
+  if (!hidraw_) return FindUnconfigured(*controller_, *ids_);
+  std::vector<UnconfiguredDevice> found;
+  for (const HidNodeInfo& node : hidraw_->Nodes())
+    AddUnconfigured(found, {node.Attributes.VendorId, node.Attributes.ProductId}, node.Collections, *ids_);
+  return found;
 }
 
 bool DeviceSession::Connect() {

@@ -6,13 +6,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 
 #include "base/result.h"
 #include "cli/cli_context.h"
 #include "device/main_window_services.h"
+#include "drivers/ids_files.h"
 #include "drivers/r36/keyboard_r36.h"
+#include "drivers/unconfigured_devices.h"
 #include "emulator/virtual_r36.h"
 #include "firmware/firmware_updater.h"
 #include "platform/linux/hidraw_controller.h"
@@ -45,6 +48,11 @@ class DeviceSession : public MainWindowServices {
   FirmwareUpdater& Updater(FirmwareUpdateWindow& ui);
   // The hidraw nodes; empty with --virtual.
   std::vector<HidNodeInfo> Nodes() const;
+  // The ids of the build and the ids files.
+  const DeviceIdsRegistry& Ids() const { return *ids_; }
+  // Keyboards recognised by their collections under ids no file gives; on hidraw also those
+  // this user may not open.
+  std::vector<UnconfiguredDevice> Unconfigured();
 
   // Called for every report the keyboard sends and every arrival or removal.
   std::function<void(std::uint8_t reportId, std::span<const std::uint8_t> data)> OnReport;
@@ -72,10 +80,21 @@ class DeviceSession : public MainWindowServices {
   std::filesystem::path stateFile_;
   std::unique_ptr<VirtualR36> virtual_;
   std::unique_ptr<SimVirtualR36> virtualDevice_;
+  std::unique_ptr<DeviceIdsRegistry> ids_;
   std::unique_ptr<TClassDeviceR36> keyboard_;
   std::unique_ptr<FirmwareUpdater> updater_;
   int uiDisableDepth_ = 0;
 };
+
+// The ids files r36ctl reads: the package's data folder, /etc/r36plus/, the configuration folder.
+std::vector<std::filesystem::path> CliIdsFiles(const CliContext& context);
+
+// Every class's ids; a refused line of an ids file is said on standard error.
+DeviceIdsRegistry LoadCliDeviceIds(const CliContext& context);
+
+// Says UnconfiguredHint of every keyboard known only by its collections, a line each on
+// `out`; false when there is none.
+bool TellUnconfigured(DeviceSession& session, std::ostream& out);
 
 // The state file of --virtual: the one given, else "virtual-keyboard.bin" in the config folder.
 std::filesystem::path VirtualStateFile(const CliContext& context);

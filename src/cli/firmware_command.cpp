@@ -61,6 +61,7 @@ int Check(const CliContext& context, DeviceSession& session) {
     std::cout << json.EndArray().EndObject().Text() << "\n";
   } else if (!keyboard.IsAlive()) {
     std::cout << "No keyboard found.\n";
+    TellUnconfigured(session, std::cout);
   } else {
     std::cout << Utf16ToUtf8(keyboard.DisplayName()) << "  firmware " << VersionOrNone(keyboard.FirmwareVersion)
               << "  built-in " << VersionOrNone(keyboard.BuiltInFirmwareVersion) << "  update "
@@ -103,7 +104,16 @@ std::optional<FlashArguments> ParseFlashArguments(std::span<const std::string_vi
 
 int Flash(DeviceSession& session, const FlashArguments& arguments) {
   if (!session.Connect()) {
-    std::cerr << "r36ctl: no keyboard found\n";
+    // A keyboard known by its collections alone may be another device that looks alike:
+    // it gets no firmware until its ids are added.
+    const std::vector<UnconfiguredDevice> unconfigured = session.Unconfigured();
+    if (unconfigured.empty()) {
+      std::cerr << "r36ctl: no keyboard found\n";
+    } else {
+      for (const UnconfiguredDevice& device : unconfigured)
+        std::cerr << "r36ctl: firmware is not offered to the keyboard at " << UsbIdText(device.Id)
+                  << ", known only by its collections; add its ids first: " << AddCommandFor(device) << "\n";
+    }
     return EXIT_FAILED;
   }
   TClassDeviceR36& keyboard = session.Keyboard();

@@ -6,6 +6,7 @@
 
 #include "base/binary_file.h"
 #include "cli/cli_output.h"
+#include "cli/device_session.h"
 #include "cli/json_writer.h"
 #include "device/hid_report_descriptor.h"
 #include "platform/linux/hidraw_controller.h"
@@ -60,7 +61,15 @@ int RunHidList(const CliContext& context, std::span<const std::string_view> args
   if (args.size() != 1) return UsageError("hid list: unexpected argument '" + std::string(args[1]) + "'");
   PollHost host;
   const HidrawController controller(host);
-  std::cout << DescribeNodes(controller.Nodes(), context.Json);
+  const std::vector<HidNodeInfo> nodes = controller.Nodes();
+  std::cout << DescribeNodes(nodes, context.Json);
+  if (context.Json) return EXIT_OK;
+  const DeviceIdsRegistry ids = LoadCliDeviceIds(context);
+  for (const HidNodeInfo& node : nodes) {
+    const auto recognised =
+        RecogniseUnconfigured({node.Attributes.VendorId, node.Attributes.ProductId}, node.Collections, ids);
+    if (recognised) std::cout << node.Node << ": " << UnconfiguredHint(*recognised) << "\n";
+  }
   return EXIT_OK;
 }
 

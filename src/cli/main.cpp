@@ -13,6 +13,7 @@
 #include "cli/firmware_command.h"
 #include "cli/hex_command.h"
 #include "cli/hid_command.h"
+#include "cli/ids_command.h"
 #include "cli/key_command.h"
 #include "cli/lang_command.h"
 #include "cli/macro_command.h"
@@ -35,6 +36,7 @@ constexpr std::string_view HELP =
     "  firmware  the keyboard's firmware: check for an update, flash the built-in image or a file\n"
     "  hex       Intel HEX firmware files: records, address range, image sum\n"
     "  hid       HID diagnostics: list the HID collections, describe a report descriptor file\n"
+    "  device    the USB ids the keyboard is known by: list, add, remove\n"
     "  devices, info, sync, apply, gmode, reset-profile, watch\n"
     "            the keyboard itself (see 'r36ctl info --help')\n"
     "\n"
@@ -43,6 +45,8 @@ constexpr std::string_view HELP =
     "  --virtual[=FILE]  use the virtual keyboard, its memory kept in FILE\n"
     "  --virtual-firmware=VERSION\n"
     "                    with --virtual: the virtual keyboard runs this firmware (e.g. 0010)\n"
+    "  --virtual-ids=VID:PID\n"
+    "                    with --virtual: the virtual keyboard presents itself under these USB ids\n"
     "  --json            print the same facts as JSON\n"
     "  --version         print the version\n"
     "  --help            print this help; every command takes --help too\n";
@@ -74,6 +78,7 @@ int Run(std::vector<std::string_view> args) {
   if (command == "files") return RunFilesCommand(ctx, rest);
   if (IsDeviceCommand(command)) return RunDeviceCommand(ctx, command, rest);
   if (command == "hid") return RunHidCommand(ctx, rest);
+  if (command == "device") return RunIdsCommand(ctx, rest);
   if (command == "hex") return RunHexCommand(ctx, rest);
   if (command == "firmware") return RunFirmwareCommand(ctx, rest);
   return UsageError("unknown command '" + std::string(command) + "' (try 'r36ctl --help')");

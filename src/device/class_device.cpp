@@ -40,6 +40,7 @@ TClassDevice::TClassDevice(Host& host, HidController& controller, MainWindowServ
     : LastIoTick(host.tickMs()),
       VendorId(vendorId),
       ProductId(productId),
+      Ids(BuildDeviceIds({vendorId, productId})),
       host_(host),
       controller_(controller),
       window_(window) {}
@@ -145,7 +146,7 @@ bool TClassDevice::HasWheelMode() { return false; }
 std::u16string TClassDevice::FirmwareFileCaption() { return u"Hex file"; }
 
 bool TClassDevice::IsSupportedId(std::uint16_t vendorId, std::uint16_t productId) {
-  return vendorId == VendorId && productId == ProductId;
+  return Ids.HasKeyboard({vendorId, productId});
 }
 
 bool TClassDevice::WantsRawInput() { return false; }

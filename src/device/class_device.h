@@ -17,6 +17,7 @@
 
 #include "base/host.h"
 #include "base/result.h"
+#include "device/device_ids.h"
 #include "device/hid.h"
 #include "device/main_window_services.h"
 #include "device/page_slots.h"
@@ -55,6 +56,9 @@ class TClassDevice {
   int TransactionGeneration = 0;
   const std::uint16_t VendorId;
   const std::uint16_t ProductId;
+  // Every id this device answers to: the build's VendorId:ProductId and bootloaders, and
+  // those the ids files add.
+  DeviceIds Ids;
   HidDevice* Device = nullptr;  // `HidDevice`: the checked-out device, null when absent
   bool Refreshed = false;
   bool Initialised = false;

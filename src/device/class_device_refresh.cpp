@@ -6,26 +6,20 @@
 
 #include "base/le_image.h"
 #include "device/class_device.h"
-#include "device/usb_ids.h"
 
 namespace r36 {
 
 namespace {
-
-// What identifies the bootloader collection of variants 3 and 4.
-struct BootloaderCollection {
-  std::uint16_t ProductId;
-  std::uint16_t Usage;  // also the usage page
-};
 
 constexpr std::uint16_t BOOT_FEATURE_REPORT_LENGTH = 135;
 constexpr std::uint8_t BOOT_DECLARED_FEATURE_ID = 5;
 constexpr std::uint8_t BOOT_IDENTITY_REPORT_ID = 6;
 constexpr std::size_t BOOT_IDENTITY_REPORT_SIZE = 5;
 
-std::optional<BootloaderCollection> CollectionOfVariant(int variant) {
-  if (variant == 3) return BootloaderCollection{BOOT_PID_3, 0xFE08};
-  if (variant == 4) return BootloaderCollection{BOOT_PID_4, 0xFE09};
+// The usage page (and usage) of the bootloader collection of variants 3 and 4.
+std::optional<std::uint16_t> CollectionUsageOfVariant(int variant) {
+  if (variant == 3) return 0xFE08;
+  if (variant == 4) return 0xFE09;
   return std::nullopt;
 }
 
@@ -96,8 +90,8 @@ void TClassDevice::TakeFoundDevice() {
   const HidAttributes attributes = Device->Attributes();
   if (FirmwareVersion < 0) FirmwareVersion = attributes.VersionNumber;
   ProductName = Device->ProductName();
-  Usable = attributes.VendorId == VendorId && attributes.ProductId == ProductId &&
-           FirmwareVersion >= MinFirmwareVersion() && FirmwareVersion <= MaxFirmwareVersion();
+  Usable = IsSupportedId(attributes.VendorId, attributes.ProductId) && FirmwareVersion >= MinFirmwareVersion() &&
+           FirmwareVersion <= MaxFirmwareVersion();
   LoadBuiltInFirmware();
 }
 
@@ -113,14 +107,13 @@ bool TClassDevice::CheckOutPredicate(HidDevice& device) {
 // Variant 1 finds its bootloader during the update itself; variants 3 and 4 show up as a
 // collection of their own that names the device it belongs to in feature report 6.
 bool TClassDevice::IsBootloaderOfVariant(HidDevice& device, int variant) {
-  const std::optional<BootloaderCollection> collection = CollectionOfVariant(variant);
-  if (!collection || !device.PluggedIn()) return false;
+  const std::optional<std::uint16_t> usage = CollectionUsageOfVariant(variant);
+  if (!usage || !device.PluggedIn()) return false;
 
   const HidAttributes attributes = device.Attributes();
-  if (attributes.VendorId != BOOT_VID || attributes.ProductId != collection->ProductId) return false;
+  if (!Ids.HasBootloader(variant, {attributes.VendorId, attributes.ProductId})) return false;
   const HidCaps caps = device.Caps();
-  if (caps.UsagePage != collection->Usage || caps.Usage != collection->Usage ||
-      caps.FeatureReportByteLength != BOOT_FEATURE_REPORT_LENGTH) {
+  if (caps.UsagePage != *usage || caps.Usage != *usage || caps.FeatureReportByteLength != BOOT_FEATURE_REPORT_LENGTH) {
     return false;
   }
   const std::optional<std::vector<std::uint8_t>> featureIds = device.DeclaredReportIds(HidReportType::FEATURE);
@@ -131,7 +124,7 @@ bool TClassDevice::IsBootloaderOfVariant(HidDevice& device, int variant) {
   std::array<std::uint8_t, BOOT_IDENTITY_REPORT_SIZE> identity{};
   identity[0] = BOOT_IDENTITY_REPORT_ID;
   if (!device.GetFeature(identity) || identity[0] != BOOT_IDENTITY_REPORT_ID) return false;
-  return GetU16(identity, 1) == ProductId && GetU16(identity, 3) == VendorId;
+  return IsSupportedId(GetU16(identity, 3), GetU16(identity, 1));
 }
 
 }  // namespace r36

@@ -362,4 +362,18 @@ std::string DescribeCollection(const HidCollectionCaps& caps) {
          DescribeReports("feature", caps.FeatureReportByteLength, caps.FeatureReportIds);
 }
 
+HidCollectionCaps CollectionCapsOf(const HidDevice& device) {
+  const HidCaps caps = device.Caps();
+  HidCollectionCaps collection;
+  collection.UsagePage = caps.UsagePage;
+  collection.Usage = caps.Usage;
+  collection.InputReportByteLength = caps.InputReportByteLength;
+  collection.OutputReportByteLength = caps.OutputReportByteLength;
+  collection.FeatureReportByteLength = caps.FeatureReportByteLength;
+  collection.InputReportIds = device.DeclaredReportIds(HidReportType::INPUT).value_or(std::vector<std::uint8_t>());
+  collection.OutputReportIds = device.DeclaredReportIds(HidReportType::OUTPUT).value_or(std::vector<std::uint8_t>());
+  collection.FeatureReportIds = device.DeclaredReportIds(HidReportType::FEATURE).value_or(std::vector<std::uint8_t>());
+  return collection;
+}
+
 }  // namespace r36

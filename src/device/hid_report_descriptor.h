@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "device/hid.h"
 
 namespace r36 {
 
@@ -38,6 +39,10 @@ inline constexpr std::size_t HID_MAX_NESTING = 64;
 // The top-level application collections of a descriptor, in order. Errors name the byte
 // offset and what is wrong (truncated item, unbalanced collection or pop, ...).
 Result<std::vector<HidCollectionCaps>> ParseReportDescriptor(std::span<const std::uint8_t> descriptor);
+
+// A device's collection as the controller offers it, in the same form; report ids that
+// cannot be read are left empty.
+HidCollectionCaps CollectionCapsOf(const HidDevice& device);
 
 // One line per collection, for r36ctl and diagnostics.
 std::string DescribeCollection(const HidCollectionCaps& caps);

@@ -38,6 +38,10 @@ class VirtualR36 {
   std::span<const std::uint8_t, R36_MEMORY_SIZE> Memory() const { return memory_; }
 
   std::uint16_t FirmwareVersion = VIRTUAL_R36_FIRMWARE;
+  // The USB ids it presents itself under (not kept in the state file); by default the
+  // build's keyboard ids.
+  std::uint16_t VendorId = R36_USB_VID;
+  std::uint16_t ProductId = R36_USB_PID;
 
   // One complete output report (64 bytes: report id 9, command, address little-endian,
   // length, data from byte 5). Answers the 63 data bytes of the input report 9 sent back,

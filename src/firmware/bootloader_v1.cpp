@@ -52,7 +52,9 @@ bool BootloaderVariant1::IsBootloaderCollection(HidDevice& device) const {
   if (target == nullptr || !device.PluggedIn()) return false;
   const HidAttributes attributes = device.Attributes();
   const HidCaps caps = device.Caps();
-  return attributes.VendorId == session_.target.VendorId && attributes.ProductId == session_.target.ProductId &&
+  // The bootloader collection sits beside the keyboard's, under the same ids.
+  const HidAttributes targetIds = target->Attributes();
+  return attributes.VendorId == targetIds.VendorId && attributes.ProductId == targetIds.ProductId &&
          caps.UsagePage == V1_USAGE_PAGE && caps.Usage == V1_USAGE && caps.InputReportByteLength == V1_PACKET_SIZE &&
          caps.OutputReportByteLength == V1_PACKET_SIZE && device.BusNumber() == target->BusNumber() &&
          Declares(device, HidReportType::INPUT, V1_REPORT_ID) && Declares(device, HidReportType::OUTPUT, V1_REPORT_ID);

@@ -4,7 +4,6 @@
 
 #include "base/le_image.h"
 #include "base/waits.h"
-#include "device/usb_ids.h"
 #include "text/text_ids.h"
 
 namespace r36 {
@@ -73,8 +72,8 @@ bool BootloaderVariant2::IsBootloaderDevice(HidDevice& device) const {
   if (!device.PluggedIn()) return false;
   const HidAttributes attributes = device.Attributes();
   const HidCaps caps = device.Caps();
-  return attributes.VendorId == BOOT_VID && attributes.ProductId == BOOT_PID_2 && caps.UsagePage == V2_USAGE_PAGE &&
-         caps.Usage == V2_USAGE && caps.InputReportByteLength == V2_PACKET_SIZE &&
+  return session_.target.Ids.HasBootloader(2, {attributes.VendorId, attributes.ProductId}) &&
+         caps.UsagePage == V2_USAGE_PAGE && caps.Usage == V2_USAGE && caps.InputReportByteLength == V2_PACKET_SIZE &&
          caps.OutputReportByteLength == V2_PACKET_SIZE;
 }
 

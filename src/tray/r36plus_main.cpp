@@ -30,6 +30,7 @@
 #include "text/system_language.h"
 #include "tray/qt_shell.h"
 #include "tray/start_arguments.h"
+#include "tray/unconfigured_notice.h"
 #include "tray/virtual_keyboard_session.h"
 
 namespace r36 {
@@ -126,7 +127,7 @@ int Run(int argc, char** argv) {
   HidController* controller = nullptr;
   if (words.Virtual) {
     const std::string state = words.VirtualState.empty() ? configFolder + VIRTUAL_STATE_FILE : words.VirtualState;
-    auto opened = VirtualKeyboardSession::Open(host, state);
+    auto opened = VirtualKeyboardSession::Open(host, state, words.VirtualIds);
     if (!opened) {
       std::cerr << "r36plus: " << opened.ErrorText() << "\n";
       return 1;
@@ -155,10 +156,23 @@ int Run(int argc, char** argv) {
       skinsFolder, configFolder, options, GetFileVersionText(), Utf8ToUtf16(R36_WEB_ADDRESS), SystemDefaultLanguage()};
   auto window = std::make_unique<TForm1>(host, *controller, shell, languages, setup);
   shell.SetWindow(window.get());
-  std::vector<std::unique_ptr<TClassDevice>> devices = CreateDevices(host, *controller, *window, configFolder);
+  std::vector<std::string> refusedIds;
+  const DeviceIdsRegistry ids =
+      LoadDeviceIds(IdsFiles(folders.DataFolder, SYSTEM_IDS_FOLDER, configFolder), refusedIds);
+  for (const std::string& line : refusedIds) std::cerr << "r36plus: ids file refused: " << line << "\n";
+  std::vector<std::unique_ptr<TClassDevice>> devices = CreateDevices(host, *controller, *window, configFolder, ids);
   if (!words.VirtualLight.empty())
     devices.push_back(std::make_unique<TClassDeviceLightTest>(host, *controller, *window, configFolder));
   if (!window->Construct(std::move(devices))) return 1;
+  // The message box says it on standard error too.
+  UnconfiguredNotice unconfigured(*controller, hidraw.get(), ids, [&host, &window](const std::string& hint) {
+    host.post([&window, hint] { window->ShowErrorMessage(Utf8ToUtf16(hint)); });
+  });
+  // After the window has taken the change, so that a keyboard it uses is not named.
+  controller->OnDeviceChange = [windowChange = controller->OnDeviceChange, &unconfigured] {
+    if (windowChange) windowChange();
+    unconfigured.Check();
+  };
   if (instance.ListenFd() >= 0) ListenForRequests(host, instance, *window);
   window->AfterFormsStart();
 

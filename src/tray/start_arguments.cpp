@@ -4,7 +4,7 @@ namespace r36 {
 
 const std::string_view START_USAGE =
     "Usage: r36plus [Hide] [Demo] [Beta] [Destroy [DestroyDelete]] [--virtual[=FILE]]\n"
-    "               [--virtual-control=PIPE] [--virtual-light=FILE]\n"
+    "               [--virtual-control=PIPE] [--virtual-light=FILE] [--virtual-ids=VID:PID]\n"
     "\n"
     "Configures the R36 Plus keyboard from the tray. A second start shows the running\n"
     "program's window.\n"
@@ -25,6 +25,7 @@ const std::string_view START_USAGE =
     "                        with the virtual keyboard: read commands from the named pipe\n"
     "  --virtual-light=FILE  with the virtual keyboard: add a light test device that writes\n"
     "                        the frames it receives to FILE, one line each\n"
+    "  --virtual-ids=VID:PID with the virtual keyboard: it presents itself under these USB ids\n"
     "  --version             print the version\n"
     "  --help                print this help\n";
 
@@ -64,6 +65,7 @@ StartArguments ReadStartArguments(const std::vector<std::string>& args) {
     if (state == nullptr) state = OptionValue(arg, "--virtual-state");
     const char* control = OptionValue(arg, "--virtual-control");
     const char* light = OptionValue(arg, "--virtual-light");
+    const char* ids = OptionValue(arg, "--virtual-ids");
     if ((state != nullptr && *state == '\0') || (control != nullptr && *control == '\0') ||
         (light != nullptr && *light == '\0'))
       return Refused(arg + " needs a file");
@@ -78,6 +80,10 @@ StartArguments ReadStartArguments(const std::vector<std::string>& args) {
     } else if (light != nullptr) {
       start.Virtual = true;
       start.VirtualLight = light;
+    } else if (ids != nullptr) {
+      start.Virtual = true;
+      start.VirtualIds = ParseUsbId(ids);
+      if (!start.VirtualIds) return Refused(arg + ": expected VID:PID in hexadecimal, e.g. 3151:4011");
     } else {
       return Refused("unknown option '" + arg + "'");
     }

@@ -44,13 +44,18 @@ VirtualKeyboardSession::VirtualKeyboardSession(Host& host, std::filesystem::path
     : host_(host), stateFile_(std::move(stateFile)), controller_(host) {}
 
 Result<std::unique_ptr<VirtualKeyboardSession>> VirtualKeyboardSession::Open(Host& host,
-                                                                             std::filesystem::path stateFile) {
+                                                                             std::filesystem::path stateFile,
+                                                                             std::optional<UsbId> ids) {
   std::unique_ptr<VirtualKeyboardSession> session(new VirtualKeyboardSession(host, std::move(stateFile)));
   std::error_code error;
   if (std::filesystem::exists(session->stateFile_, error)) {
     auto loaded = VirtualR36::LoadState(session->stateFile_);
     if (!loaded) return Error{loaded.ErrorText()};
     session->keyboard_ = loaded.Value();
+  }
+  if (ids) {
+    session->keyboard_.VendorId = ids->Vendor;
+    session->keyboard_.ProductId = ids->Product;
   }
   session->plugged_ = std::make_unique<SimVirtualR36>(host, session->controller_, session->keyboard_);
   return session;

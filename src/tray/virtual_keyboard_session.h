@@ -12,6 +12,7 @@
 
 #include "base/host.h"
 #include "base/result.h"
+#include "device/device_ids.h"
 #include "emulator/virtual_light_device.h"
 #include "emulator/virtual_r36.h"
 #include "platform/sim/sim_hid_controller.h"
@@ -22,7 +23,9 @@ namespace r36 {
 class VirtualKeyboardSession {
  public:
   // Reads the state file when it exists (a damaged one is an error naming it).
-  static Result<std::unique_ptr<VirtualKeyboardSession>> Open(Host& host, std::filesystem::path stateFile);
+  // With `ids` the keyboard presents itself under them instead of the build's.
+  static Result<std::unique_ptr<VirtualKeyboardSession>> Open(Host& host, std::filesystem::path stateFile,
+                                                              std::optional<UsbId> ids = std::nullopt);
   ~VirtualKeyboardSession();
 
   SimHidController& Controller() { return controller_; }

@@ -1,9 +1,8 @@
 #include "drivers/r36/keyboard_r36.h"
 
-#include <algorithm>
-
 #include "device/default_assignments.h"
 #include "device/usb_ids.h"
+#include "drivers/r36/r36_collections.h"
 #include "macro/stored_file_names.h"
 #include "text/text_ids.h"
 
@@ -38,15 +37,7 @@ TClassDeviceR36::~TClassDeviceR36() { DestroyPages(); }
 bool TClassDeviceR36::IsMyDevice(HidDevice& device) {
   if (!device.PluggedIn()) return false;
   const HidAttributes attributes = device.Attributes();
-  const HidCaps caps = device.Caps();
-  if (attributes.VendorId != VendorId || attributes.ProductId != ProductId) return false;
-  if (caps.UsagePage != R36_USAGE || caps.Usage != R36_USAGE) return false;
-  if (caps.InputReportByteLength != 64 || caps.OutputReportByteLength != 64) return false;
-  const auto declares9 = [&](HidReportType type) {
-    const auto ids = device.DeclaredReportIds(type);
-    return ids && std::ranges::find(*ids, R36_COMMAND_REPORT_ID) != ids->end();
-  };
-  return declares9(HidReportType::INPUT) && declares9(HidReportType::OUTPUT);
+  return IsSupportedId(attributes.VendorId, attributes.ProductId) && HasR36Collection(CollectionCapsOf(device));
 }
 
 void TClassDeviceR36::OnProfileSelected(int) {

@@ -45,7 +45,7 @@ bool SimHidDevice::SetFeature(std::span<const std::uint8_t> buffer) { return con
 
 SimDeviceDescription VirtualR36Description(VirtualR36& keyboard) {
   SimDeviceDescription description;
-  description.Attributes = HidAttributes{R36_VID, R36_PID, keyboard.FirmwareVersion};
+  description.Attributes = HidAttributes{keyboard.VendorId, keyboard.ProductId, keyboard.FirmwareVersion};
   description.Caps = HidCaps{R36_USAGE, R36_USAGE, 64, 64, 20};
   description.InputIds = {9};
   description.OutputIds = {9};

@@ -25,7 +25,7 @@ SimVirtualR36::~SimVirtualR36() {
 
 SimDeviceDescription SimVirtualR36::BootDescription() {
   SimDeviceDescription description;
-  description.Attributes = HidAttributes{R36_VID, R36_PID, keyboard_.FirmwareVersion};
+  description.Attributes = HidAttributes{keyboard_.VendorId, keyboard_.ProductId, keyboard_.FirmwareVersion};
   description.Caps = HidCaps{V1_USAGE, V1_USAGE_PAGE, V1_PACKET_SIZE, V1_PACKET_SIZE, BOOT_FEATURE_LENGTH};
   description.InputIds = {V1_REPORT_ID};
   description.OutputIds = {V1_REPORT_ID};

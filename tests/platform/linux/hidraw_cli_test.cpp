@@ -34,9 +34,12 @@ const std::string NODE = "/dev/hidraw0";
 
 class HidrawCli : public testing::Test {
  protected:
+  // The USB device the keyboard's collections sit on.
+  virtual test::UsbDeviceDescription Usb() const { return R36_USB; }
+
   void SetUp() override {
     ASSERT_TRUE(umockdev_in_mock_environment()) << "run this test under umockdev-wrapper";
-    bed_.AddHidraw(bed_.AddUsbDevice(R36_USB), R36_USB, 0, "hidraw0", test::R36_DESCRIPTOR);
+    bed_.AddHidraw(bed_.AddUsbDevice(Usb()), Usb(), 0, "hidraw0", test::R36_DESCRIPTOR);
     keyboard_ = std::make_unique<EmulatedR36>(bed_.Device(NODE));
     bed_.HandleIoctls(NODE, [this](unsigned long request, UMockdevIoctlData* argument, int& error) {
       return keyboard_->Ioctl(request, argument, error);
@@ -46,8 +49,10 @@ class HidrawCli : public testing::Test {
 
   void TearDown() override { keyboard_->Stop(); }
 
-  ChildRun Run(const std::string& command) {
-    return test::RunR36ctl({command, "--config-dir", config_.Path().string()});
+  ChildRun Run(const std::string& command) { return Run(std::vector<std::string>{command}); }
+  ChildRun Run(std::vector<std::string> args) {
+    args.insert(args.end(), {"--config-dir", config_.Path().string()});
+    return test::RunR36ctl(args);
   }
 
   test::HidrawTestbed bed_;
@@ -89,6 +94,34 @@ TEST_F(HidrawCli, ASecondProcessWaitsUntilTheTransactionOnTheNodeEnds) {
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_NE(run.Output.find("Synchronised with the keyboard."), std::string::npos) << run.Output;
   EXPECT_GT(keyboard_->OutputReports(), 0);
+}
+
+// The same keyboard reporting USB ids the build does not know.
+class HidrawCliOtherIds : public HidrawCli {
+ protected:
+  test::UsbDeviceDescription Usb() const override { return {"1-1", 2, 0x3151, 0x4011, 0x0020, "R36 Plus"}; }
+};
+
+TEST_F(HidrawCliOtherIds, IsNamedWithTheAddCommandAndUsedAfterIt) {
+  const std::string hint =
+      "An R36 Plus-like keyboard at 3151:4011 is not configured; 'r36ctl device add 3151:4011' uses it.";
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"devices"}, {"hid", "list"}}) {
+    const ChildRun run = Run(command);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find(hint), std::string::npos) << command[0] << ": " << run.Output;
+  }
+  const ChildRun flash = Run({"firmware", "flash", "--builtin", "--yes"});
+  EXPECT_EQ(flash.ExitCode, 1) << flash.Output;
+  EXPECT_NE(flash.Output.find("add its ids first: r36ctl device add 3151:4011"), std::string::npos) << flash.Output;
+  EXPECT_EQ(keyboard_->OutputReports(), 0) << "nothing was sent to a keyboard known by its collections alone";
+
+  ASSERT_EQ(Run({"device", "add", "3151:4011"}).ExitCode, 0);
+  const ChildRun sync = Run("sync");
+  EXPECT_EQ(sync.ExitCode, 0) << sync.Output;
+  EXPECT_GT(keyboard_->OutputReports(), 0);
+  const ChildRun devices = Run("devices");
+  EXPECT_NE(devices.Output.find("3151:4011  firmware 0.20  usable"), std::string::npos) << devices.Output;
+  EXPECT_EQ(devices.Output.find("not configured"), std::string::npos) << devices.Output;
 }
 
 }  // namespace
