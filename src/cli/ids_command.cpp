@@ -33,11 +33,13 @@ constexpr std::string_view HELP =
 
 std::filesystem::path UserIdsFile(const CliContext& context) { return context.ConfigFolder / IDS_FILE_NAME; }
 
-std::string ReadText(const std::filesystem::path& file) {
+// The user's ids file, empty when there is none yet. A file that cannot be read is an
+// error, so that adding or removing a line never replaces what it holds.
+Result<std::string> ReadText(const std::filesystem::path& file) {
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return {};
+  if (!std::filesystem::exists(file, ec) && !ec) return std::string();
   const auto bytes = ReadWholeFile(file, MAX_IDS_FILE_SIZE);
-  if (!bytes) return {};
+  if (!bytes) return Error{bytes.ErrorText()};
   return std::string(bytes.Value().begin(), bytes.Value().end());
 }
 
@@ -87,7 +89,9 @@ Result<IdsLine> ReadAddArguments(std::span<const std::string_view> args, bool& i
 
 Status AppendLine(const std::filesystem::path& file, const IdsLine& line) {
   if (Status folder = CreatePrivateFolder(file.parent_path()); !folder) return folder;
-  std::string text = ReadText(file);
+  auto read = ReadText(file);
+  if (!read) return Error{read.ErrorText()};
+  std::string text = std::move(read).Value();
   if (!text.empty() && text.back() != '\n') text += '\n';
   return WriteFileAtomic(file, text + FormatIdsLine(line) + "\n");
 }
@@ -127,7 +131,12 @@ int Remove(const CliContext& context, std::span<const std::string_view> args) {
   const std::optional<UsbId> id = ParseUsbId(args[1]);
   if (!id) return UsageError("device remove: '" + std::string(args[1]) + "' is not VID:PID in hexadecimal");
   const std::filesystem::path file = UserIdsFile(context);
-  const std::string text = ReadText(file);
+  const auto read = ReadText(file);
+  if (!read) {
+    std::cerr << "r36ctl: device remove: " << read.ErrorText() << "\n";
+    return EXIT_FAILED;
+  }
+  const std::string& text = read.Value();
   std::string kept;
   bool removed = false;
   std::size_t at = 0;

@@ -70,5 +70,12 @@ expect 2 "is not in $ids_file but built in" r36 device remove 1209:0001
 expect 2 "3151:4011 is not known" r36 device remove 3151:4011
 expect 0 "R36 3151:4012" cat "$ids_file"
 
+# An ids file that cannot be read is never replaced by adding or removing a line.
+head -c 300000 /dev/zero | tr '\0' '#' >"$ids_file"
+cp "$ids_file" "$work/big-ids"
+expect 1 "device-ids.conf" r36 device add 3151:4055
+expect 1 "device-ids.conf" r36 device remove 3151:4012
+cmp -s "$ids_file" "$work/big-ids" && passed=$((passed + 1)) || fail "an unreadable ids file was replaced"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
