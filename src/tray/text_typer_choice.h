@@ -1,0 +1,21 @@
+#pragma once
+// Which typer types the keyboard's texts on this desktop.
+
+#include <memory>
+#include <string>
+
+#include "platform/text_typer.h"
+
+namespace r36 {
+
+struct TextTyperChoice {
+  std::unique_ptr<TextTyper> Typer;
+  // What the chosen typer cannot reach on this desktop and why, for the user; empty when
+  // it reaches every window.
+  std::string Limit;
+};
+
+// XTEST.
+TextTyperChoice ChooseTextTyper();
+
+}  // namespace r36
