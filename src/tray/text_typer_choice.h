@@ -15,7 +15,8 @@ struct TextTyperChoice {
   std::string Limit;
 };
 
-// XTEST.
+// The Wayland virtual keyboard in a Wayland session whose compositor offers it, else XTEST
+// (which in a Wayland session reaches the windows of X11 programs only).
 TextTyperChoice ChooseTextTyper();
 
 }  // namespace r36
