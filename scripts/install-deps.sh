@@ -14,7 +14,7 @@ packages=(
   # Wayland: the client library, the protocol code generator, keymaps, Qt's native backend.
   libwayland-dev libwayland-bin libxkbcommon-dev qt6-wayland
   xvfb xauth xdotool x11-utils fonts-noto-cjk openbox trayer
-  dbus-daemon at-spi2-core python3-pyatspi
+  dbus-daemon at-spi2-core python3-pyatspi python3-dbus python3-gi
   # A real Wayland compositor run headless, a native client and a screenshot tool.
   sway foot grim
   # The screen reader the screen-reader test listens to; it speaks only into its log.

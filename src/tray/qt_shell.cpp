@@ -264,7 +264,7 @@ void QtShell::OpenPath(const std::u16string& path) {
 void QtShell::TypeText(const std::u16string& text) {
   if (!typingLimit_.empty()) {
     std::cerr << "r36plus: " << typingLimit_ << "\n";
-    tray_.Icon().showMessage(QStringLiteral("R36 Plus"), QString::fromStdString(typingLimit_));
+    tray_.ShowMessage(QString::fromStdString(typingLimit_));
     typingLimit_.clear();
   }
   if (Status typed = typer_->TypeText(text); !typed) std::cerr << "r36plus: " << typed.ErrorText() << "\n";
@@ -322,7 +322,7 @@ void QtShell::TellWatchUnavailable() {
   if (!autoSwitchWanted_ || watchUnavailable_.empty() || watchUnavailableTold_ == watchUnavailable_) return;
   watchUnavailableTold_ = watchUnavailable_;
   std::cerr << "r36plus: " << watchUnavailable_ << "\n";
-  tray_.Icon().showMessage(QStringLiteral("R36 Plus"), QString::fromStdString(watchUnavailable_));
+  tray_.ShowMessage(QString::fromStdString(watchUnavailable_));
 }
 
 void QtShell::OnWatchReadable() {
