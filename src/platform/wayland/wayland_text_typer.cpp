@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstring>
 
+// Generated from the protocol description into the build folder.
+#include <virtual-keyboard-unstable-v1-client-protocol.h>
+
 #include "platform/wayland/text_keymap.h"
-#include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 namespace r36 {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/utf.h"
+#include "platform/typed_text_cases.h"
 
 namespace r36 {
 namespace {
@@ -44,23 +45,8 @@ std::string ReceivedAll(std::u16string_view text) {
 }
 
 TEST(TextKeymaps, TheKeysTypeExactlyTheText) {
-  struct Case {
-    std::u16string Text;
-    std::string Received;
-  };
-  const Case cases[] = {
-      {u"Grüße €5", "Grüße €5"},
-      {u"Hello, World! 1234567890 (x+y)*z=?~`|\\\"'<>[]{}_-#$%^&@;:/.",
-       "Hello, World! 1234567890 (x+y)*z=?~`|\\\"'<>[]{}_-#$%^&@;:/."},
-      // Outside every Latin layout, one outside the BMP as a surrogate pair.
-      {u"字✓фы\U0001F600ÄÖÜ", "字✓фы\U0001F600ÄÖÜ"},
-      {u"a\nb\r\nc\rd\te", "a\rb\rc\rd\te"},
-      {std::u16string(u"ab\0cd", 5), "ab"},
-      {u"x\xD800y\xDC00", "x\uFFFDy\uFFFD"},
-      {u"\x01\x1B\x7F\x85", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+  for (const TypedTextCase& c : TypedTextCases()) {
+    SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(c.Received));
     EXPECT_EQ(ReceivedAll(c.Text), c.Received);
   }
 }
