@@ -26,7 +26,7 @@ test=(
   clang libclang-rt-14-dev clang-format
   umockdev libumockdev-dev
   xvfb xauth xdotool x11-utils openbox trayer
-  dbus-daemon at-spi2-core python3-pyatspi python3-dbus
+  dbus-daemon at-spi2-core python3-pyatspi python3-dbus python3-gi
   # A real Wayland compositor run headless, a native client and a screenshot tool.
   sway foot grim
   # The screen reader the screen-reader test listens to; it speaks only into its log.

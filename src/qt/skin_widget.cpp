@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QToolTip>
+#include <QWindow>
 
 #include <optional>
 
@@ -36,12 +37,15 @@ KeyedPixels KeyedPicture(const Picture& picture, std::uint32_t key) {
   return pixels;
 }
 
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+
 }  // namespace
 
 SkinWidget::SkinWidget(QWidget* parent) : QWidget(parent) {
   setWindowFlag(Qt::FramelessWindowHint);
   setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
+  // The mask limits only the clicks on Wayland; what lies outside it must stay unpainted.
+  setAttribute(OnWayland() ? Qt::WA_TranslucentBackground : Qt::WA_OpaquePaintEvent);
   // The window takes the keyboard by Tab only, so that a click on the skin leaves the focus
   // of an edit field where it is; skin windows inside it share its focus.
   setFocusPolicy(parent == nullptr ? Qt::TabFocus : Qt::NoFocus);
@@ -115,7 +119,11 @@ SkinRect SkinWidget::WindowRect() const {
   return {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
 }
 
-void SkinWidget::MoveWindow(int left, int top) { window()->move(left, top); }
+void SkinWidget::MoveWindow(int left, int top) {
+  if (!OnWayland()) return window()->move(left, top);
+  QWindow* handle = window()->windowHandle();
+  if (!systemMoveStarted_ && handle != nullptr) systemMoveStarted_ = handle->startSystemMove();
+}
 
 void SkinWidget::NotifyWindowMoved() {
   // The owner hears of the move after the mouse report that caused it is done.
@@ -189,6 +197,7 @@ void SkinWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().window());
     return;
   }
+  if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty()) painter.setClipRegion(mask());
   painter.drawImage(0, 0, image);
 }
 
@@ -199,6 +208,7 @@ void SkinWidget::mouseReleaseEvent(QMouseEvent* event) { FeedMouse(*event); }
 void SkinWidget::FeedMouse(const QMouseEvent& event) {
   if (skin_ == nullptr) return;
   if (event.type() == QEvent::MouseButtonPress) {
+    systemMoveStarted_ = false;
     auto* top = dynamic_cast<SkinWidget*>(window());
     if (top != nullptr) top->focus_.HideMark(top->PlacedScreens());
   }

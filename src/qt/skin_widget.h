@@ -2,7 +2,9 @@
 // The window of a skinned screen: shows the work picture the screen presents, feeds the
 // mouse to the screen, moves itself when the screen drags it, takes the shape of the
 // skin's mask, and shows the hand cursor and balloon hints the screen asks for. The
-// window is frameless: a skin draws its own frame.
+// window is frameless: a skin draws its own frame. On Wayland, where a program neither
+// places its windows nor gives them a shape, the window is translucent and paints only
+// its shape, and a drag hands the move to the compositor.
 
 #include <QAccessible>
 #include <QImage>
@@ -114,6 +116,8 @@ class SkinWidget : public QWidget, public SkinOwner {
   TSkin* skin_ = nullptr;
   std::function<void()> movedHandler_;
   bool balloonShowing_ = false;
+  // The compositor moves the window for the press that is down (Wayland).
+  bool systemMoveStarted_ = false;
   SkinFocus focus_;
   // The accessible objects of the controls and what screen readers last heard of each.
   struct AccessibleControl {

@@ -13,13 +13,13 @@
 #include "base/utf.h"
 #include "platform/linux/program_launcher.h"
 #include "platform/x11/x11_system_key_names.h"
-#include "platform/x11/x11_text_typer.h"
 #include "platform/x11/x11_window_watch.h"
 #include "qt/message_box.h"
 #include "qt/popup_menu.h"
 #include "qt/program_chooser.h"
 #include "qt/text_entry_dialog.h"
 #include "tray/dialog_keys.h"
+#include "tray/text_typer_choice.h"
 
 namespace r36 {
 
@@ -61,6 +61,9 @@ QtShell::QtShell(QtHost& host, std::string skinsFolder, const std::filesystem::p
   main_->setWindowTitle(QStringLiteral("R36 Plus"));
   if (!tray_.NormalIcon().isNull()) main_->setWindowIcon(tray_.NormalIcon());
   if (QGuiApplication::platformName() == QStringLiteral("xcb")) keyNames_ = std::make_unique<X11SystemKeyNames>();
+  TextTyperChoice typing = ChooseTextTyper();
+  typer_ = std::move(typing.Typer);
+  typingLimit_ = std::move(typing.Limit);
 }
 
 QtShell::~QtShell() {
@@ -259,7 +262,11 @@ void QtShell::OpenPath(const std::u16string& path) {
 }
 
 void QtShell::TypeText(const std::u16string& text) {
-  if (!typer_) typer_ = std::make_unique<X11TextTyper>();
+  if (!typingLimit_.empty()) {
+    std::cerr << "r36plus: " << typingLimit_ << "\n";
+    tray_.ShowMessage(QString::fromStdString(typingLimit_));
+    typingLimit_.clear();
+  }
   if (Status typed = typer_->TypeText(text); !typed) std::cerr << "r36plus: " << typed.ErrorText() << "\n";
   if (!typer_->MappingPending() || restoreTimer_) return;
   // The receiving program looks the remapped keys up when it handles them, which may be
@@ -315,7 +322,7 @@ void QtShell::TellWatchUnavailable() {
   if (!autoSwitchWanted_ || watchUnavailable_.empty() || watchUnavailableTold_ == watchUnavailable_) return;
   watchUnavailableTold_ = watchUnavailable_;
   std::cerr << "r36plus: " << watchUnavailable_ << "\n";
-  tray_.Icon().showMessage(QStringLiteral("R36 Plus"), QString::fromStdString(watchUnavailable_));
+  tray_.ShowMessage(QString::fromStdString(watchUnavailable_));
 }
 
 void QtShell::OnWatchReadable() {

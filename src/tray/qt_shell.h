@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/shell_platform.h"
+#include "platform/text_typer.h"
 #include "qt/dialog_window.h"
 #include "qt/qt_host.h"
 #include "qt/qt_text_renderer.h"
@@ -23,7 +24,6 @@ namespace r36 {
 
 class TForm1;
 class X11SystemKeyNames;
-class X11TextTyper;
 class X11WindowWatch;
 
 class QtShell : public ShellPlatform {
@@ -99,7 +99,9 @@ class QtShell : public ShellPlatform {
   DialogWindow edit_;
   std::string fontFace_;
   std::unique_ptr<X11SystemKeyNames> keyNames_;
-  std::unique_ptr<X11TextTyper> typer_;
+  std::unique_ptr<TextTyper> typer_;
+  // What the typer cannot reach on this desktop, told with the first text typed.
+  std::string typingLimit_;
   std::unique_ptr<X11WindowWatch> watch_;
   std::unique_ptr<QFileSystemWatcher> folderWatch_;
   std::optional<WatchId> watchFd_;

@@ -1,5 +1,7 @@
 #include "tray/tray_icon.h"
 
+#include <QGuiApplication>
+
 namespace r36 {
 
 namespace {
@@ -28,20 +30,38 @@ TrayIcon::TrayIcon(const std::filesystem::path& iconFolder)
   QObject::connect(exit_, &QAction::triggered, this, [this] {
     if (OnExit) OnExit();
   });
-  QObject::connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::DoubleClick && eventsEnabled_ && config_->isEnabled() && OnConfig) OnConfig();
-  });
-  icon_.setContextMenu(&menu_);
-  icon_.setToolTip(QStringLiteral("R36 Plus"));
-  if (!normal_.isNull()) icon_.setIcon(normal_);
+  // On X11 Qt also follows a tray of the older kind (XEmbed) that appears later.
+  if (QGuiApplication::platformName() == QStringLiteral("xcb") || StatusNotifierWatch::HostRegistered()) {
+    CreateIcon();
+  } else {
+    trayWatch_ = std::make_unique<StatusNotifierWatch>([this] { CreateIcon(); });
+  }
 }
 
-void TrayIcon::SetVisible(bool visible) { icon_.setVisible(visible); }
+void TrayIcon::CreateIcon() {
+  icon_ = std::make_unique<QSystemTrayIcon>();
+  QObject::connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::DoubleClick && eventsEnabled_ && config_->isEnabled() && OnConfig) OnConfig();
+  });
+  icon_->setContextMenu(&menu_);
+  icon_->setToolTip(QStringLiteral("R36 Plus"));
+  if (!normal_.isNull()) icon_->setIcon(CurrentIcon());
+  icon_->setVisible(visible_);
+}
+
+void TrayIcon::SetVisible(bool visible) {
+  visible_ = visible;
+  if (icon_) icon_->setVisible(visible);
+}
 
 void TrayIcon::SetPlugged(bool plugged) {
+  plugged_ = plugged;
   // Without a normal icon the tray keeps what it shows.
-  if (normal_.isNull()) return;
-  icon_.setIcon(plugged || unplugged_.isNull() ? normal_ : unplugged_);
+  if (icon_ && !normal_.isNull()) icon_->setIcon(CurrentIcon());
+}
+
+void TrayIcon::ShowMessage(const QString& text) {
+  if (icon_) icon_->showMessage(QStringLiteral("R36 Plus"), text);
 }
 
 void TrayIcon::SetConfigEnabled(bool enabled) { config_->setEnabled(enabled); }

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/typed_characters.h"
+
 namespace r36 {
 namespace {
 
@@ -18,21 +20,12 @@ namespace {
 // others live at 0x01000000 plus the code point.
 std::vector<KeySym> KeySymsOfText(std::u16string_view text) {
   std::vector<KeySym> syms;
-  for (std::size_t i = 0; i < text.size() && text[i] != 0; ++i) {
-    char32_t point = text[i];
-    const bool high = point >= 0xD800 && point <= 0xDBFF;
-    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      point = 0x10000 + ((point - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-      ++i;
-    } else if (point >= 0xD800 && point <= 0xDFFF) {
-      point = 0xFFFD;
-    }
-    if (point == u'\r' || point == u'\n') {
+  for (const char32_t point : TypedCharacters(text)) {
+    if (point == TYPED_RETURN) {
       syms.push_back(XK_Return);
-      if (point == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else if (point == u'\t') {
+    } else if (point == TYPED_TAB) {
       syms.push_back(XK_Tab);
-    } else if (point >= 0x20 && point != 0x7F && !(point >= 0x80 && point < 0xA0)) {
+    } else {
       syms.push_back(point < 0x100 ? point : 0x01000000 + point);
     }
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "platform/text_typer.h"
 
 // Xlib's connection type; Xlib itself stays out of the headers, as its macros (Status,
 // None, Bool) clash with other names.
@@ -13,36 +14,34 @@ typedef struct _XDisplay Display;
 
 namespace r36 {
 
-class X11TextTyper {
+class X11TextTyper : public TextTyper {
  public:
   // Opens its own connection to $DISPLAY.
   X11TextTyper();
   // Uses a connection the caller keeps open for the typer's lifetime.
   explicit X11TextTyper(Display* display);
   // Restores the keyboard mapping and closes an own connection.
-  ~X11TextTyper();
+  ~X11TextTyper() override;
   X11TextTyper(const X11TextTyper&) = delete;
   X11TextTyper& operator=(const X11TextTyper&) = delete;
 
   // A display with the XTEST and XKB extensions.
   bool Available() const { return available_; }
 
-  // Types the text up to its terminating zero, one character at a time; surrogate pairs
-  // are joined, a lone surrogate types U+FFFD. "\r", "\n" and "\r\n" type Return, "\t"
-  // Tab; other control characters are left out. A character of the active layout is typed
-  // with its key (and Shift); any other on a spare key code that is given that character.
-  // Caps Lock is released while typing and locked again afterwards, so that the text
+  // Types the characters of the text (TypedCharacters) one at a time. A character of the
+  // active layout is typed with its key (and Shift); any other on a spare key code that is
+  // given that character. Caps Lock is released while typing and locked again afterwards, so that the text
   // comes out as it is. Fails when there is no display, or names the characters for which
   // no spare key code could be found (the others are typed).
-  Status TypeText(std::u16string_view text);
+  Status TypeText(std::u16string_view text) override;
 
   // Whether spare key codes still carry characters from TypeText.
-  bool MappingPending() const { return !spareKeys_.empty(); }
+  bool MappingPending() const override { return !spareKeys_.empty(); }
 
   // Gives the spare key codes back their empty mapping. The receiving program reads the
   // mapping only when it handles the key event, which may be well after TypeText has
   // returned, so the caller restores a moment later (about a second), not at once.
-  void RestoreKeyboardMapping();
+  void RestoreKeyboardMapping() override;
 
  private:
   // Xlib's KeyCode and KeySym.

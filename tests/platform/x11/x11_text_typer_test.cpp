@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/typed_text_cases.h"
+
 // Xlib after the test framework, whose names its macros would hit.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -115,24 +117,8 @@ class X11TextTyperTest : public ::testing::Test {
 };
 
 TEST_F(X11TextTyperTest, TheFocusedWindowReceivesExactlyTheText) {
-  struct Case {
-    std::u16string Text;
-    std::string Received;
-  };
-  const Case cases[] = {
-      {u"Hello, World! 1234567890 (x+y)*z=?~`|\\\"'<>[]{}_-#$%^&@;:/.",
-       "Hello, World! 1234567890 (x+y)*z=?~`|\\\"'<>[]{}_-#$%^&@;:/."},
-      {u"äöüßÄÖÜ", "äöüßÄÖÜ"},
-      // Not on a US layout, one outside the BMP as a surrogate pair; the repeated sign
-      // reuses its key.
-      {u"€字✓\U0001F600€", "€字✓\U0001F600€"},
-      {u"a\nb\r\nc\rd\te", "a\rb\rc\rd\te"},
-      {std::u16string(u"ab\0cd", 5), "ab"},
-      {u"x\xD800y\xDC00", "x\uFFFDy\uFFFD"},
-      {u"\x01\x1B\x7F\x85", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+  for (const TypedTextCase& c : TypedTextCases()) {
+    SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(c.Received));
     EXPECT_EQ(Type(c.Text), c.Received);
   }
   EXPECT_TRUE(typer_.MappingPending());

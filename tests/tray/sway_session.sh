@@ -1,0 +1,50 @@
+# A headless sway for the Wayland end-to-end scripts, sourced by them. Sway refuses to run
+# as root, so under root it and every client run as nobody; $work is a private folder
+# that user owns. Gives as_user COMMAND... (a client of the compositor), sway_tree (its
+# window tree as JSON), focused_app_id and fail/step/until_true.
+work=$(mktemp -d)
+runtime=$work/runtime
+mkdir -m 700 "$runtime"
+user_env=(HOME="$work" LANG=C.UTF-8 PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$runtime")
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R nobody:nogroup "$work"
+  as_user() { setpriv --reuid=nobody --regid=nogroup --clear-groups env -i "${user_env[@]}" "$@"; }
+else
+  as_user() { env -i "${user_env[@]}" "$@"; }
+fi
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  for log in "$work"/*.log; do
+    echo "--- $(basename "$log"):" >&2
+    tail -n 40 "$log" >&2
+  done
+  exit 1
+}
+step() { echo "== $*"; }
+until_true() {  # TRIES COMMAND...: retries every 0.1 s
+  local tries=$1
+  shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+printf 'output HEADLESS-1 resolution 1280x1024 background #3060a0 solid_color\n' >"$work/sway.config"
+as_user WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+  sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
+pids+=($!)
+socket_named() { compgen -G "$runtime/$1" >/dev/null; }
+until_true 100 socket_named 'wayland-[0-9]' || fail "sway did not start"
+until_true 100 socket_named 'sway-ipc.*.sock' || fail "sway opened no IPC socket"
+user_env+=(WAYLAND_DISPLAY="$(basename "$(compgen -G "$runtime/wayland-[0-9]" | head -n1)")"
+  SWAYSOCK="$(compgen -G "$runtime/sway-ipc.*.sock" | head -n1)")
+
+sway_tree() { as_user swaymsg -t get_tree; }
+# The app_id of the window that has the focus, or nothing.
+focused_app_id() { sway_tree | jq -r '.. | objects | select(.focused? == true) | .app_id // empty'; }
