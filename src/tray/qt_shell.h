@@ -24,7 +24,7 @@ namespace r36 {
 class TForm1;
 class X11SystemKeyNames;
 class X11TextTyper;
-class X11WindowWatch;
+class WindowWatch;
 
 class QtShell : public ShellPlatform {
  public:
@@ -81,6 +81,7 @@ class QtShell : public ShellPlatform {
 
  private:
   void OnWatchReadable();
+  void StopWatch();
   SkinDialogContext DialogContext();
   void WatchUnavailable(const std::string& reason);
   void TellNoTray();
@@ -100,7 +101,7 @@ class QtShell : public ShellPlatform {
   std::string fontFace_;
   std::unique_ptr<X11SystemKeyNames> keyNames_;
   std::unique_ptr<X11TextTyper> typer_;
-  std::unique_ptr<X11WindowWatch> watch_;
+  std::unique_ptr<WindowWatch> watch_;
   std::unique_ptr<QFileSystemWatcher> folderWatch_;
   std::optional<WatchId> watchFd_;
   std::optional<TimerId> restoreTimer_;
@@ -108,6 +109,8 @@ class QtShell : public ShellPlatform {
   bool noTrayTold_ = false;
   // The reason last told to the user, so that it is told once.
   std::string watchUnavailableTold_;
+  // Which watch runs, printed once.
+  std::string watchRunningTold_;
   bool autoSwitchWanted_ = false;
 };
 
