@@ -1,29 +1,20 @@
 #!/bin/bash
 # Usage: r36plus_sway_switch_end_to_end.sh R36PLUS R36CTL
-# Automatic profile switching on a wlroots compositor: headless sway (no GPU, software
-# rendering), foot as the linked program, r36plus on the virtual keyboard as a Wayland
-# client. sway refuses to run as root, so as root the compositor and its clients run as
-# "nobody". The virtual keyboard is read back with r36ctl.
+# Run as a client of a headless sway of its own (tests/support/with_sway.sh): automatic
+# profile switching on a wlroots compositor, with foot as the linked program and r36plus
+# on the virtual keyboard as a Wayland client. Profile 2 gives P1 "Volume +"; the virtual
+# keyboard is read back with r36ctl.
 #   1. profile 2 linked to foot with automatic switching off: a new foot window leaves
 #      profile 1;
-#   2. switching on, r36plus started again beside the foot windows of before: those count
-#      as seen and leave profile 1; a new foot window switches the keyboard to profile 2.
+#   2. switching on, r36plus started again beside the foot window of before: a new foot
+#      window switches the keyboard to profile 2.
 set -uo pipefail
 r36plus=$1 r36ctl=$2
-for program in sway foot; do
-  command -v "$program" >/dev/null || { echo "SKIPPED: $program is not installed"; exit 77; }
-done
-
+command -v foot >/dev/null || { echo "SKIPPED: foot is not installed"; exit 77; }
+export QT_QPA_PLATFORM=wayland
 work=$(mktemp -d)
-chmod 755 "$work"
-runtime=$work/runtime config=$work/config state=$work/keyboard.bin pipe=$work/control log=$work/r36plus.log
-mkdir -p "$runtime" "$config" "$work/home"
-chmod 700 "$runtime"
-session_user=(env)
-if [ "$(id -u)" = 0 ]; then
-  chown nobody "$work" "$runtime" "$config" "$work/home"
-  session_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env)
-fi
+export R36PLUS_CONFIG_DIR=$work/config
+state=$work/keyboard.bin pipe=$work/control log=$work/r36plus.log
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
@@ -35,8 +26,6 @@ fail() {
   echo "FAILED: $*" >&2
   echo "--- r36plus output:" >&2
   cat "$log" >&2 2>/dev/null
-  echo "--- sway output (last lines):" >&2
-  tail -20 "$work/sway.log" >&2 2>/dev/null
   exit 1
 }
 step() { echo "== $*"; }
@@ -46,14 +35,7 @@ until_true() {  # TRIES COMMAND...: retries every 0.1 s
   for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
   return 1
 }
-# A program of the compositor's session: its user, a clean environment, the session's
-# variables.
-wayland=
-in_session() {
-  "${session_user[@]}" -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$runtime" ${wayland:+WAYLAND_DISPLAY=$wayland} \
-    XDG_CURRENT_DESKTOP=sway QT_QPA_PLATFORM=wayland R36PLUS_CONFIG_DIR="$config" "$@"
-}
-ctl() { in_session "$r36ctl" --config-dir "$config" "$@"; }
+ctl() { "$r36ctl" --config-dir "$R36PLUS_CONFIG_DIR" "$@"; }
 # What P1 does on the virtual keyboard, as r36ctl reads it back once r36plus has saved the
 # keyboard's state on request: "www Home" in profile 1, "Volume +" in profile 2. Read from
 # a copy, as r36ctl writes back the state it opened.
@@ -70,31 +52,21 @@ keyboard_runs() {
   esac
 }
 foot_window() {
-  in_session foot -e sleep 600 >/dev/null 2>&1 &
+  foot -e sleep 600 >/dev/null 2>&1 &
   pids+=($!)
 }
 start_r36plus() {
-  : >"$log"
-  in_session "$r36plus" --virtual-state="$state" --virtual-control="$pipe" >"$log" 2>&1 &
+  "$r36plus" --virtual-state="$state" --virtual-control="$pipe" >"$log" 2>&1 &
   app=$!
   pids+=("$app")
   until_true 150 grep -q "watches new windows through wlroots foreign-toplevel management on sway" "$log" ||
     fail "r36plus did not say that it watches the windows through the wlroots toplevel list"
 }
+app_ended() { ! kill -0 "$app" 2>/dev/null; }
 stop_r36plus() {
-  in_session "$r36plus" Destroy >/dev/null 2>&1
-  until_true 100 eval '! kill -0 "$app" 2>/dev/null' || fail "r36plus did not end"
+  "$r36plus" Destroy >/dev/null 2>&1
+  until_true 100 app_ended || fail "r36plus did not end"
 }
-
-step "headless sway"
-echo "output HEADLESS-1 resolution 1280x1024" >"$work/sway.conf"
-in_session WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.conf" \
-  >"$work/sway.log" 2>&1 &
-pids+=($!)
-wayland_socket() { find "$runtime" -maxdepth 1 -type s -name 'wayland-*' | head -1; }
-socket_made() { [ -n "$(wayland_socket)" ]; }
-until_true 100 socket_made || fail "sway made no Wayland socket"
-wayland=$(basename "$(wayland_socket)")
 
 step "profile 2 linked to foot, switching off: a new foot window leaves profile 1"
 ctl key assign 1 VolInc --profile 2 >/dev/null || fail "r36ctl key assign"
@@ -107,7 +79,7 @@ sleep 2
 keyboard_runs 1 || fail "P1 is $(key_p1) although switching is off"
 stop_r36plus
 
-step "switching on: the foot windows of before leave profile 1, a new one switches to profile 2"
+step "switching on: the foot window of before leaves profile 1, a new one switches to profile 2"
 ctl profile autoswitch 2 on >/dev/null || fail "r36ctl profile autoswitch on"
 start_r36plus
 sleep 1.5
