@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/same_file.h"
 #include "base/utf.h"
 #include "text/text_ids.h"
 
@@ -108,7 +109,11 @@ std::span<const PageTabEntry> TClassDevice::PageTable() { return BASE_PAGE_TABLE
 int TClassDevice::MatchProgram(int profile, std::u16string_view programPath) {
   if (!HasProgramPath(profile)) return -1;
   const ProfileData* record = ProfileRecord(profile);
-  if (record == nullptr || !EqualIgnoringCase(record->ProgramPath(), programPath)) return -1;
+  if (record == nullptr) return -1;
+  const std::u16string linked = record->ProgramPath();
+  // A program chooser offers symbolic links (/usr/bin/firefox-esr), while a window's
+  // program is known by the file that runs.
+  if (!EqualIgnoringCase(linked, programPath) && !IsSameFile(Utf16ToUtf8(linked), Utf16ToUtf8(programPath))) return -1;
   return SavedProfile;
 }
 

@@ -12,13 +12,14 @@
 #include "app/main_window.h"
 #include "base/utf.h"
 #include "platform/linux/program_launcher.h"
+#include "platform/linux/window_watch.h"
 #include "platform/x11/x11_system_key_names.h"
-#include "platform/x11/x11_window_watch.h"
 #include "qt/message_box.h"
 #include "qt/popup_menu.h"
 #include "qt/program_chooser.h"
 #include "qt/text_entry_dialog.h"
 #include "tray/dialog_keys.h"
+#include "tray/session_window_watch.h"
 #include "tray/text_typer_choice.h"
 
 namespace r36 {
@@ -279,22 +280,23 @@ void QtShell::TypeText(const std::u16string& text) {
 }
 
 void QtShell::SetForegroundWatchActive(bool active) {
-  if (!active) {
-    if (watchFd_) host_.unwatchFd(*watchFd_);
-    watchFd_.reset();
-    watch_.reset();
-    return;
-  }
+  if (!active) return StopWatch();
   if (watch_) return;
-  if (X11WindowWatch::WaylandSession())
-    return WatchUnavailable("Automatic profile switching is off: it needs an X11 session.");
-  auto watch = std::make_unique<X11WindowWatch>();
-  if (!watch->Open()) return WatchUnavailable("Automatic profile switching is off: no X11 display.");
+  SessionWindowWatch opened = OpenSessionWindowWatch();
+  if (!opened.Watch) return WatchUnavailable(opened.Text);
   watchUnavailable_.clear();
-  watch_ = std::move(watch);
+  if (watchRunningTold_ != opened.Text) std::cerr << "r36plus: " << opened.Text << "\n";
+  watchRunningTold_ = opened.Text;
+  watch_ = std::move(opened.Watch);
   watchFd_ = host_.watchFd(watch_->ConnectionFd(), [this] { OnWatchReadable(); });
   // Opening talked to the server, which may have queued events already.
   OnWatchReadable();
+}
+
+void QtShell::StopWatch() {
+  if (watchFd_) host_.unwatchFd(*watchFd_);
+  watchFd_.reset();
+  watch_.reset();
 }
 
 void QtShell::WatchUnavailable(const std::string& reason) {
@@ -327,9 +329,12 @@ void QtShell::TellWatchUnavailable() {
 
 void QtShell::OnWatchReadable() {
   if (!watch_) return;
-  watch_->ProcessPending([this](const std::string& exePath) {
-    if (window_ != nullptr) window_->Profiles().OnNewTopLevelWindow(Utf8ToUtf16(exePath));
+  const bool open = watch_->ProcessPending([this](const std::string& programPath) {
+    if (window_ != nullptr) window_->Profiles().OnNewTopLevelWindow(Utf8ToUtf16(programPath));
   });
+  if (open) return;
+  StopWatch();
+  WatchUnavailable("Automatic profile switching has stopped: the display server ended the connection.");
 }
 
 void QtShell::Quit() {

@@ -24,7 +24,7 @@ namespace r36 {
 
 class TForm1;
 class X11SystemKeyNames;
-class X11WindowWatch;
+class WindowWatch;
 
 class QtShell : public ShellPlatform {
  public:
@@ -81,6 +81,7 @@ class QtShell : public ShellPlatform {
 
  private:
   void OnWatchReadable();
+  void StopWatch();
   SkinDialogContext DialogContext();
   void WatchUnavailable(const std::string& reason);
   void TellNoTray();
@@ -102,7 +103,7 @@ class QtShell : public ShellPlatform {
   std::unique_ptr<TextTyper> typer_;
   // What the typer cannot reach on this desktop, told with the first text typed.
   std::string typingLimit_;
-  std::unique_ptr<X11WindowWatch> watch_;
+  std::unique_ptr<WindowWatch> watch_;
   std::unique_ptr<QFileSystemWatcher> folderWatch_;
   std::optional<WatchId> watchFd_;
   std::optional<TimerId> restoreTimer_;
@@ -110,6 +111,8 @@ class QtShell : public ShellPlatform {
   bool noTrayTold_ = false;
   // The reason last told to the user, so that it is told once.
   std::string watchUnavailableTold_;
+  // Which watch runs, printed once.
+  std::string watchRunningTold_;
   bool autoSwitchWanted_ = false;
 };
 

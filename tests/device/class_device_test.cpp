@@ -754,10 +754,13 @@ struct ProgramCase {
 
 class MatchProgram : public ClassDeviceTest, public ::testing::WithParamInterface<ProgramCase> {};
 
-TEST_P(MatchProgram, MatchesAnExistingProgramIgnoringCase) {
+TEST_P(MatchProgram, MatchesAnExistingProgramIgnoringCaseThroughLinks) {
   const ProgramCase& c = GetParam();
   test::TempFolder temp;
   temp.WriteText("Game.EXE", "x");
+  temp.WriteText("Other.exe", "x");
+  std::filesystem::create_symlink("Game.EXE", temp / "game-link");
+  std::filesystem::create_symlink("Other.exe", temp / "other-link");
   const std::string folder = temp.Path().string() + "/";
   const std::string stored = *c.StoredPath ? folder + c.StoredPath : "";
   if (c.HasProfile) {
@@ -775,7 +778,10 @@ INSTANTIATE_TEST_SUITE_P(ClassDevice, MatchProgram,
                                            ProgramCase{"OtherProgram", "Game.EXE", "Game.EX", true, true, -1},
                                            ProgramCase{"FileMissing", "Gone.exe", "Gone.exe", true, false, -1},
                                            ProgramCase{"NoPath", "", "", true, false, -1},
-                                           ProgramCase{"NoProfile", "Game.EXE", "Game.EXE", false, false, -1}),
+                                           ProgramCase{"NoProfile", "Game.EXE", "Game.EXE", false, false, -1},
+                                           ProgramCase{"LinkedToALink", "game-link", "Game.EXE", true, true, 2},
+                                           ProgramCase{"WindowOfALink", "Game.EXE", "game-link", true, true, 2},
+                                           ProgramCase{"LinkToAnother", "other-link", "Game.EXE", true, true, -1}),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <linux/close_range.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,33 +13,12 @@
 #include <cstring>
 #include <vector>
 
+#include "program/executable_search.h"
+
 extern char** environ;
 
 namespace r36 {
 namespace {
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// The executable an exec of `name` would run, found before forking because the search is
-// not safe between fork and exec; empty when there is none.
-std::string FindExecutable(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
-  const char* searchPath = std::getenv("PATH");
-  const std::string folders =
-      searchPath != nullptr && *searchPath != '\0' ? searchPath : "/usr/local/bin:/usr/bin:/bin";
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = std::min(folders.find(':', start), folders.size());
-    const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-    const std::string candidate = folder + "/" + name;
-    if (IsExecutableFile(candidate)) return candidate;
-    if (end == folders.size()) return {};
-    start = end + 1;
-  }
-}
 
 // Everything the grandchild needs, prepared in the parent: after fork only
 // async-signal-safe calls are allowed, as the program may run other threads.
@@ -136,7 +114,7 @@ Status LaunchProgram(const std::string& path, const std::string& opener) {
   std::string file = path;
   std::vector<std::string> words{path};
   if (!IsExecutableFile(path)) {
-    file = FindExecutable(opener);
+    file = FindExecutable(opener, SearchPathOfProcess());
     if (file.empty()) return LaunchError(path, "the program \"" + opener + "\" was not found");
     // A path that starts with "-" would read as an option of the opener.
     words = {opener, path.front() == '-' ? "./" + path : path};

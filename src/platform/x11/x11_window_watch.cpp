@@ -7,7 +7,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/x11/x11_error_trap.h"
@@ -93,13 +92,6 @@ std::string ExecutableOfProcess(long pid) {
 
 X11WindowWatch::~X11WindowWatch() { Close(); }
 
-bool X11WindowWatch::WaylandSession() {
-  const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
-  const char* sessionType = std::getenv("XDG_SESSION_TYPE");
-  return (waylandDisplay != nullptr && *waylandDisplay != '\0') ||
-         (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0);
-}
-
 bool X11WindowWatch::Open() {
   if (display_ != nullptr) return true;
   const char* name = std::getenv("DISPLAY");
@@ -130,8 +122,8 @@ void X11WindowWatch::RememberExistingWindows() {
   for (const Window window : ChildrenOf(display_, root_)) Remember(ClientWindow(window));
 }
 
-void X11WindowWatch::ProcessPending(const std::function<void(const std::string& exePath)>& onNewWindow) {
-  if (display_ == nullptr) return;
+bool X11WindowWatch::ProcessPending(const NewWindowHandler& onNewWindow) {
+  if (display_ == nullptr) return false;
   // The trap's closing sync reads what the server sent meanwhile into Xlib's queue, where
   // the connection's fd no longer announces it: go on until the queue stays empty.
   do {
@@ -143,6 +135,7 @@ void X11WindowWatch::ProcessPending(const std::function<void(const std::string& 
       HandleEvent(event, onNewWindow);
     }
   } while (XQLength(display_) > 0);
+  return true;
 }
 
 void X11WindowWatch::HandleEvent(const XEvent& event, const std::function<void(const std::string&)>& onNewWindow) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "platform/linux/window_watch.h"
+
 // Xlib's connection and event types; Xlib itself stays out of the headers, as its macros
 // (Status, None, Bool) clash with other names.
 typedef struct _XDisplay Display;
@@ -14,15 +16,12 @@ union _XEvent;
 
 namespace r36 {
 
-class X11WindowWatch {
+class X11WindowWatch : public WindowWatch {
  public:
   X11WindowWatch() = default;
-  ~X11WindowWatch();
+  ~X11WindowWatch() override;
   X11WindowWatch(const X11WindowWatch&) = delete;
   X11WindowWatch& operator=(const X11WindowWatch&) = delete;
-
-  // A Wayland desktop, where the windows of other programs cannot be watched.
-  static bool WaylandSession();
 
   // Connects to $DISPLAY and starts watching; windows that exist already count as seen.
   // False without $DISPLAY or when the display cannot be opened.
@@ -30,16 +29,16 @@ class X11WindowWatch {
   void Close();
   bool IsOpen() const { return display_ != nullptr; }
 
-  // The connection's descriptor, -1 when closed: the caller calls ProcessPending once after
-  // Open and then whenever it is readable.
-  int ConnectionFd() const;
+  // -1 when closed.
+  int ConnectionFd() const override;
 
   // Handles the events that have arrived and reports, in order, each top-level window
   // mapped for the first time with the executable of the process that owns it. Skipped:
   // windows of this process, windows without _NET_WM_PID or whose executable cannot be
   // read, windows whose WM_CLIENT_MACHINE names another machine, transient windows
-  // (dialogs of another window) and override-redirect windows (menus, tooltips).
-  void ProcessPending(const std::function<void(const std::string& exePath)>& onNewWindow);
+  // (dialogs of another window) and override-redirect windows (menus, tooltips). True while
+  // open: Xlib's handler ends the process when the server goes away.
+  bool ProcessPending(const NewWindowHandler& onNewWindow) override;
 
  private:
   using Window = unsigned long;  // Xlib's Window

@@ -298,20 +298,7 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST(X11WindowWatch, TellsWhyItCannotWatch) {
-  struct Case {
-    const char* WaylandDisplay;
-    const char* SessionType;
-    bool Wayland;
-  };
-  const Case cases[] = {
-      {nullptr, nullptr, false}, {"wayland-0", nullptr, true}, {"", "x11", false}, {nullptr, "wayland", true}};
-  for (const Case& c : cases) {
-    ScopedEnv waylandDisplay("WAYLAND_DISPLAY", c.WaylandDisplay);
-    ScopedEnv sessionType("XDG_SESSION_TYPE", c.SessionType);
-    EXPECT_EQ(X11WindowWatch::WaylandSession(), c.Wayland) << (&c - cases);
-  }
-
+TEST(X11WindowWatch, DoesNotOpenWithoutADisplay) {
   ScopedEnv noDisplay("DISPLAY", nullptr);
   X11WindowWatch watch;
   EXPECT_FALSE(watch.Open());

@@ -1,0 +1,28 @@
+#include "tray/session_window_watch.h"
+
+#include "platform/linux/window_watch_choice.h"
+#include "platform/wayland/wlr_window_watch.h"
+#include "platform/x11/x11_window_watch.h"
+
+namespace r36 {
+namespace {
+
+template <typename Watch>
+std::unique_ptr<WindowWatch> Opened() {
+  auto watch = std::make_unique<Watch>();
+  if (!watch->Open()) return nullptr;
+  return watch;
+}
+
+}  // namespace
+
+SessionWindowWatch OpenSessionWindowWatch() {
+  const WatchChoice choice = ChooseWindowWatch(SessionVariablesOfProcess());
+  std::unique_ptr<WindowWatch> watch;
+  if (choice.Backend == WatchBackend::X11) watch = Opened<X11WindowWatch>();
+  if (choice.Backend == WatchBackend::WLROOTS) watch = Opened<WlrWindowWatch>();
+  if (!watch) return {nullptr, WatchFailedText(choice)};
+  return {std::move(watch), WatchRunningText(choice)};
+}
+
+}  // namespace r36
