@@ -33,5 +33,7 @@ echo "key 195" >"$pipe"  # 0xC0 | key 3 (P4): type a line end
 until_true 100 test -s "$typed" || fail "nothing arrived in the terminal"
 sleep 0.2
 [ "$(cat "$typed")" = "$typed_text" ] || fail "typed '$(cat "$typed")', expected '$typed_text'"
-grep -q 'r36plus:' "$work/r36plus.log" && fail "r36plus complained"
+# Only the line that names the window watch is expected.
+grep 'r36plus:' "$work/r36plus.log" | grep -v 'automatic profile switching watches' | grep -q . &&
+  fail "r36plus complained"
 echo "1 passed, 0 failed"
