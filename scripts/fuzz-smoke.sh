@@ -10,7 +10,7 @@ seconds=${FUZZ_SECONDS:-10}
 build=${FUZZ_BUILD:-build-fuzz}
 
 if [ -z "${FUZZ_BUILD:-}" ]; then
-  R36_TARGETS=r36_fuzz_targets bash scripts/build.sh "$build" -DCMAKE_CXX_COMPILER=clang++ -DR36_FUZZ=ON \
+  R36_TARGETS=r36_fuzz_targets bash scripts/build.sh "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DR36_FUZZ=ON \
     -DR36_BUILD_TESTS=OFF
 fi
 mkdir -p "$build/crashes"

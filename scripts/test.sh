@@ -19,7 +19,7 @@ stamp "build"
 bash scripts/build.sh build -DR36_CORE_TESTS=OFF -DR36_BUILD_TESTS=ON -DR36_BUILD_BENCH=ON
 stamp "build with sanitizers: core tests and fuzz targets"
 R36_TARGETS="r36_core_tests r36_fuzz_targets" bash scripts/build.sh build-check \
-  -DCMAKE_CXX_COMPILER=clang++ -DR36_FUZZ=ON
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DR36_FUZZ=ON
 stamp "core tests with sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-check --output-on-failure -j "$jobs" -L core
