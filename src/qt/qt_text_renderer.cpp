@@ -1,6 +1,5 @@
 #include "qt/qt_text_renderer.h"
 
-#include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -18,6 +17,9 @@ namespace {
 // Fonts are resolved against a 96 dpi image both for measuring and for drawing, so that
 // point sizes give the same pixel sizes as on the desktop the skins were drawn for.
 constexpr qreal UNWRAPPED_WIDTH = 1e6;
+// Far more than the captions of all screens of a skin in all languages; beyond it the kept
+// boxes are dropped and measured again as needed.
+constexpr std::size_t MEASURED_LIMIT = 4096;
 
 const QImage& MetricsDevice() {
   static const QImage device(1, 1, QImage::Format_BGR888);
@@ -43,8 +45,7 @@ QString ToQString(std::u16string_view text) {
 // plain text (no mnemonic prefix).
 class CaptionLayout {
  public:
-  CaptionLayout(const SkinRect& rect, std::u16string_view text, const TextFont& font, unsigned flags)
-      : font_(MakeFont(font)) {
+  CaptionLayout(const SkinRect& rect, std::u16string_view text, const QFont& font, unsigned flags) : font_(font) {
     const bool wrap = (flags & TEXT_WORD_BREAK) != 0 && (flags & TEXT_SINGLE_LINE) == 0;
     const qreal width = std::max(rect.Width(), 0);
     QString caption = ToQString(text);
@@ -101,7 +102,7 @@ void QtTextRenderer::DrawText(Picture& target, const SkinRect& rect, const SkinR
   if (allowed.isEmpty()) return;
   // The image shares the picture's pixels: B,G,R rows without padding.
   QImage image(target.Bgr.data(), target.Width, target.Height, target.Width * 3, QImage::Format_BGR888);
-  const CaptionLayout layout(rect, text, font, flags);
+  const CaptionLayout layout(rect, text, FontOf(font), flags);
   qreal top = rect.Top;
   if ((flags & TEXT_VCENTER) != 0) top += (rect.Height() - layout.Height()) / 2;
   QPainter painter(&image);
@@ -112,8 +113,22 @@ void QtTextRenderer::DrawText(Picture& target, const SkinRect& rect, const SkinR
 
 SkinRect QtTextRenderer::MeasureText(const SkinRect& rect, std::u16string_view text, const TextFont& font,
                                      unsigned flags) {
-  const CaptionLayout layout(rect, text, font, flags & ~(TEXT_CENTER | TEXT_RIGHT));
-  return {rect.Left, rect.Top, rect.Left + layout.Width(), rect.Top + layout.Height()};
+  flags &= ~(TEXT_CENTER | TEXT_RIGHT);
+  MeasureKey key{std::u16string(text), FontKey{font.Face, font.Size, font.Style}, std::max(rect.Width(), 0), flags};
+  auto found = measured_.find(key);
+  if (found == measured_.end()) {
+    if (measured_.size() >= MEASURED_LIMIT) measured_.clear();
+    const CaptionLayout layout(rect, text, FontOf(font), flags);
+    found = measured_.emplace(std::move(key), Box{layout.Width(), layout.Height()}).first;
+  }
+  return {rect.Left, rect.Top, rect.Left + found->second.Width, rect.Top + found->second.Height};
+}
+
+const QFont& QtTextRenderer::FontOf(const TextFont& font) {
+  const FontKey key{font.Face, font.Size, font.Style};
+  auto found = fonts_.find(key);
+  if (found == fonts_.end()) found = fonts_.emplace(key, MakeFont(font)).first;
+  return found->second;
 }
 
 }  // namespace r36

@@ -26,6 +26,7 @@
 #include "platform/linux/hidraw_controller.h"
 #include "platform/linux/instance_decision.h"
 #include "platform/linux/single_instance.h"
+#include "qt/font_database_warm_up.h"
 #include "qt/qt_host.h"
 #include "text/system_language.h"
 #include "tray/qt_shell.h"
@@ -102,6 +103,7 @@ int Run(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   application.setApplicationName(QStringLiteral("R36 Plus"));
+  const FontDatabaseWarmUp fonts;
   application.setQuitOnLastWindowClosed(false);
   std::vector<std::string_view> views(words.Words.begin(), words.Words.end());
   CommandLineOptions options = ParseCommandLine(views);

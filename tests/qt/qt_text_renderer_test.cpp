@@ -152,6 +152,28 @@ TEST(QtTextRenderer, ALineFeedBreaksWrappedTextAndIsASpaceOnOneLine) {
   EXPECT_EQ(flat.Height(), one.Height());
 }
 
+// One renderer keeps the boxes it measured: a second measure of the same text must still
+// follow its font, width and place.
+TEST(QtTextRenderer, AKeptMeasureFollowsTheFontTheWidthAndThePlace) {
+  QtTextRenderer renderer;
+  const std::u16string text = u"Profile one of five";
+  const SkinRect wide{0, 0, 400, 200};
+  TextFont small;
+  small.Size = 8;
+  TextFont large = small;
+  large.Size = 20;
+  TextFont bold = small;
+  bold.Style = FONT_STYLE_BOLD;
+  const SkinRect first = renderer.MeasureText(wide, text, small, TEXT_WORD_BREAK);
+  EXPECT_EQ(renderer.MeasureText(wide, text, small, TEXT_WORD_BREAK), first);
+  EXPECT_GT(renderer.MeasureText(wide, text, large, TEXT_WORD_BREAK).Width(), first.Width());
+  EXPECT_GT(renderer.MeasureText(wide, text, bold, TEXT_WORD_BREAK).Width(), first.Width());
+  const SkinRect narrow{0, 0, 60, 200};
+  EXPECT_GT(renderer.MeasureText(narrow, text, small, TEXT_WORD_BREAK).Height(), first.Height());
+  const SkinRect moved = renderer.MeasureText(SkinRect{30, 40, 430, 240}, text, small, TEXT_WORD_BREAK);
+  EXPECT_EQ(moved, (SkinRect{30, 40, 30 + first.Width(), 40 + first.Height()}));
+}
+
 TEST(QtTextRenderer, OnlyEditControlBreakingSplitsAWordWiderThanTheRectangle) {
   QtTextRenderer renderer;
   const SkinRect rect{0, 0, 40, 200};
