@@ -23,7 +23,7 @@ class QtTextRenderer : public TextRenderer {
   SkinRect MeasureText(const SkinRect& rect, std::u16string_view text, const TextFont& font, unsigned flags) override;
 
  private:
-  using FontKey = std::tuple<std::string, int, std::uint8_t>;               // face, size, style
+  using FontKey = std::tuple<std::string, int, std::uint8_t>;             // face, size, style
   using MeasureKey = std::tuple<std::u16string, FontKey, int, unsigned>;  // text, font, width, flags
   struct Box {
     int Width = 0;
