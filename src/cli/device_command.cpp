@@ -130,6 +130,7 @@ int Devices(const CliContext& context, DeviceSession& session) {
     std::cout << Utf16ToUtf8(keyboard.DisplayName()) << "  " << idText << "  firmware "
               << FirmwareText(keyboard.FirmwareVersion) << "  " << (keyboard.Usable ? "usable" : "not usable")
               << (bootloader ? "  bootloader" : "") << "  " << Utf16ToUtf8(keyboard.ProductName) << "\n";
+    TellUnconfigured(session, std::cout);
   }
   return Finish(session, EXIT_OK);
 }

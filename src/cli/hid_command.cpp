@@ -62,14 +62,24 @@ int RunHidList(const CliContext& context, std::span<const std::string_view> args
   PollHost host;
   const HidrawController controller(host);
   const std::vector<HidNodeInfo> nodes = controller.Nodes();
-  std::cout << DescribeNodes(nodes, context.Json);
-  if (context.Json) return EXIT_OK;
   const DeviceIdsRegistry ids = LoadCliDeviceIds(context);
+  JsonWriter unconfigured;
+  unconfigured.BeginArray();
+  std::string hints;
   for (const HidNodeInfo& node : nodes) {
     const auto recognised =
         RecogniseUnconfigured({node.Attributes.VendorId, node.Attributes.ProductId}, node.Collections, ids);
-    if (recognised) std::cout << node.Node << ": " << UnconfiguredHint(*recognised) << "\n";
+    if (!recognised) continue;
+    hints += node.Node + ": " + UnconfiguredHint(*recognised) + "\n";
+    unconfigured.BeginObject().Key("node").String(node.Node).Key("class").String(recognised->ClassName);
+    unconfigured.Key("vendor").Number(recognised->Id.Vendor).Key("product").Number(recognised->Id.Product);
+    unconfigured.Key("add").String(AddCommandFor(*recognised)).EndObject();
   }
+  if (context.Json)
+    std::cout << "{\"nodes\":" << NodesJsonArray(nodes) << ",\"unconfigured\":" << unconfigured.EndArray().Text()
+              << "}\n";
+  else
+    std::cout << DescribeNodes(nodes, false) << hints;
   return EXIT_OK;
 }
 

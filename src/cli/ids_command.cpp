@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view HELP =
     "Usage: r36ctl device list [--json]\n"
     "       r36ctl device add VID:PID [--bootloader VARIANT=VID:PID ...] [--class NAME] [--install]\n"
-    "       r36ctl device remove VID:PID\n"
+    "       r36ctl device remove VID:PID [--install]\n"
     "\n"
     "The USB ids the keyboard is known by: the build's, then those of the ids files in the\n"
     "package's data folder, /etc/r36plus/ and the configuration folder (device-ids.conf).\n"
@@ -29,7 +29,8 @@ constexpr std::string_view HELP =
     "        rule lines that let the user at the seat open it. --install (as root) adds the ids\n"
     "        to /etc/r36plus/ for every user instead, writes the rule lines to\n"
     "        /etc/udev/rules.d/69-r36plus-VVVV-PPPP.rules and has udev apply them.\n"
-    "remove: takes a keyboard's ids out of the configuration folder's file.\n";
+    "remove: takes a keyboard's ids out of the configuration folder's file; --install (as root)\n"
+    "        takes them out of /etc/r36plus/ instead and deletes their udev rule file.\n";
 
 std::filesystem::path UserIdsFile(const CliContext& context) { return context.ConfigFolder / IDS_FILE_NAME; }
 
@@ -126,16 +127,10 @@ int Add(const CliContext& context, std::span<const std::string_view> args) {
   return EXIT_OK;
 }
 
-int Remove(const CliContext& context, std::span<const std::string_view> args) {
-  if (args.size() != 2) return UsageError("device remove: expected one VID:PID");
-  const std::optional<UsbId> id = ParseUsbId(args[1]);
-  if (!id) return UsageError("device remove: '" + std::string(args[1]) + "' is not VID:PID in hexadecimal");
-  const std::filesystem::path file = UserIdsFile(context);
+// Takes the keyboard's lines out of the file; false when it had none.
+Result<bool> RemoveLines(const std::filesystem::path& file, UsbId id) {
   const auto read = ReadText(file);
-  if (!read) {
-    std::cerr << "r36ctl: device remove: " << read.ErrorText() << "\n";
-    return EXIT_FAILED;
-  }
+  if (!read) return Error{read.ErrorText()};
   const std::string& text = read.Value();
   std::string kept;
   bool removed = false;
@@ -144,25 +139,50 @@ int Remove(const CliContext& context, std::span<const std::string_view> args) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
     const std::string_view lineText = std::string_view(text).substr(at, end - at);
     const auto line = ParseIdsLine(lineText);
-    if (line && line.Value() && line.Value()->Keyboard == *id)
+    if (line && line.Value() && line.Value()->Keyboard == id)
       removed = true;
     else
       kept += std::string(lineText) + "\n";
     at = end + 1;
   }
+  if (!removed) return false;
+  if (Status written = WriteFileAtomic(file, kept); !written) return Error{written.ErrorText()};
+  return true;
+}
+
+int NotRemoved(const CliContext& context, UsbId id, const std::filesystem::path& file) {
+  const DeviceIdsRegistry ids = LoadCliDeviceIds(context);
+  for (const KnownKeyboard& keyboard : ids.Keyboards())
+    if (keyboard.Keyboard == id)
+      return UsageError("device remove: " + UsbIdText(id) + " is not in " + file.string() + " but " +
+                        (keyboard.Source == "built in" ? "built in" : "in " + keyboard.Source));
+  return UsageError("device remove: " + UsbIdText(id) + " is not known");
+}
+
+int Remove(const CliContext& context, std::span<const std::string_view> args) {
+  const bool install = args.size() == 3 && args[2] == "--install";
+  if (args.size() != 2 && !install) return UsageError("device remove: expected one VID:PID and at most --install");
+  const std::optional<UsbId> id = ParseUsbId(args[1]);
+  if (!id) return UsageError("device remove: '" + std::string(args[1]) + "' is not VID:PID in hexadecimal");
+  if (install && ::geteuid() != 0)
+    return UsageError("device remove: --install needs root (sudo r36ctl device remove ...)");
+  const std::filesystem::path file =
+      install ? std::filesystem::path(SYSTEM_IDS_FOLDER) / IDS_FILE_NAME : UserIdsFile(context);
+  const auto removed = RemoveLines(file, *id);
   if (!removed) {
-    const DeviceIdsRegistry ids = LoadCliDeviceIds(context);
-    for (const KnownKeyboard& keyboard : ids.Keyboards())
-      if (keyboard.Keyboard == *id)
-        return UsageError("device remove: " + UsbIdText(*id) + " is not in " + file.string() + " but " +
-                          (keyboard.Source == "built in" ? "built in" : "in " + keyboard.Source));
-    return UsageError("device remove: " + UsbIdText(*id) + " is not known");
-  }
-  if (Status written = WriteFileAtomic(file, kept); !written) {
-    std::cerr << "r36ctl: device remove: " << written.ErrorText() << "\n";
+    std::cerr << "r36ctl: device remove: " << removed.ErrorText() << "\n";
     return EXIT_FAILED;
   }
-  std::cout << "Removed " << UsbIdText(*id) << " from " << file.string() << ".\n";
+  Result<bool> ruleRemoved = false;
+  if (install) ruleRemoved = UninstallUdevRules(*id);
+  if (!ruleRemoved) {
+    std::cerr << "r36ctl: device remove: " << ruleRemoved.ErrorText() << "\n";
+    return EXIT_FAILED;
+  }
+  if (!removed.Value() && !ruleRemoved.Value()) return NotRemoved(context, *id, file);
+  if (removed.Value()) std::cout << "Removed " << UsbIdText(*id) << " from " << file.string() << ".\n";
+  if (ruleRemoved.Value())
+    std::cout << "Deleted " << UdevRuleFile(*id).string() << "; udev applies the rules without it.\n";
   return EXIT_OK;
 }
 

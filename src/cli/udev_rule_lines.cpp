@@ -37,17 +37,35 @@ std::filesystem::path UdevRuleFile(UsbId keyboard) {
          ("69-r36plus-" + Hex4(keyboard.Vendor) + "-" + Hex4(keyboard.Product) + ".rules");
 }
 
+namespace {
+
+// The rules apply to devices that arrive from now on; the trigger applies them to those
+// plugged in already.
+bool ReloadUdevRules() {
+  return std::system(
+             "udevadm control --reload && udevadm trigger --action=change --subsystem-match=hidraw "
+             "--subsystem-match=usb") == 0;
+}
+
+}  // namespace
+
 Status InstallUdevRules(const IdsLine& line) {
   const std::filesystem::path file = UdevRuleFile(line.Keyboard);
   if (Status written = WriteFileAtomic(file, UdevRuleLines(line)); !written) return written;
   std::error_code ec;
   std::filesystem::permissions(file, std::filesystem::perms(0644), ec);
-  // The rule applies to devices that arrive from now on; the trigger applies it to those
-  // plugged in already.
-  if (std::system("udevadm control --reload && udevadm trigger --action=change --subsystem-match=hidraw "
-                  "--subsystem-match=usb") != 0)
-    return Error{"wrote " + file.string() + ", but udevadm could not reload the rules"};
+  if (!ReloadUdevRules()) return Error{"wrote " + file.string() + ", but udevadm could not reload the rules"};
   return {};
+}
+
+Result<bool> UninstallUdevRules(UsbId keyboard) {
+  const std::filesystem::path file = UdevRuleFile(keyboard);
+  std::error_code ec;
+  const bool removed = std::filesystem::remove(file, ec);
+  if (ec) return Error{"cannot delete " + file.string() + ": " + ec.message()};
+  if (removed && !ReloadUdevRules())
+    return Error{"deleted " + file.string() + ", but udevadm could not reload the rules"};
+  return removed;
 }
 
 }  // namespace r36::cli

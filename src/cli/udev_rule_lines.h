@@ -20,4 +20,8 @@ std::filesystem::path UdevRuleFile(UsbId keyboard);
 // Writes the rule file and has udev read it and apply it to the devices there now.
 Status InstallUdevRules(const IdsLine& line);
 
+// Deletes the keyboard's rule file, if there is one, and has udev apply the rules without it.
+// True when a file was deleted.
+Result<bool> UninstallUdevRules(UsbId keyboard);
+
 }  // namespace r36::cli

@@ -132,14 +132,19 @@ udevadm trigger --action=add --subsystem-match=hidraw --subsystem-match=usb >/de
 udevadm settle --timeout=30
 
 # --- The keyboard driver, driven through a FIFO; its lines go to $work/keyboard.out.
-start_keyboard() {  # start_keyboard TRANSPORT [--firmware HEX]
+start_keyboard() {  # start_keyboard TRANSPORT [--firmware HEX] [--ids VID:PID]
+  local ids=1209:0001 previous=
+  for arg in "$@"; do
+    [ "$previous" = --ids ] && ids=$arg
+    previous=$arg
+  done
   rm -f "$work/control" "$work/keyboard.out"
   mkfifo "$work/control"
   "$keyboard" "$@" <"$work/control" >"$work/keyboard.out" 2>&1 &
   keyboard_pid=$!
   exec 3>"$work/control"
   wait_line "plugged firmware" 1 || fail_all "r36-kernel-keyboard $*: $(cat "$work/keyboard.out")"
-  wait_nodes 2
+  wait_nodes 2 "${ids%:*}" "${ids#*:}"
 }
 stop_keyboard() {
   echo quit >&3
@@ -155,15 +160,17 @@ wait_line() {  # wait_line TEXT COUNT: the driver has printed COUNT lines with T
   done
   return 1
 }
-keyboard_nodes() {  # the hidraw nodes whose HID device has the keyboard's ids
+keyboard_nodes() {  # keyboard_nodes [VVVV PPPP]: the hidraw nodes of the HID devices with these ids (the build's)
+  local id
+  id=$(printf '0003:0000%s:0000%s' "$(echo "${1:-1209}" | tr a-f A-F)" "$(echo "${2:-0001}" | tr a-f A-F)")
   for dir in /sys/class/hidraw/hidraw*; do
-    [ -e "$dir" ] && grep -q '^HID_ID=0003:00001209:00000001$' "$dir/device/uevent" && echo "/dev/$(basename "$dir")"
+    [ -e "$dir" ] && grep -q "^HID_ID=$id\$" "$dir/device/uevent" && echo "/dev/$(basename "$dir")"
   done
 }
-wait_nodes() {
+wait_nodes() {  # wait_nodes COUNT [VVVV PPPP]
   udevadm settle --timeout=30
   for _ in $(seq 300); do
-    [ "$(keyboard_nodes | wc -l)" -eq "$1" ] && return 0
+    [ "$(keyboard_nodes "${2:-1209}" "${3:-0001}" | wc -l)" -eq "$1" ] && return 0
     sleep 0.1
   done
   return 1
@@ -458,5 +465,84 @@ usb_flash() {
 }
 check usb-firmware-flash usb_flash
 stop_keyboard
+
+# A keyboard at ids the build does not know, and a look-alike at other unknown ids beside it.
+# 'device add --install' (as root) adds the first one's ids for every user and writes the
+# udev rule that tags its nodes and USB device for the seat's user (uaccess; this guest has
+# no logind to turn the tag into an ACL, so the tag is what is checked) and nothing else;
+# 'device remove --install' takes both out again. /etc is the host's and read only: an
+# overlay takes what the test writes there.
+tagged() {  # tagged SYSFS_PATH: udev's last event gave the device the uaccess tag
+  udevadm info "$1" >"$work/info.out"
+  # From systemd 247 on TAGS keeps every tag a device ever had; CURRENT_TAGS are the last
+  # event's (and absent when it gave none).
+  if [ "$(udevadm --version | cut -d' ' -f1)" -ge 247 ]; then
+    grep -qE "^E: CURRENT_TAGS=.*:uaccess:" "$work/info.out"
+  else
+    grep -qE "^E: TAGS=.*:uaccess:" "$work/info.out"
+  fi
+}
+usb_device_of() {  # usb_device_of VVVV PPPP: the USB device's sysfs path
+  local usb
+  for usb in /sys/bus/usb/devices/*; do
+    [ "$(cat "$usb/idVendor" 2>/dev/null):$(cat "$usb/idProduct" 2>/dev/null)" = "$1:$2" ] && echo "$usb" && return 0
+  done
+  return 1
+}
+other_ids_access() {
+  local node usb
+  ctl devices | tee "$work/out"
+  expect "$work/out" "'r36ctl device add 3151:4011' uses it." || return 1
+  expect "$work/out" "'r36ctl device add 3151:4012' uses it." || return 1
+  "$r36ctl" device add 3151:4011 --install | tee "$work/out" || return 1
+  expect /etc/r36plus/device-ids.conf "R36 3151:4011" || return 1
+  [ -f /etc/udev/rules.d/69-r36plus-3151-4011.rules ] || { echo "no rule file"; return 1; }
+  udevadm settle --timeout=30
+  [ "$(keyboard_nodes 3151 4011 | wc -l)" -eq 2 ] || { echo "the keyboard's nodes are missing"; return 1; }
+  for node in $(keyboard_nodes 3151 4011); do
+    tagged "/sys/class/hidraw/$(basename "$node")" || { echo "$node has no uaccess tag"; cat "$work/info.out"; return 1; }
+  done
+  usb=$(usb_device_of 3151 4011) && tagged "$usb" || { echo "the USB device 3151:4011 has no uaccess tag"; return 1; }
+  for node in $(keyboard_nodes 3151 4012); do
+    ! tagged "/sys/class/hidraw/$(basename "$node")" || { echo "the look-alike's $node got the tag"; return 1; }
+  done
+  # The ids are every user's now: a user without a file of their own uses the keyboard.
+  rm -rf "$work/config"
+  ctl devices | tee "$work/out"
+  expect "$work/out" "R36  3151:4011  firmware 0.20  usable" || return 1
+  ctl sync | tee "$work/out"
+  expect "$work/out" "Synchronised with the keyboard." || return 1
+  "$r36ctl" device remove 3151:4011 --install | tee "$work/out" || return 1
+  expect "$work/out" "Deleted /etc/udev/rules.d/69-r36plus-3151-4011.rules" || return 1
+  ! grep -q "3151:4011" /etc/r36plus/device-ids.conf || { echo "the ids are still in /etc/r36plus"; return 1; }
+  udevadm settle --timeout=30
+  for node in $(keyboard_nodes 3151 4011); do
+    ! tagged "/sys/class/hidraw/$(basename "$node")" ||
+      { echo "$node kept the tag after the removal"; cat "$work/info.out"; return 1; }
+  done
+}
+mkdir -p /tmp/etc-upper /tmp/etc-work
+modprobe overlay 2>/dev/null
+if mount -t overlay overlay -o lowerdir=/etc,upperdir=/tmp/etc-upper,workdir=/tmp/etc-work /etc; then
+  # The package's own rule, if this machine has it installed, would tag the look-alike's
+  # ids too: masked, so that only the rule under test acts.
+  mkdir -p /run/udev/rules.d && ln -sf /dev/null /run/udev/rules.d/69-r36plus.rules
+  udevadm control --reload
+  start_keyboard usbip --ids 3151:4011
+  # The look-alike runs until its control input ends (descriptor 4).
+  mkfifo "$work/lookalike-control"
+  "$keyboard" uhid --ids 3151:4012 <"$work/lookalike-control" >"$work/lookalike.out" 2>&1 &
+  lookalike_pid=$!
+  exec 4>"$work/lookalike-control"
+  wait_nodes 2 3151 4012
+  check other-ids-access other_ids_access
+  exec 4>&-
+  wait "$lookalike_pid" 2>/dev/null
+  stop_keyboard
+else
+  echo "r36vm-FAIL other-ids-access"
+  echo "r36vm-log   /etc could not be overlaid"
+  failed=$((failed + 1))
+fi
 
 finish

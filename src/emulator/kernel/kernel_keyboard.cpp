@@ -32,7 +32,10 @@ std::optional<std::uint8_t> ParseCode(std::string_view text) {
 
 }  // namespace
 
-KernelKeyboard::KernelKeyboard(std::uint16_t firmware) : bootloader_(firmware) { keyboard_.FirmwareVersion = firmware; }
+KernelKeyboard::KernelKeyboard(std::uint16_t firmware, std::uint16_t vendor, std::uint16_t product)
+    : vendor_(vendor), product_(product), bootloader_(firmware) {
+  keyboard_.FirmwareVersion = firmware;
+}
 
 std::span<const std::uint8_t> KernelKeyboard::Descriptor(KernelInterface interface) {
   if (interface == KernelInterface::KEYBOARD) return VIRTUAL_R36_DESCRIPTOR;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/usb_ids.h"
 #include "emulator/virtual_bootloader_v1.h"
 #include "emulator/virtual_r36.h"
 
@@ -35,10 +36,13 @@ struct KernelInput {
 
 class KernelKeyboard {
  public:
-  explicit KernelKeyboard(std::uint16_t firmware);
+  // vendor and product: the USB ids it presents, the build's unless given.
+  explicit KernelKeyboard(std::uint16_t firmware, std::uint16_t vendor = R36_VID, std::uint16_t product = R36_PID);
 
   static std::span<const std::uint8_t> Descriptor(KernelInterface interface);
   std::uint16_t Version() const { return keyboard_.FirmwareVersion; }
+  std::uint16_t Vendor() const { return vendor_; }
+  std::uint16_t Product() const { return product_; }
 
   // An output report as written to the node (report id first). The input reports to answer
   // with: none when the device does not answer or has just been told to go away.
@@ -64,6 +68,8 @@ class KernelKeyboard {
   int KeyboardOutputs() const { return keyboardOutputs_; }
 
  private:
+  std::uint16_t vendor_;
+  std::uint16_t product_;
   VirtualR36 keyboard_;
   VirtualBootloaderV1 bootloader_;
   KernelRemoval removal_ = KernelRemoval::NONE;

@@ -23,8 +23,8 @@ bool UhidKeyboard::Plug(std::uint16_t version, std::string& error) {
     identity.Phys = "r36-kernel-keyboard/input" + std::to_string(number);
     identity.Uniq = "R36V-" + std::to_string(number);
     identity.Bus = BUS_USB;
-    identity.Vendor = R36_VID;
-    identity.Product = R36_PID;
+    identity.Vendor = keyboard_.Vendor();
+    identity.Product = keyboard_.Product();
     identity.Version = version;
     if (!devices_[static_cast<std::size_t>(number)].Create(identity, KernelKeyboard::Descriptor(interface), error)) {
       Unplug();

@@ -187,7 +187,8 @@ void UsbipKeyboard::Control(const UsbipCommand& command) {
   const std::uint8_t low = static_cast<std::uint8_t>(setup.Value);
   switch (setup.RequestType) {
     case 0x80:  // standard, device to host, device
-      if (setup.Request == GET_DESCRIPTOR && descriptorType == 1) in = UsbDeviceDescriptor(R36_VID, R36_PID, version_);
+      if (setup.Request == GET_DESCRIPTOR && descriptorType == 1)
+        in = UsbDeviceDescriptor(keyboard_.Vendor(), keyboard_.Product(), version_);
       if (setup.Request == GET_DESCRIPTOR && descriptorType == 2) {
         const std::array<std::size_t, 2> sizes = {KernelKeyboard::Descriptor(KernelInterface::KEYBOARD).size(),
                                                   KernelKeyboard::Descriptor(KernelInterface::BOOTLOADER).size()};

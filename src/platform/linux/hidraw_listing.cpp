@@ -83,13 +83,15 @@ std::string DescribeAccess(int openErrno) {
   return "cannot open: " + std::generic_category().message(openErrno);
 }
 
+std::string NodesJsonArray(const std::vector<HidNodeInfo>& nodes) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < nodes.size(); ++i) out += (i > 0 ? "," : "") + JsonNode(nodes[i]);
+  return out + "]";
+}
+
 std::string DescribeNodes(const std::vector<HidNodeInfo>& nodes, bool json) {
   std::string out;
-  if (json) {
-    out = "{\"nodes\":[";
-    for (std::size_t i = 0; i < nodes.size(); ++i) out += (i > 0 ? "," : "") + JsonNode(nodes[i]);
-    return out + "]}\n";
-  }
+  if (json) return "{\"nodes\":" + NodesJsonArray(nodes) + "}\n";
   if (nodes.empty()) return "no hidraw nodes\n";
   for (const HidNodeInfo& node : nodes) out += TextNode(node);
   return out;

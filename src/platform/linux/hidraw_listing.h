@@ -28,5 +28,7 @@ std::string DescribeAccess(int openErrno);
 
 // Text (a line per node and an indented line per collection) or JSON ({"nodes": [...]}).
 std::string DescribeNodes(const std::vector<HidNodeInfo>& nodes, bool json);
+// The JSON array of the nodes that DescribeNodes puts under "nodes".
+std::string NodesJsonArray(const std::vector<HidNodeInfo>& nodes);
 
 }  // namespace r36

@@ -124,5 +124,33 @@ TEST_F(HidrawCliOtherIds, IsNamedWithTheAddCommandAndUsedAfterIt) {
   EXPECT_EQ(devices.Output.find("not configured"), std::string::npos) << devices.Output;
 }
 
+// A known keyboard and one at ids the build does not know, side by side: the one in use
+// does not hide the other.
+class HidrawCliKnownAndOther : public HidrawCli {
+ protected:
+  void SetUp() override {
+    HidrawCli::SetUp();
+    const test::UsbDeviceDescription other{"1-2", 3, 0x3151, 0x4011, 0x0020, "R36 Plus"};
+    bed_.AddHidraw(bed_.AddUsbDevice(other), other, 0, "hidraw1", test::R36_DESCRIPTOR);
+  }
+};
+
+TEST_F(HidrawCliKnownAndOther, BothAreNamedInTextAndJson) {
+  const ChildRun devices = Run("devices");
+  EXPECT_EQ(devices.ExitCode, 0) << devices.Output;
+  EXPECT_NE(devices.Output.find("firmware 0.20  usable"), std::string::npos) << devices.Output;
+  EXPECT_NE(devices.Output.find("at 3151:4011 is not configured; 'r36ctl device add 3151:4011' uses it."),
+            std::string::npos)
+      << devices.Output;
+  const ChildRun list = Run({"hid", "list", "--json"});
+  EXPECT_EQ(list.ExitCode, 0) << list.Output;
+  EXPECT_NE(list.Output.find("\"unconfigured\":[{\"node\":\"/dev/hidraw1\",\"class\":\"R36\",\"vendor\":12625,"
+                             "\"product\":16401,\"add\":\"r36ctl device add 3151:4011\"}]}"),
+            std::string::npos)
+      << list.Output;
+  ASSERT_EQ(Run({"device", "add", "3151:4011"}).ExitCode, 0);
+  EXPECT_NE(Run({"hid", "list", "--json"}).Output.find("\"unconfigured\":[]}"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace r36
