@@ -454,7 +454,10 @@ void TForm1::SetUiEnabled(bool enabled) {
   if (!enabled) profiles_.SetWatch(false, false);
   platform_.SetWindowBusy(!enabled);
   platform_.SetTrayEventsEnabled(enabled);
-  screen_.RedrawAll();
+  // A hidden window is redrawn whole when it is shown (ShowConfigWindow); the start
+  // synchronises the keyboard before that, and two redraws of every control there cost a
+  // tenth of the start.
+  if (platform_.MainWindowShown()) screen_.RedrawAll();
   if (enabled) profiles_.SetWatch(true, false);
 }
 
