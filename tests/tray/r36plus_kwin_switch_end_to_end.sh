@@ -45,21 +45,7 @@ until_true() {  # TRIES COMMAND...: retries every 0.1 s
   for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
   return 1
 }
-ctl() { "$r36ctl" --config-dir "$R36PLUS_CONFIG_DIR" "$@"; }
-# What P1 does on the virtual keyboard, read from a copy of the state r36plus saves on
-# request: "www Home" in profile 1, "Volume +" in profile 2.
-key_p1() {
-  timeout 5 sh -c "echo save >'$pipe'"
-  sleep 0.3
-  cp "$state" "$work/probe.bin"
-  "$r36ctl" --virtual="$work/probe.bin" --config-dir "$work/probe" info | sed -n 's/^ *P1 *//p'
-}
-keyboard_runs() {
-  case $1 in
-    1) [ "$(key_p1)" = "www Home" ] ;;
-    2) [ "$(key_p1)" = "Volume +" ] ;;
-  esac
-}
+. "$(dirname "$0")/profile_switch_checks.sh"
 on_bus() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null |
     grep -q 'boolean true'
@@ -90,8 +76,7 @@ stop_r36plus() {
 dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >"$work/dbus.log" 2>&1 &
 pids+=($!)
 until_true 100 test -S "$runtime/bus" || fail "the session bus did not start"
-ctl key assign 1 VolInc --profile 2 >/dev/null || fail "r36ctl key assign"
-ctl profile link 2 "$window_program" >/dev/null || fail "r36ctl profile link"
+link_profile_2 "$window_program"
 
 step "KWin not there yet: r36plus says what is missing"
 start_r36plus offscreen
