@@ -3,6 +3,7 @@
 #include "platform/linux/window_watch_choice.h"
 #include "platform/wayland/wlr_window_watch.h"
 #include "platform/x11/x11_window_watch.h"
+#include "tray/kwin_window_watch.h"
 
 namespace r36 {
 namespace {
@@ -21,6 +22,11 @@ SessionWindowWatch OpenSessionWindowWatch() {
   std::unique_ptr<WindowWatch> watch;
   if (choice.Backend == WatchBackend::X11) watch = Opened<X11WindowWatch>();
   if (choice.Backend == WatchBackend::WLROOTS) watch = Opened<WlrWindowWatch>();
+  if (choice.Backend == WatchBackend::KWIN) {
+    auto kwin = std::make_unique<KWinWindowWatch>();
+    if (!kwin->Open()) return {nullptr, WatchFailedText(choice, kwin->ErrorText())};
+    watch = std::move(kwin);
+  }
   if (!watch) return {nullptr, WatchFailedText(choice)};
   return {std::move(watch), WatchRunningText(choice)};
 }

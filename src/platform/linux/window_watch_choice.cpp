@@ -10,10 +10,13 @@ namespace r36 {
 namespace {
 
 constexpr std::string_view OFF = "Automatic profile switching is off: ";
-constexpr std::string_view WHERE_IT_WORKS = "it works in X11 sessions and on wlroots compositors such as sway.";
+constexpr std::string_view WHERE_IT_WORKS =
+    "it works in X11 sessions, on KDE Plasma and on wlroots compositors such as sway.";
 
 // The Wayland desktops whose compositors offer no list of other programs' windows.
-constexpr std::array<std::string_view, 2> WITHOUT_WINDOW_LIST = {"GNOME", "KDE"};
+constexpr std::array<std::string_view, 1> WITHOUT_WINDOW_LIST = {"GNOME"};
+// KDE Plasma's KWin runs a script of ours that reports new windows.
+constexpr std::string_view KDE = "KDE";
 
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -60,6 +63,11 @@ WatchChoice ChooseWindowWatch(const SessionVariables& session) {
     return choice;
   }
   choice.Desktop = FirstName(session.CurrentDesktop, "Wayland");
+  if (ListNames(session.CurrentDesktop, KDE)) {
+    choice.Desktop = KDE;
+    choice.Backend = WatchBackend::KWIN;
+    return choice;
+  }
   for (const std::string_view desktop : WITHOUT_WINDOW_LIST) {
     if (!ListNames(session.CurrentDesktop, desktop)) continue;
     choice.Desktop = desktop;
@@ -71,13 +79,15 @@ WatchChoice ChooseWindowWatch(const SessionVariables& session) {
   return choice;
 }
 
-std::string WatchFailedText(const WatchChoice& choice) {
+std::string WatchFailedText(const WatchChoice& choice, const std::string& reason) {
   switch (choice.Backend) {
     case WatchBackend::X11:
       return std::string(OFF) + "the X11 display cannot be opened.";
     case WatchBackend::WLROOTS:
       return std::string(OFF) + "the compositor of " + choice.Desktop +
              " offers no list of windows (zwlr_foreign_toplevel_manager_v1); " + std::string(WHERE_IT_WORKS);
+    case WatchBackend::KWIN:
+      return std::string(OFF) + "r36plus's KWin script cannot run on " + choice.Desktop + ": " + reason + ".";
     case WatchBackend::NONE:
       break;
   }
@@ -85,8 +95,9 @@ std::string WatchFailedText(const WatchChoice& choice) {
 }
 
 std::string WatchRunningText(const WatchChoice& choice) {
-  const std::string_view through =
-      choice.Backend == WatchBackend::X11 ? "X11 top-level windows" : "wlroots foreign-toplevel management";
+  std::string_view through = "wlroots foreign-toplevel management";
+  if (choice.Backend == WatchBackend::X11) through = "X11 top-level windows";
+  if (choice.Backend == WatchBackend::KWIN) through = "a KWin script";
   return "automatic profile switching watches new windows through " + std::string(through) + " on " + choice.Desktop;
 }
 
