@@ -29,6 +29,8 @@ test=(
   dbus-daemon at-spi2-core python3-pyatspi python3-dbus python3-gi
   # A real Wayland compositor run headless, a native client and a screenshot tool.
   sway foot grim
+  # GNOME Shell run headless for the switching test on GNOME; its settings go to dconf.
+  gnome-shell dconf-service
   # The screen reader the screen-reader test listens to; it speaks only into its log.
   orca
   desktop-file-utils appstream bash-completion man-db
