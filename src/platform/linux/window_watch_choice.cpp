@@ -13,7 +13,7 @@ constexpr std::string_view OFF = "Automatic profile switching is off: ";
 constexpr std::string_view WHERE_IT_WORKS = "it works in X11 sessions and on wlroots compositors such as sway.";
 
 // The Wayland desktops whose compositors offer no list of other programs' windows.
-constexpr std::array<std::string_view, 2> WITHOUT_WINDOW_LIST = {"GNOME", "KDE"};
+constexpr std::array<std::string_view, 1> WITHOUT_WINDOW_LIST = {"KDE"};
 
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -60,6 +60,11 @@ WatchChoice ChooseWindowWatch(const SessionVariables& session) {
     return choice;
   }
   choice.Desktop = FirstName(session.CurrentDesktop, "Wayland");
+  if (ListNames(session.CurrentDesktop, "GNOME")) {
+    choice.Desktop = "GNOME";
+    choice.Backend = WatchBackend::GNOME_SHELL;
+    return choice;
+  }
   for (const std::string_view desktop : WITHOUT_WINDOW_LIST) {
     if (!ListNames(session.CurrentDesktop, desktop)) continue;
     choice.Desktop = desktop;
@@ -78,6 +83,8 @@ std::string WatchFailedText(const WatchChoice& choice) {
     case WatchBackend::WLROOTS:
       return std::string(OFF) + "the compositor of " + choice.Desktop +
              " offers no list of windows (zwlr_foreign_toplevel_manager_v1); " + std::string(WHERE_IT_WORKS);
+    case WatchBackend::GNOME_SHELL:
+      return std::string(OFF) + "the reports of the r36plus GNOME Shell extension cannot reach r36plus on the session bus.";
     case WatchBackend::NONE:
       break;
   }
@@ -85,8 +92,9 @@ std::string WatchFailedText(const WatchChoice& choice) {
 }
 
 std::string WatchRunningText(const WatchChoice& choice) {
-  const std::string_view through =
-      choice.Backend == WatchBackend::X11 ? "X11 top-level windows" : "wlroots foreign-toplevel management";
+  std::string_view through = "wlroots foreign-toplevel management";
+  if (choice.Backend == WatchBackend::X11) through = "X11 top-level windows";
+  if (choice.Backend == WatchBackend::GNOME_SHELL) through = "the r36plus GNOME Shell extension";
   return "automatic profile switching watches new windows through " + std::string(through) + " on " + choice.Desktop;
 }
 

@@ -15,7 +15,7 @@ struct SessionVariables {
 
 SessionVariables SessionVariablesOfProcess();
 
-enum class WatchBackend { X11, WLROOTS, NONE };
+enum class WatchBackend { X11, WLROOTS, GNOME_SHELL, NONE };
 
 struct WatchChoice {
   WatchBackend Backend = WatchBackend::NONE;
@@ -27,8 +27,8 @@ struct WatchChoice {
   std::string Unavailable;
 };
 
-// A Wayland session gets the wlroots watch, except on the desktops known to lack its
-// protocol (GNOME, KDE Plasma); an X11 session gets the X11 watch.
+// A Wayland session gets the wlroots watch, except on GNOME (its Shell reports windows
+// through our extension) and on KDE Plasma (no watch); an X11 session gets the X11 watch.
 WatchChoice ChooseWindowWatch(const SessionVariables& session);
 
 // The user's line when the chosen backend could not start.

@@ -36,11 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"Sway", {"wayland-1", "", "sway", ":0"}, WatchBackend::WLROOTS, "sway", ""},
         SessionCase{"WaylandByTypeAlone", {"", "wayland", "Hyprland", ""}, WatchBackend::WLROOTS, "Hyprland", ""},
         SessionCase{"UnnamedWayland", {"wayland-0", "", "", ""}, WatchBackend::WLROOTS, "Wayland", ""},
-        SessionCase{"GnomeInAList",
-                    {"wayland-0", "wayland", "ubuntu:GNOME", ":0"},
-                    WatchBackend::NONE,
-                    "GNOME",
-                    "not supported yet on GNOME (Wayland); it works in X11 sessions"},
+        SessionCase{"Gnome", {"wayland-0", "wayland", "GNOME", ":0"}, WatchBackend::GNOME_SHELL, "GNOME", ""},
+        SessionCase{"GnomeInAList", {"", "wayland", "ubuntu:GNOME", ""}, WatchBackend::GNOME_SHELL, "GNOME", ""},
         SessionCase{
             "Plasma", {"wayland-0", "", "KDE", ":1"}, WatchBackend::NONE, "KDE", "not supported yet on KDE (Wayland)"},
         SessionCase{"GnomeOnX11", {"", "x11", "GNOME", ":0"}, WatchBackend::X11, "GNOME", ""}),
@@ -57,6 +54,9 @@ TEST(WatchChoiceTexts, NameTheDesktopAndTheWatch) {
   EXPECT_EQ(WatchFailedText(x11), "Automatic profile switching is off: the X11 display cannot be opened.");
   EXPECT_EQ(WatchRunningText(x11),
             "automatic profile switching watches new windows through X11 top-level windows on openbox");
+  const WatchChoice gnome = ChooseWindowWatch({"wayland-0", "wayland", "ubuntu:GNOME", ""});
+  EXPECT_EQ(WatchRunningText(gnome),
+            "automatic profile switching watches new windows through the r36plus GNOME Shell extension on GNOME");
 }
 
 }  // namespace
