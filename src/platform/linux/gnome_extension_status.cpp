@@ -37,8 +37,8 @@ std::string GnomeExtensionNotice(const GnomeExtensionStatus& status) {
     case ExtensionReadiness::ENABLED:
       return "";
     case ExtensionReadiness::NOT_ENABLED:
-      return std::string(NEEDS) + "which is installed but not enabled; enable it with: " +
-             std::string(ENABLE_COMMAND) + status.Uuid;
+      return std::string(NEEDS) + "which is installed but not enabled; enable it with: " + std::string(ENABLE_COMMAND) +
+             status.Uuid;
     case ExtensionReadiness::FAILED:
       return std::string(NEEDS) + "which failed to start (the Extensions app shows why).";
     case ExtensionReadiness::OUT_OF_DATE:

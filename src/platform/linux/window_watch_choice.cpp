@@ -84,7 +84,7 @@ std::string WatchFailedText(const WatchChoice& choice) {
       return std::string(OFF) + "the compositor of " + choice.Desktop +
              " offers no list of windows (zwlr_foreign_toplevel_manager_v1); " + std::string(WHERE_IT_WORKS);
     case WatchBackend::GNOME_SHELL:
-      return std::string(OFF) + "the reports of the r36plus GNOME Shell extension cannot reach r36plus on the session bus.";
+      return std::string(OFF) + "r36plus cannot take the reports of its GNOME Shell extension";
     case WatchBackend::NONE:
       break;
   }

@@ -31,7 +31,8 @@ struct WatchChoice {
 // through our extension) and on KDE Plasma (no watch); an X11 session gets the X11 watch.
 WatchChoice ChooseWindowWatch(const SessionVariables& session);
 
-// The user's line when the chosen backend could not start.
+// The user's line when the chosen backend could not start; for GNOME Shell the caller adds
+// why (": why.").
 std::string WatchFailedText(const WatchChoice& choice);
 
 // The line printed when a watch starts: which one watches, on which desktop.
