@@ -8,7 +8,8 @@
 #      switches to profile 2, and r36plus does not ask for the enabled extension;
 #   3. the extension disabled: r36plus gives the command that enables it in the line that
 #      names the watch, at each start, and in a notice, once over two starts; a new foot
-#      window leaves profile 1; enabled while r36plus runs, the next one switches.
+#      window leaves profile 1; enabled while r36plus runs, the windows already there
+#      leave profile 1 and the next one switches.
 set -uo pipefail
 r36plus=$1 r36ctl=$2
 watch_line="automatic profile switching watches new windows through the r36plus GNOME Shell extension on GNOME"
@@ -54,6 +55,7 @@ grep -qF "$hint" "$log" || fail "the line that names the watch does not say agai
 grep -qF "$notice" "$log" && fail "r36plus gave the notice again"
 extension Enable
 sleep 1
+keyboard_runs 1 || fail "the foot windows there when the extension was enabled switched profiles: P1 is $(key_p1)"
 foot_window
 until_true 50 keyboard_runs 2 || fail "after enabling, a new foot window did not switch to profile 2: P1 is $(key_p1)"
 echo "ok: r36plus switches profiles on GNOME Shell"
