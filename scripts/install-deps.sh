@@ -26,11 +26,13 @@ test=(
   clang libclang-rt-14-dev clang-format
   umockdev libumockdev-dev
   xvfb xauth xdotool x11-utils openbox trayer
-  dbus-daemon at-spi2-core python3-pyatspi python3-dbus python3-gi
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi python3-dbus python3-gi
   # A real Wayland compositor run headless, a native client and a screenshot tool.
   sway foot grim
   # GNOME Shell run headless for the switching test on GNOME; its settings go to dconf.
   gnome-shell dconf-service
+  # KDE Plasma's compositor, run headless for automatic profile switching through KWin.
+  kwin-wayland
   # The screen reader the screen-reader test listens to; it speaks only into its log.
   orca
   desktop-file-utils appstream bash-completion man-db

@@ -8,6 +8,7 @@
 #include "platform/x11/x11_window_watch.h"
 #include "tray/gnome_extension_query.h"
 #include "tray/gnome_shell_window_watch.h"
+#include "tray/kwin_window_watch.h"
 
 namespace r36 {
 namespace {
@@ -29,7 +30,7 @@ SessionWindowWatch OpenGnomeShellWatch(const WatchChoice& choice) {
   if (status->Readiness != ExtensionReadiness::ENABLED && status->Readiness != ExtensionReadiness::NOT_ENABLED)
     return {nullptr, GnomeExtensionNotice(*status), {}};
   auto watch = std::make_unique<GnomeShellWindowWatch>(bus);
-  if (!watch->Open()) return {nullptr, WatchFailedText(choice) + ": " + watch->ErrorText() + ".", {}};
+  if (!watch->Open()) return {nullptr, WatchFailedText(choice, watch->ErrorText()), {}};
   return {std::move(watch),
           WatchRunningText(choice) + GnomeExtensionHint(*status),
           {"GnomeExtensionNotEnabled", status->Uuid, GnomeExtensionNotice(*status)}};
@@ -43,6 +44,11 @@ SessionWindowWatch OpenSessionWindowWatch() {
   std::unique_ptr<WindowWatch> watch;
   if (choice.Backend == WatchBackend::X11) watch = Opened<X11WindowWatch>();
   if (choice.Backend == WatchBackend::WLROOTS) watch = Opened<WlrWindowWatch>();
+  if (choice.Backend == WatchBackend::KWIN) {
+    auto kwin = std::make_unique<KWinWindowWatch>();
+    if (!kwin->Open()) return {nullptr, WatchFailedText(choice, kwin->ErrorText()), {}};
+    watch = std::move(kwin);
+  }
   if (!watch) return {nullptr, WatchFailedText(choice), {}};
   return {std::move(watch), WatchRunningText(choice), {}};
 }

@@ -33,6 +33,7 @@ check() {  # check DESCRIPTION COMMAND...: the command succeeds
 }
 
 for file in "$bin/r36plus" "$bin/r36ctl" "$share/r36plus/skins/skin_main.ini" "$share/r36plus/Icon.ico" \
+    "$share/r36plus/kwin/r36plus-window-reports.js" \
     "$share/applications/io.github.r36plus.desktop" "$share/metainfo/io.github.r36plus.metainfo.xml" \
     "$share/icons/hicolor/scalable/apps/r36plus.svg" "$share/icons/hicolor/48x48/apps/r36plus.png" \
     "$(man_page r36plus)" "$(man_page r36ctl)" "$share/bash-completion/completions/r36ctl" \

@@ -1,6 +1,6 @@
 # The helpers of the automatic-switching scripts, run as clients of a compositor of their
-# own: r36plus on the virtual keyboard as a Wayland client, foot as the linked program, and
-# what P1 does on the keyboard, read back with r36ctl; the two steps every desktop passes.
+# own: r36plus on the virtual keyboard as a Wayland client, foot as the linked program, the
+# keyboard's profile read back (profile_switch_checks.sh); the two steps every desktop passes.
 # Sourced with r36plus, r36ctl and watch_line (what r36plus says at start when its watch
 # runs) set.
 command -v foot >/dev/null || { echo "SKIPPED: foot is not installed"; exit 77; }
@@ -32,22 +32,7 @@ until_true() {  # TRIES COMMAND...: retries every 0.1 s
   for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
   return 1
 }
-ctl() { "$r36ctl" --config-dir "$R36PLUS_CONFIG_DIR" "$@"; }
-# What P1 does on the virtual keyboard, as r36ctl reads it back once r36plus has saved the
-# keyboard's state on request: "www Home" in profile 1, "Volume +" in profile 2 (as the
-# scripts assign it). Read from a copy, as r36ctl writes back the state it opened.
-key_p1() {
-  timeout 5 sh -c "echo save >'$pipe'"
-  sleep 0.3
-  cp "$state" "$work/probe.bin"
-  "$r36ctl" --virtual="$work/probe.bin" --config-dir "$work/probe" info | sed -n 's/^ *P1 *//p'
-}
-keyboard_runs() {
-  case $1 in
-    1) [ "$(key_p1)" = "www Home" ] ;;
-    2) [ "$(key_p1)" = "Volume +" ] ;;
-  esac
-}
+. "$(dirname "${BASH_SOURCE[0]}")/profile_switch_checks.sh"
 foot_window() {
   foot -e sleep 600 >/dev/null 2>&1 &
   pids+=($!)
@@ -68,8 +53,7 @@ stop_r36plus() {
 # leaves profile 1.
 switching_off_keeps_profile_1() {
   step "profile 2 linked to foot, switching off: a new foot window leaves profile 1"
-  ctl key assign 1 VolInc --profile 2 >/dev/null || fail "r36ctl key assign"
-  ctl profile link 2 "$(command -v foot)" >/dev/null || fail "r36ctl profile link"
+  link_profile_2 "$(command -v foot)"
   ctl profile autoswitch 2 off >/dev/null || fail "r36ctl profile autoswitch off"
   start_r36plus
   until_true 50 keyboard_runs 1 || fail "the keyboard does not run profile 1 at start: P1 is $(key_p1)"
