@@ -29,6 +29,9 @@ test=(
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi python3-dbus python3-gi
   # A real Wayland compositor run headless, a native client and a screenshot tool.
   sway foot grim
+  # GNOME Shell run headless for the switching test on GNOME; its settings go to dconf.
+  # Node runs both forms of our extension against a stand-in Shell.
+  gnome-shell dconf-service nodejs
   # KDE Plasma's compositor, run headless for automatic profile switching through KWin.
   kwin-wayland
   # The screen reader the screen-reader test listens to; it speaks only into its log.

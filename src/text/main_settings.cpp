@@ -16,4 +16,14 @@ Status SaveLanguageIndex(const std::filesystem::path& configFolder, int language
   return WriteIniValue(configFolder / MAIN_SETTINGS_FILE, "Setting", "Language", std::to_string(languageIndex));
 }
 
+std::string ReadNoticeGiven(const std::filesystem::path& configFolder, std::string_view name) {
+  const auto ini = IniFile::Load(configFolder / MAIN_SETTINGS_FILE);
+  if (!ini) return "";
+  return ini.Value().ReadString("Notices", name, "");
+}
+
+Status SaveNoticeGiven(const std::filesystem::path& configFolder, std::string_view name, std::string_view about) {
+  return WriteIniValue(configFolder / MAIN_SETTINGS_FILE, "Notices", name, about);
+}
+
 }  // namespace r36

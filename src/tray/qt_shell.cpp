@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include <iostream>
+#include <utility>
 
 #include "app/main_window.h"
 #include "base/utf.h"
@@ -18,6 +19,7 @@
 #include "qt/popup_menu.h"
 #include "qt/program_chooser.h"
 #include "qt/text_entry_dialog.h"
+#include "text/main_settings.h"
 #include "tray/dialog_keys.h"
 #include "tray/session_window_watch.h"
 #include "tray/text_typer_choice.h"
@@ -50,9 +52,11 @@ class MainWindowWidget : public SkinWidget {
 
 }  // namespace
 
-QtShell::QtShell(QtHost& host, std::string skinsFolder, const std::filesystem::path& iconFolder)
+QtShell::QtShell(QtHost& host, std::string skinsFolder, const std::filesystem::path& iconFolder,
+                 std::filesystem::path configFolder)
     : host_(host),
       skinsFolder_(std::move(skinsFolder)),
+      configFolder_(std::move(configFolder)),
       main_(std::make_unique<MainWindowWidget>()),
       tray_(iconFolder),
       setup_([this] { return DialogContext(); }, [this](const PopupRequest& request) { return PopupMenu(request); },
@@ -288,6 +292,8 @@ void QtShell::SetForegroundWatchActive(bool active) {
   if (watchRunningTold_ != opened.Text) std::cerr << "r36plus: " << opened.Text << "\n";
   watchRunningTold_ = opened.Text;
   watch_ = std::move(opened.Watch);
+  watchNotice_ = std::move(opened.Notice);
+  TellWatchNotice();
   watchFd_ = host_.watchFd(watch_->ConnectionFd(), [this] { OnWatchReadable(); });
   // Opening talked to the server, which may have queued events already.
   OnWatchReadable();
@@ -297,6 +303,7 @@ void QtShell::StopWatch() {
   if (watchFd_) host_.unwatchFd(*watchFd_);
   watchFd_.reset();
   watch_.reset();
+  watchNotice_ = {};
 }
 
 void QtShell::WatchUnavailable(const std::string& reason) {
@@ -316,6 +323,7 @@ void QtShell::WatchFolder(const std::filesystem::path& folder, std::function<voi
 void QtShell::SetAutoSwitchWanted(bool wanted) {
   autoSwitchWanted_ = wanted;
   TellWatchUnavailable();
+  TellWatchNotice();
 }
 
 // Said once, in the tray's balloon, and only to a user who linked a profile with switching
@@ -325,6 +333,18 @@ void QtShell::TellWatchUnavailable() {
   watchUnavailableTold_ = watchUnavailable_;
   std::cerr << "r36plus: " << watchUnavailable_ << "\n";
   tray_.ShowMessage(QString::fromStdString(watchUnavailable_));
+}
+
+// Said to a user who linked a profile with switching on, and never again about the same
+// thing: the configuration keeps what it was about.
+void QtShell::TellWatchNotice() {
+  if (!autoSwitchWanted_ || watchNotice_.Text.empty()) return;
+  const OnceNotice notice = std::exchange(watchNotice_, {});
+  if (ReadNoticeGiven(configFolder_, notice.Key) == notice.About) return;
+  std::cerr << "r36plus: " << notice.Text << "\n";
+  tray_.ShowMessage(QString::fromStdString(notice.Text));
+  if (Status saved = SaveNoticeGiven(configFolder_, notice.Key, notice.About); !saved)
+    std::cerr << "r36plus: " << saved.ErrorText() << "\n";
 }
 
 void QtShell::OnWatchReadable() {

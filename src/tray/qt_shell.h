@@ -18,6 +18,7 @@
 #include "qt/qt_host.h"
 #include "qt/qt_text_renderer.h"
 #include "qt/skin_widget.h"
+#include "tray/session_window_watch.h"
 #include "tray/tray_icon.h"
 
 namespace r36 {
@@ -28,7 +29,9 @@ class WindowWatch;
 
 class QtShell : public ShellPlatform {
  public:
-  QtShell(QtHost& host, std::string skinsFolder, const std::filesystem::path& iconFolder);
+  // `configFolder` keeps the notices given once.
+  QtShell(QtHost& host, std::string skinsFolder, const std::filesystem::path& iconFolder,
+          std::filesystem::path configFolder);
   ~QtShell() override;
 
   // The window whose events the shell hands on; set before the window is built.
@@ -86,9 +89,11 @@ class QtShell : public ShellPlatform {
   void WatchUnavailable(const std::string& reason);
   void TellNoTray();
   void TellWatchUnavailable();
+  void TellWatchNotice();
 
   QtHost& host_;
   std::string skinsFolder_;
+  std::filesystem::path configFolder_;
   QtTextRenderer text_;
   std::unique_ptr<SkinWidget> main_;
   std::vector<QPointer<SkinWidget>> pages_;
@@ -113,6 +118,8 @@ class QtShell : public ShellPlatform {
   std::string watchUnavailableTold_;
   // Which watch runs, printed once.
   std::string watchRunningTold_;
+  // What the running watch waits for of the user, until told.
+  OnceNotice watchNotice_;
   bool autoSwitchWanted_ = false;
 };
 

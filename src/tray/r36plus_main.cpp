@@ -151,7 +151,8 @@ int Run(int argc, char** argv) {
   const std::filesystem::path iconFolder = folders.ProgramFolder;
   QtShell shell(
       host, skinsFolder,
-      std::filesystem::exists(iconFolder / "Icon.ico") ? iconFolder : std::filesystem::path(folders.DataFolder));
+      std::filesystem::exists(iconFolder / "Icon.ico") ? iconFolder : std::filesystem::path(folders.DataFolder),
+      configFolder);
   Languages languages;
   SetActiveLanguages(&languages);
   MainWindowSetup setup{

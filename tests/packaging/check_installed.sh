@@ -41,6 +41,18 @@ for file in "$bin/r36plus" "$bin/r36ctl" "$share/r36plus/skins/skin_main.ini" "$
   check "installed: $file" test -s "$file"
 done
 
+# The GNOME Shell extension in both of its forms. A Shell loads an extension only from the
+# folder its uuid names, and each Shell version must find one form alone.
+extension_in_its_folder() {  # FOLDER
+  test -s "$1/extension.js" && test "$(jq -r .uuid "$1/metadata.json")" = "$(basename "$1")"
+}
+extensions=$share/gnome-shell/extensions
+for uuid in r36plus@r36plus.github.io r36plus-gnome43@r36plus.github.io; do
+  check "GNOME Shell extension $uuid" extension_in_its_folder "$extensions/$uuid"
+done
+shell_versions_shared() { jq -r '."shell-version"[]' "$extensions"/*/metadata.json | sort | uniq -d; }
+check "GNOME Shell versions each served by one form" test -z "$(shell_versions_shared)"
+
 check "desktop entry" desktop-file-validate "$share/applications/io.github.r36plus.desktop"
 check "autostart entry" desktop-file-validate "$sysconf/xdg/autostart/r36plus.desktop"
 check "autostart starts in the tray" grep -qx 'Exec=r36plus Hide' "$sysconf/xdg/autostart/r36plus.desktop"

@@ -2,72 +2,16 @@
 # Usage: r36plus_sway_switch_end_to_end.sh R36PLUS R36CTL
 # Run as a client of a headless sway of its own (tests/support/with_sway.sh): automatic
 # profile switching on a wlroots compositor, with foot as the linked program and r36plus
-# on the virtual keyboard as a Wayland client. Profile 2 gives P1 "Volume +"; the virtual
-# keyboard is read back with r36ctl.
+# on the virtual keyboard as a Wayland client (tests/tray/switch_driver.sh):
 #   1. profile 2 linked to foot with automatic switching off: a new foot window leaves
 #      profile 1;
 #   2. switching on, r36plus started again beside the foot window of before: a new foot
 #      window switches the keyboard to profile 2.
 set -uo pipefail
 r36plus=$1 r36ctl=$2
-command -v foot >/dev/null || { echo "SKIPPED: foot is not installed"; exit 77; }
-export QT_QPA_PLATFORM=wayland
-work=$(mktemp -d)
-export R36PLUS_CONFIG_DIR=$work/config
-state=$work/keyboard.bin pipe=$work/control log=$work/r36plus.log
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  echo "--- r36plus output:" >&2
-  cat "$log" >&2 2>/dev/null
-  exit 1
-}
-step() { echo "== $*"; }
-until_true() {  # TRIES COMMAND...: retries every 0.1 s
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-. "$(dirname "$0")/profile_switch_checks.sh"
-foot_window() {
-  foot -e sleep 600 >/dev/null 2>&1 &
-  pids+=($!)
-}
-start_r36plus() {
-  "$r36plus" --virtual-state="$state" --virtual-control="$pipe" >"$log" 2>&1 &
-  app=$!
-  pids+=("$app")
-  until_true 150 grep -q "watches new windows through wlroots foreign-toplevel management on sway" "$log" ||
-    fail "r36plus did not say that it watches the windows through the wlroots toplevel list"
-}
-app_ended() { ! kill -0 "$app" 2>/dev/null; }
-stop_r36plus() {
-  "$r36plus" Destroy >/dev/null 2>&1
-  until_true 100 app_ended || fail "r36plus did not end"
-}
+watch_line="automatic profile switching watches new windows through wlroots foreign-toplevel management on sway"
+source "$(dirname "$0")/switch_driver.sh"
 
-step "profile 2 linked to foot, switching off: a new foot window leaves profile 1"
-link_profile_2 "$(command -v foot)"
-ctl profile autoswitch 2 off >/dev/null || fail "r36ctl profile autoswitch off"
-start_r36plus
-until_true 50 keyboard_runs 1 || fail "the keyboard does not run profile 1 at start: P1 is $(key_p1)"
-foot_window
-sleep 2
-keyboard_runs 1 || fail "P1 is $(key_p1) although switching is off"
-stop_r36plus
-
-step "switching on: the foot window of before leaves profile 1, a new one switches to profile 2"
-ctl profile autoswitch 2 on >/dev/null || fail "r36ctl profile autoswitch on"
-start_r36plus
-sleep 1.5
-keyboard_runs 1 || fail "a foot window that was there before r36plus switched profiles: P1 is $(key_p1)"
-foot_window
-until_true 50 keyboard_runs 2 || fail "a new foot window did not switch to profile 2: P1 is $(key_p1)"
+switching_off_keeps_profile_1
+new_window_switches_to_profile_2
 echo "ok: r36plus switches profiles on sway"

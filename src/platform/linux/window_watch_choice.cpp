@@ -11,12 +11,17 @@ namespace {
 
 constexpr std::string_view OFF = "Automatic profile switching is off: ";
 constexpr std::string_view WHERE_IT_WORKS =
-    "it works in X11 sessions, on KDE Plasma and on wlroots compositors such as sway.";
+    "it works in X11 sessions, on GNOME, on KDE Plasma and on wlroots compositors such as sway.";
 
-// The Wayland desktops whose compositors offer no list of other programs' windows.
-constexpr std::array<std::string_view, 1> WITHOUT_WINDOW_LIST = {"GNOME"};
-// KDE Plasma's KWin runs a script of ours that reports new windows.
-constexpr std::string_view KDE = "KDE";
+// The Wayland desktops whose compositors offer no list of other programs' windows, and
+// the watch each has instead: GNOME Shell runs our extension, KWin a script of ours, and
+// either reports new windows.
+struct DesktopWatch {
+  std::string_view Desktop;
+  WatchBackend Backend;
+};
+constexpr std::array<DesktopWatch, 2> DESKTOP_WATCHES = {
+    {{"GNOME", WatchBackend::GNOME_SHELL}, {"KDE", WatchBackend::KWIN}}};
 
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -63,19 +68,13 @@ WatchChoice ChooseWindowWatch(const SessionVariables& session) {
     return choice;
   }
   choice.Desktop = FirstName(session.CurrentDesktop, "Wayland");
-  if (ListNames(session.CurrentDesktop, KDE)) {
-    choice.Desktop = KDE;
-    choice.Backend = WatchBackend::KWIN;
-    return choice;
-  }
-  for (const std::string_view desktop : WITHOUT_WINDOW_LIST) {
-    if (!ListNames(session.CurrentDesktop, desktop)) continue;
-    choice.Desktop = desktop;
-    choice.Unavailable =
-        std::string(OFF) + "not supported yet on " + choice.Desktop + " (Wayland); " + std::string(WHERE_IT_WORKS);
-    return choice;
-  }
   choice.Backend = WatchBackend::WLROOTS;
+  for (const DesktopWatch& watch : DESKTOP_WATCHES) {
+    if (!ListNames(session.CurrentDesktop, watch.Desktop)) continue;
+    choice.Desktop = watch.Desktop;
+    choice.Backend = watch.Backend;
+    break;
+  }
   return choice;
 }
 
@@ -86,6 +85,8 @@ std::string WatchFailedText(const WatchChoice& choice, const std::string& reason
     case WatchBackend::WLROOTS:
       return std::string(OFF) + "the compositor of " + choice.Desktop +
              " offers no list of windows (zwlr_foreign_toplevel_manager_v1); " + std::string(WHERE_IT_WORKS);
+    case WatchBackend::GNOME_SHELL:
+      return std::string(OFF) + "r36plus cannot take the reports of its GNOME Shell extension: " + reason + ".";
     case WatchBackend::KWIN:
       return std::string(OFF) + "r36plus's KWin script cannot run on " + choice.Desktop + ": " + reason + ".";
     case WatchBackend::NONE:
@@ -97,6 +98,7 @@ std::string WatchFailedText(const WatchChoice& choice, const std::string& reason
 std::string WatchRunningText(const WatchChoice& choice) {
   std::string_view through = "wlroots foreign-toplevel management";
   if (choice.Backend == WatchBackend::X11) through = "X11 top-level windows";
+  if (choice.Backend == WatchBackend::GNOME_SHELL) through = "the r36plus GNOME Shell extension";
   if (choice.Backend == WatchBackend::KWIN) through = "a KWin script";
   return "automatic profile switching watches new windows through " + std::string(through) + " on " + choice.Desktop;
 }

@@ -15,7 +15,7 @@ struct SessionVariables {
 
 SessionVariables SessionVariablesOfProcess();
 
-enum class WatchBackend { X11, WLROOTS, KWIN, NONE };
+enum class WatchBackend { X11, WLROOTS, GNOME_SHELL, KWIN, NONE };
 
 struct WatchChoice {
   WatchBackend Backend = WatchBackend::NONE;
@@ -27,13 +27,12 @@ struct WatchChoice {
   std::string Unavailable;
 };
 
-// A Wayland session gets the KWin watch on KDE Plasma and the wlroots watch elsewhere,
-// except on the desktops known to lack its protocol (GNOME); an X11 session gets the X11
-// watch.
+// A Wayland session gets the GNOME Shell watch on GNOME, the KWin watch on KDE Plasma and
+// the wlroots watch elsewhere; an X11 session gets the X11 watch.
 WatchChoice ChooseWindowWatch(const SessionVariables& session);
 
 // The user's line when the chosen backend could not start; `reason` says what it missed,
-// where the backend tells (KWin).
+// where the backend tells (GNOME Shell, KWin).
 std::string WatchFailedText(const WatchChoice& choice, const std::string& reason = {});
 
 // The line printed when a watch starts: which one watches, on which desktop.
