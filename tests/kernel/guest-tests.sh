@@ -20,6 +20,7 @@ build=/mnt$(param build)
 source=/mnt$(param source)
 r36ctl=$build/src/cli/r36ctl
 keyboard=$build/src/emulator/kernel/r36-kernel-keyboard
+uinput_tests=$build/tests/platform/uinput/uinput_text_typer_tests
 fixtures=$source/tests/fixtures/hid-descriptors
 rule=$source/packaging/69-r36plus.rules
 
@@ -458,5 +459,16 @@ usb_flash() {
 }
 check usb-firmware-flash usb_flash
 stop_keyboard
+
+# --- Typing through a keyboard device of the kernel (uinput), with a German layout: the
+# test reads the keys back from the device's event node. Here it must not skip.
+uinput_typing() {
+  modprobe evdev && modprobe uinput || return 1
+  "$uinput_tests" >"$work/uinput.out" 2>&1
+  local status=$?
+  cat "$work/uinput.out"
+  [ "$status" -eq 0 ] && ! grep -q '^\[  SKIPPED \]' "$work/uinput.out"
+}
+check uinput-typing-german-layout uinput_typing
 
 finish
