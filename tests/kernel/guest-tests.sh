@@ -471,4 +471,16 @@ uinput_typing() {
 }
 check uinput-typing-german-layout uinput_typing
 
+# The opt-in rule gives /dev/uinput the uaccess tag that lets the seat's user open it.
+uinput_rule() {
+  mkdir -p /run/udev/rules.d
+  cp "$source/packaging/70-r36plus-uinput.rules" /run/udev/rules.d/ || return 1
+  udevadm control --reload && udevadm trigger --action=change --settle --sysname-match=uinput || return 1
+  udevadm info /dev/uinput | tee "$work/info.out"
+  rm -f /run/udev/rules.d/70-r36plus-uinput.rules
+  udevadm control --reload
+  grep -qE "^E: (CURRENT_)?TAGS=.*:uaccess:" "$work/info.out" || { echo "/dev/uinput has no uaccess tag"; return 1; }
+}
+check uinput-udev-rule uinput_rule
+
 finish
