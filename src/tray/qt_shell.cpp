@@ -195,6 +195,7 @@ SkinDialogContext QtShell::DialogContext() {
   context.TimerHost = &host_;
   context.Text = &text_;
   context.FontFace = fontFace_;
+  context.Owner = main_.get();
   context.MainWindowRect = [this] {
     const SkinRect r = MainWindowRect();
     return MainWindowShown() ? QRect(r.Left, r.Top, r.Width(), r.Height()) : QRect();
