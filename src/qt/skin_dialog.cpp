@@ -83,10 +83,10 @@ int SkinDialog::RunModal() {
   return result;
 }
 
+// A dialog that is shown again forgets a main window hidden since.
 void SkinDialog::AttachToOwner() {
-  if (!OnWayland() || context_.Owner == nullptr || !context_.Owner->isVisible()) return;
-  QWindow* owner = context_.Owner->windowHandle();
-  if (owner == nullptr) return;
+  if (!OnWayland() || context_.Owner == nullptr) return;
+  QWindow* owner = context_.Owner->isVisible() ? context_.Owner->windowHandle() : nullptr;
   winId();  // makes the dialog's window handle
   windowHandle()->setTransientParent(owner);
 }
