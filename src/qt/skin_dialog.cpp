@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -66,6 +67,7 @@ void SkinDialog::CentreOverMainWindow() { PlaceWindow(CentringArea(context_), tr
 int SkinDialog::RunModal() {
   if (screen_ == nullptr) return DIALOG_CANCEL;
   if (result_ == 0) {
+    AttachToOwner();
     show();
     raise();
     activateWindow();
@@ -79,6 +81,14 @@ int SkinDialog::RunModal() {
   const int result = result_ == DIALOG_OK ? DIALOG_OK : DIALOG_CANCEL;
   result_ = 0;
   return result;
+}
+
+// A dialog that is shown again forgets a main window hidden since.
+void SkinDialog::AttachToOwner() {
+  if (!OnWayland() || context_.Owner == nullptr) return;
+  QWindow* owner = context_.Owner->isVisible() ? context_.Owner->windowHandle() : nullptr;
+  winId();  // makes the dialog's window handle
+  windowHandle()->setTransientParent(owner);
 }
 
 void SkinDialog::Finish(int result) {

@@ -25,6 +25,8 @@ class ModalNotice {
   ModalNotice& operator=(const ModalNotice&) = delete;
 
  private:
+  void AttachToOwner();
+
   const SkinDialogContext& context_;
 };
 
@@ -60,6 +62,8 @@ class SkinDialog : public SkinWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void AttachToOwner();
+
   const SkinDialogContext& context_;
   std::unique_ptr<TSkin> skin_;
   TSkin* screen_ = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // What every skinned dialog takes from the main window: where the skins are, the event
-// loop for the screens' timers, caption text and font, where to centre itself, and whom to
-// tell that a modal dialog is open.
+// loop for the screens' timers, caption text and font, where to centre itself, whom to
+// tell that a modal dialog is open, and the window a dialog belongs to.
 
 #include <QRect>
 
@@ -10,6 +10,8 @@
 
 #include "base/host.h"
 #include "skin/text_renderer.h"
+
+class QWidget;
 
 namespace r36 {
 
@@ -27,6 +29,9 @@ struct SkinDialogContext {
   // Called with true before a dialog starts and with false when it has ended (the main
   // window counts nested modal dialogs).
   std::function<void(bool open)> ModalNotify;
+  // The main window: on Wayland, where the compositor places the windows, a dialog opens as
+  // its transient child (over it) while it is shown.
+  QWidget* Owner = nullptr;
 };
 
 }  // namespace r36

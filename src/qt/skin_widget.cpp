@@ -37,9 +37,9 @@ KeyedPixels KeyedPicture(const Picture& picture, std::uint32_t key) {
   return pixels;
 }
 
-bool OnWayland() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
-
 }  // namespace
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
 
 SkinWidget::SkinWidget(QWidget* parent) : QWidget(parent) {
   setWindowFlag(Qt::FramelessWindowHint);

@@ -35,6 +35,9 @@ struct AccessibleSnapshot {
   bool operator==(const AccessibleSnapshot&) const = default;
 };
 
+// Whether Qt runs on a Wayland compositor, which places the windows itself.
+bool OnWayland();
+
 class SkinWidget : public QWidget, public SkinOwner {
  public:
   explicit SkinWidget(QWidget* parent = nullptr);

@@ -199,6 +199,7 @@ SkinDialogContext QtShell::DialogContext() {
   context.TimerHost = &host_;
   context.Text = &text_;
   context.FontFace = fontFace_;
+  context.Owner = main_.get();
   context.MainWindowRect = [this] {
     const SkinRect r = MainWindowRect();
     return MainWindowShown() ? QRect(r.Left, r.Top, r.Width(), r.Height()) : QRect();
@@ -269,7 +270,7 @@ void QtShell::OpenPath(const std::u16string& path) {
 void QtShell::TypeText(const std::u16string& text) {
   if (!typingLimit_.empty()) {
     std::cerr << "r36plus: " << typingLimit_ << "\n";
-    tray_.ShowMessage(QString::fromStdString(typingLimit_));
+    ShowTypingLimit(QString::fromStdString(typingLimit_));
     typingLimit_.clear();
   }
   if (Status typed = typer_->TypeText(text); !typed) std::cerr << "r36plus: " << typed.ErrorText() << "\n";
@@ -281,6 +282,14 @@ void QtShell::TypeText(const std::u16string& text) {
     restoreTimer_.reset();
     if (typer_) typer_->RestoreKeyboardMapping();
   });
+}
+
+// In the tray's balloon, or without a tray in a message of its own that does not wait.
+void QtShell::ShowTypingLimit(const QString& text) {
+  if (tray_.Available()) return tray_.ShowMessage(text);
+  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("R36 Plus: typing texts"), text);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
 }
 
 void QtShell::SetForegroundWatchActive(bool active) {

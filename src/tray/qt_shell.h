@@ -88,6 +88,7 @@ class QtShell : public ShellPlatform {
   SkinDialogContext DialogContext();
   void WatchUnavailable(const std::string& reason);
   void TellNoTray();
+  void ShowTypingLimit(const QString& text);
   void TellWatchUnavailable();
   void TellWatchNotice();
 

@@ -15,8 +15,9 @@ struct TextTyperChoice {
   std::string Limit;
 };
 
-// The Wayland virtual keyboard in a Wayland session whose compositor offers it, else XTEST
-// (which in a Wayland session reaches the windows of X11 programs only).
+// XTEST on X11. On Wayland the compositor's virtual keyboard where it offers one (wlroots
+// compositors), else a keyboard device of the kernel (uinput: GNOME, KDE Plasma); XTEST,
+// which reaches the windows of X11 programs only, when the device cannot be made.
 TextTyperChoice ChooseTextTyper();
 
 }  // namespace r36

@@ -20,6 +20,7 @@ build=/mnt$(param build)
 source=/mnt$(param source)
 r36ctl=$build/src/cli/r36ctl
 keyboard=$build/src/emulator/kernel/r36-kernel-keyboard
+uinput_tests=$build/tests/platform/uinput/uinput_text_typer_tests
 fixtures=$source/tests/fixtures/hid-descriptors
 rule=$source/packaging/69-r36plus.rules
 
@@ -544,5 +545,28 @@ else
   echo "r36vm-log   /etc could not be overlaid"
   failed=$((failed + 1))
 fi
+
+# --- Typing through a keyboard device of the kernel (uinput), with a German layout: the
+# test reads the keys back from the device's event node. Here it must not skip.
+uinput_typing() {
+  modprobe evdev && modprobe uinput || return 1
+  "$uinput_tests" >"$work/uinput.out" 2>&1
+  local status=$?
+  cat "$work/uinput.out"
+  [ "$status" -eq 0 ] && ! grep -q '^\[  SKIPPED \]' "$work/uinput.out"
+}
+check uinput-typing-german-layout uinput_typing
+
+# The opt-in rule gives /dev/uinput the uaccess tag that lets the seat's user open it.
+uinput_rule() {
+  mkdir -p /run/udev/rules.d
+  cp "$source/packaging/70-r36plus-uinput.rules" /run/udev/rules.d/ || return 1
+  udevadm control --reload && udevadm trigger --action=change --settle --sysname-match=uinput || return 1
+  udevadm info /dev/uinput | tee "$work/info.out"
+  rm -f /run/udev/rules.d/70-r36plus-uinput.rules
+  udevadm control --reload
+  grep -qE "^E: (CURRENT_)?TAGS=.*:uaccess:" "$work/info.out" || { echo "/dev/uinput has no uaccess tag"; return 1; }
+}
+check uinput-udev-rule uinput_rule
 
 finish

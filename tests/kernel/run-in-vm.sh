@@ -35,7 +35,7 @@ fi
 version=${kernel#/boot/vmlinuz-}
 command -v qemu-system-x86_64 >/dev/null || die "qemu-system-x86_64 missing (scripts/install-deps.sh)"
 [ -x /bin/busybox ] || die "/bin/busybox missing (busybox-static, scripts/install-deps.sh)"
-for program in src/cli/r36ctl src/emulator/kernel/r36-kernel-keyboard; do
+for program in src/cli/r36ctl src/emulator/kernel/r36-kernel-keyboard tests/platform/uinput/uinput_text_typer_tests; do
   [ -x "$build_dir/$program" ] || die "$build_dir/$program is not built (bash scripts/build.sh $build_dir)"
 done
 

@@ -57,8 +57,12 @@ check "desktop entry" desktop-file-validate "$share/applications/io.github.r36pl
 check "autostart entry" desktop-file-validate "$sysconf/xdg/autostart/r36plus.desktop"
 check "autostart starts in the tray" grep -qx 'Exec=r36plus Hide' "$sysconf/xdg/autostart/r36plus.desktop"
 check "AppStream data" appstreamcli validate --no-net "$share/metainfo/io.github.r36plus.metainfo.xml"
+# The uinput rule is opt-in: shipped with the data, not where udev reads it.
+check "installed: uinput rule, not active" \
+  test -s "$share/r36plus/70-r36plus-uinput.rules" -a ! -e "$prefix/lib/udev/rules.d/70-r36plus-uinput.rules"
 if udevadm verify --help >/dev/null 2>&1; then
   check "udev rule" udevadm verify "$prefix/lib/udev/rules.d/69-r36plus.rules"
+  check "uinput udev rule" udevadm verify "$share/r36plus/70-r36plus-uinput.rules"
 else
   echo "note: this udevadm has no 'verify'; the udev rule's syntax is not checked"
 fi

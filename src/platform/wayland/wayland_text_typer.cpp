@@ -16,9 +16,8 @@ namespace r36 {
 namespace {
 
 constexpr const char* NO_PROTOCOL =
-    "Typing a text needs a Wayland compositor that offers virtual keyboards "
-    "(zwp_virtual_keyboard_manager_v1), as sway and the other wlroots compositors do; this one "
-    "does not (GNOME and KDE Plasma, for now). In an X11 session the text is typed with XTEST.";
+    "This Wayland compositor offers no virtual keyboards (zwp_virtual_keyboard_manager_v1) as "
+    "sway and the other wlroots compositors do.";
 
 constexpr wl_registry_listener REGISTRY_LISTENER = {WaylandTextTyper::OnGlobal, WaylandTextTyper::OnGlobalRemove};
 
