@@ -8,26 +8,11 @@ export R36PLUS_CONFIG_DIR=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$shots" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 state=$work/keyboard.bin pipe=$work/control log=$work/r36plus.log
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  echo "--- r36plus output:" >&2
-  cat "$log" >&2 2>/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_steps.sh"
+on_failure() {
+  echo "--- r36plus output:"
+  cat "$log" 2>/dev/null
   "$grab" "$shots/failure.png" 2>/dev/null
-  exit 1
-}
-step() { echo "== $*"; }
-# until TRIES COMMAND...: retries every 0.1 s.
-until_true() {
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
-  return 1
 }
 ctl() { "$r36ctl" --config-dir "$R36PLUS_CONFIG_DIR" "$@"; }
 # What the virtual keyboard holds, as r36ctl reads it from the state file r36plus writes.

@@ -24,27 +24,8 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus
 unset DISPLAY
 state=$work/keyboard.bin pipe=$work/control log=$work/r36plus.log
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  for file in "$work"/*.log; do
-    echo "--- $(basename "$file"):" >&2
-    tail -n 30 "$file" >&2
-  done
-  exit 1
-}
-step() { echo "== $*"; }
-until_true() {  # TRIES COMMAND...: retries every 0.1 s
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_steps.sh"
+on_failure() { tail_logs 30; }
 . "$(dirname "$0")/profile_switch_checks.sh"
 on_bus() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null |

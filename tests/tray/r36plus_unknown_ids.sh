@@ -12,23 +12,8 @@ export R36PLUS_CONFIG_DIR=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 log=$work/r36plus.log
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  cat "$log" >&2
-  exit 1
-}
-until_true() {  # TRIES COMMAND...: retries every 0.1 s
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_steps.sh"
+on_failure() { cat "$log"; }
 hint="An R36 Plus-like keyboard at 3151:4011 is not configured; 'r36ctl device add 3151:4011' uses it."
 said() { grep -cF "$hint" "$log"; }
 run_until_window() {

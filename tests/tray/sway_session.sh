@@ -13,27 +13,8 @@ else
   as_user() { env -i "${user_env[@]}" "$@"; }
 fi
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  for log in "$work"/*.log; do
-    echo "--- $(basename "$log"):" >&2
-    tail -n 40 "$log" >&2
-  done
-  exit 1
-}
-step() { echo "== $*"; }
-until_true() {  # TRIES COMMAND...: retries every 0.1 s
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_steps.sh"
+on_failure() { tail_logs 40; }
 
 printf 'output HEADLESS-1 resolution 1280x1024 background #3060a0 solid_color\n' >"$work/sway.config"
 as_user WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \

@@ -9,28 +9,14 @@ work=$(mktemp -d)
 export R36PLUS_CONFIG_DIR=$work/config
 state=$work/keyboard.bin pipe=$work/control log=$work/r36plus.log
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  echo "--- r36plus output:" >&2
-  cat "$log" >&2 2>/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_steps.sh"
+on_failure() {
+  echo "--- r36plus output:"
+  cat "$log" 2>/dev/null
   if [ -n "${R36_COMPOSITOR_LOG:-}" ]; then
-    echo "--- compositor output:" >&2
-    tail -n 30 "$R36_COMPOSITOR_LOG" >&2
+    echo "--- compositor output:"
+    tail -n 30 "$R36_COMPOSITOR_LOG"
   fi
-  exit 1
-}
-step() { echo "== $*"; }
-until_true() {  # TRIES COMMAND...: retries every 0.1 s
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
-  return 1
 }
 . "$(dirname "${BASH_SOURCE[0]}")/profile_switch_checks.sh"
 foot_window() {
