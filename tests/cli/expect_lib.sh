@@ -17,6 +17,15 @@ expect() {
   if [ "$rc" -eq "$want_rc" ] && [[ "$out" == *"$want"* ]]; then pass; else
     fail "r36ctl $*: exit $rc (want $want_rc), output: $out $(<"$work/err")"; fi
 }
+# expect_run <exit> <text expected in stdout and stderr together> <command> <args...>
+expect_run() {
+  local want_rc=$1 want=$2
+  shift 2
+  local out rc
+  out=$("$@" 2>&1); rc=$?
+  if [ "$rc" -eq "$want_rc" ] && [[ "$out" == *"$want"* ]]; then pass; else
+    fail "$*: exit $rc (want $want_rc), output: $out"; fi
+}
 # The closing line that test runners read, and the exit status.
 report() {
   echo "$passed passed, $failed failed"
