@@ -6,12 +6,18 @@ work=$(mktemp -d)
 runtime=$work/runtime
 mkdir -m 700 "$runtime"
 user_env=(HOME="$work" LANG=C.UTF-8 PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$runtime")
+user_switch=()
 if [ "$(id -u)" -eq 0 ]; then
   chown -R nobody:nogroup "$work"
-  as_user() { setpriv --reuid=nobody --regid=nogroup --clear-groups env -i "${user_env[@]}" "$@"; }
-else
-  as_user() { env -i "${user_env[@]}" "$@"; }
+  user_switch=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
+# Started in the background (`as_user ... &`) the function runs in a subshell of its own;
+# exec makes the command that subshell, so that $! is the command's process and the
+# clean-up ends it, not only the subshell around it.
+as_user() {
+  if [ "$BASHPID" != "$$" ]; then exec "${user_switch[@]}" env -i "${user_env[@]}" "$@"; fi
+  "${user_switch[@]}" env -i "${user_env[@]}" "$@"
+}
 pids=()
 source "$(dirname "${BASH_SOURCE[0]}")/../support/script_steps.sh"
 on_failure() { tail_logs 40; }
