@@ -126,7 +126,7 @@ MainScreen::MainScreen(Host& host, ShellPlatform& platform, Languages& languages
 
 Status MainScreen::Build(SkinEventHandler handler) {
   Release();
-  const std::filesystem::path iniPath = std::filesystem::path(setup_.SkinsFolder) / "skin_main.ini";
+  const std::filesystem::path iniPath = std::filesystem::path(setup_.SkinsFolder) / MAIN_SKIN_FILE;
   auto files = LoadSkinScreen(iniPath);
   if (!files) return Error{files.ErrorText()};
   SkinEnvironment environment = platform_.MainSkinEnvironment();

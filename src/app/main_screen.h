@@ -20,6 +20,9 @@
 
 namespace r36 {
 
+// The main screen's skin file in the skins folder.
+inline constexpr std::string_view MAIN_SKIN_FILE = "skin_main.ini";
+
 // The font of a language whose own fonts are not installed.
 inline constexpr const char* UNIVERSAL_FONT_NAME = "Arial Unicode MS";
 

@@ -16,7 +16,12 @@ std::unique_ptr<TClassDevice> Create(Host& host, HidController& controller, Main
 }
 
 constexpr std::array<DeviceClass, 1> DEVICE_CLASSES = {{
-    {"R36", "R36 Plus", &Create<TClassDeviceR36>, {R36_VID, R36_PID}, &HasR36Collection},
+    {"R36",
+     "R36 Plus",
+     &Create<TClassDeviceR36>,
+     {R36_VID, R36_PID},
+     &HasR36Collection,
+     TClassDeviceR36::PAGE_SKIN_FILE},
 }};
 
 }  // namespace

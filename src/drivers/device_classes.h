@@ -28,6 +28,8 @@ struct DeviceClass {
   UsbId BuiltInIds;
   // Its collection, recognised whatever ids the device reports.
   bool (*HasCollection)(const HidCollectionCaps& caps);
+  // The skin file of its page in the skins folder, which a start builds.
+  std::string_view PageSkinFile;
 };
 
 std::span<const DeviceClass> DeviceClasses();

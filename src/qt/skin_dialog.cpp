@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <filesystem>
 
+#include "base/heap_pages.h"
 #include "skin/skin_screen_loader.h"
 
 namespace r36 {
@@ -78,6 +80,8 @@ int SkinDialog::RunModal() {
   }
   hide();
   FreeScreen();
+  // Once the caller has freed its screen too.
+  QTimer::singleShot(0, [] { ReturnFreeHeapPages(); });
   const int result = result_ == DIALOG_OK ? DIALOG_OK : DIALOG_CANCEL;
   result_ = 0;
   return result;

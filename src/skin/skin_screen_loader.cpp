@@ -1,6 +1,7 @@
 #include "skin/skin_screen_loader.h"
 
 #include "skin/picture_file.h"
+#include "skin/skin_screen_preload.h"
 
 namespace r36 {
 
@@ -17,6 +18,11 @@ Status LoadInto(Picture& picture, const std::string& path) {
 }  // namespace
 
 Result<SkinScreenFiles> LoadSkinScreen(const std::filesystem::path& iniPath) {
+  if (auto preloaded = SkinScreenPreload::Take(iniPath)) return std::move(*preloaded);
+  return ReadSkinScreen(iniPath);
+}
+
+Result<SkinScreenFiles> ReadSkinScreen(const std::filesystem::path& iniPath) {
   const std::string folder =
       (iniPath.has_parent_path() ? iniPath.parent_path() : std::filesystem::path(".")).string() + '/';
   auto file = ReadSkinFile(folder, iniPath.filename().string());

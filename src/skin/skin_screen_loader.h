@@ -16,7 +16,10 @@ struct SkinScreenFiles {
 };
 
 // Fails when the INI file cannot be read, has no Normal picture, or a picture it names
-// exists but cannot be decoded.
+// exists but cannot be decoded. Takes the screen from a running preload when it has it.
 Result<SkinScreenFiles> LoadSkinScreen(const std::filesystem::path& iniPath);
+
+// The same, always from the files.
+Result<SkinScreenFiles> ReadSkinScreen(const std::filesystem::path& iniPath);
 
 }  // namespace r36

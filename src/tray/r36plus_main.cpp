@@ -5,8 +5,6 @@
 
 #include <QApplication>
 
-#include <malloc.h>
-
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -17,7 +15,9 @@
 #include <vector>
 
 #include "app/folders.h"
+#include "app/main_screen.h"
 #include "app/main_window.h"
+#include "base/heap_pages.h"
 #include "base/private_folder.h"
 #include "base/system_helpers.h"
 #include "base/utf.h"
@@ -28,6 +28,7 @@
 #include "platform/linux/single_instance.h"
 #include "qt/font_database_warm_up.h"
 #include "qt/qt_host.h"
+#include "skin/skin_screen_preload.h"
 #include "text/system_language.h"
 #include "tray/qt_shell.h"
 #include "tray/start_arguments.h"
@@ -38,11 +39,14 @@ namespace r36 {
 namespace {
 
 constexpr const char* VIRTUAL_STATE_FILE = "virtual-keyboard.bin";
-// Blocks from this size on (the skin pictures, whole or in tiles) get mappings of their
-// own, which go back to the system as soon as a dialog's screen is freed. glibc would
-// otherwise raise the threshold to the first such block freed and keep the later ones in
-// its heap for the rest of the day: 4 MiB more after the dialogs had been open once.
-constexpr int OWN_MAPPING_BYTES = 128 * 1024;
+
+// The skin files every start builds: the main screen and each device class's page.
+std::vector<std::filesystem::path> StartScreens(const std::string& skinsFolder) {
+  std::vector<std::filesystem::path> files{std::filesystem::path(skinsFolder) / MAIN_SKIN_FILE};
+  for (const DeviceClass& device : DeviceClasses())
+    if (!device.PageSkinFile.empty()) files.push_back(std::filesystem::path(skinsFolder) / device.PageSkinFile);
+  return files;
+}
 
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -80,9 +84,7 @@ void ListenForRequests(QtHost& host, SingleInstance& instance, TForm1& window) {
 }
 
 int Run(int argc, char** argv) {
-#ifdef __GLIBC__
-  mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
-#endif
+  KeepLargeBlocksInHeap();
   const StartArguments words = ReadStartArguments(std::vector<std::string>(argv + 1, argv + argc));
   switch (words.What) {
     case StartArguments::Action::HELP:
@@ -101,6 +103,10 @@ int Run(int argc, char** argv) {
     std::cerr << "r36plus: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); r36ctl works without one\n";
     return 1;
   }
+  const FolderEnvironment folders = SystemFolderEnvironment();
+  const std::string skinsFolder = SkinsFolder(folders);
+  // The screens decode while the toolkit starts.
+  const SkinScreenPreload preload(StartScreens(skinsFolder));
   QApplication application(argc, argv);
   application.setApplicationName(QStringLiteral("R36 Plus"));
   const FontDatabaseWarmUp fonts;
@@ -113,7 +119,6 @@ int Run(int argc, char** argv) {
   if (decision != InstanceDecision::RUN) return decision == InstanceDecision::QUIT ? 0 : 1;
   options.DeleteConfigOnExit = false;
 
-  const FolderEnvironment folders = SystemFolderEnvironment();
   const std::string configFolder = ConfigFolder(folders);
   if (configFolder.empty()) {
     std::cerr << "r36plus: no configuration folder (set HOME, XDG_CONFIG_HOME or R36PLUS_CONFIG_DIR)\n";
@@ -121,7 +126,6 @@ int Run(int argc, char** argv) {
   }
   if (const std::string tightened = MakeFolderPrivate(configFolder); !tightened.empty())
     std::cerr << "r36plus: " << tightened << "\n";
-  const std::string skinsFolder = SkinsFolder(folders);
 
   QtHost host;
   std::unique_ptr<VirtualKeyboardSession> virtualKeyboard;
@@ -178,6 +182,7 @@ int Run(int argc, char** argv) {
   };
   if (instance.ListenFd() >= 0) ListenForRequests(host, instance, *window);
   window->AfterFormsStart();
+  ReturnFreeHeapPages();
 
   application.exec();
   window->FormDestroy();

@@ -74,7 +74,9 @@ class TClassDeviceR36 : public TClassDevice {
   std::optional<ButtonTextSpan> SendText(int button, int* buttonOut, int profile) override;
   ProfileData* ProfileRecord(int profile) override;
   std::span<const PageTabEntry> PageTable() override;
-  // Builds the one page, "R36/skin_assignment.ini" of the skins folder, placed at (x, y) of
+  // The skin file of its one page, in the skins folder.
+  static constexpr std::string_view PAGE_SKIN_FILE = "R36/skin_assignment.ini";
+  // Builds the one page, PAGE_SKIN_FILE of the skins folder, placed at (x, y) of
   // the main window; 1, or 0 (and no page) when the skin cannot be built.
   int CreatePages(const std::filesystem::path& skinFolder, int x, int y) override;
   void ApplyLanguage() override;

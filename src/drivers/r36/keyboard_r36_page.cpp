@@ -19,8 +19,6 @@ namespace r36 {
 
 namespace {
 
-constexpr std::string_view PAGE_SKIN_FILE = "R36/skin_assignment.ini";
-
 constexpr std::array<std::string_view, MACRO_BUTTON_COUNT> MACRO_BUTTONS = {"Macro Button1", "Macro Button2",
                                                                             "Macro Button3", "Macro Button4"};
 constexpr std::array<std::string_view, MACRO_BUTTON_COUNT> MACRO_EXTENSIONS = {"MacroExtRect1", "MacroExtRect2",

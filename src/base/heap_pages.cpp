@@ -1,0 +1,31 @@
+#include "base/heap_pages.h"
+
+#include <cstdlib>  // defines __GLIBC__ under glibc
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace r36 {
+
+namespace {
+
+// Above the largest skin picture (4096 x 4096 pixels of 3 bytes is 48 MiB, which then gets a
+// mapping of its own); a fixed threshold also stops glibc from moving it by itself.
+constexpr int HEAP_BLOCK_LIMIT_BYTES = 32 * 1024 * 1024;
+
+}  // namespace
+
+void KeepLargeBlocksInHeap() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, HEAP_BLOCK_LIMIT_BYTES);
+#endif
+}
+
+void ReturnFreeHeapPages() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace r36
