@@ -26,7 +26,9 @@ key_menu_dialog() {
   local downs=() i
   for ((i = 0; i < $1; ++i)); do downs+=(Down); done
   click_page "Macro Button1"
-  menu_keys "${downs[@]}" Return
+  until_true 50 dialog_shown || fail "no menu appeared"
+  sleep 0.2
+  keys "${downs[@]}" Return
   cancel_dialog "$2"
 }
 # Positions in the key-assignment menu: Macro manager, Launch Program, Assign a string, ...
