@@ -6,15 +6,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh build run
-# The programs and the skins only; scripts/test.sh builds the tests and benchmarks.
-R36_TARGETS="r36plus r36ctl r36_default_skin" bash scripts/build.sh build -DR36_BUILD_TESTS=OFF -DR36_BUILD_BENCH=OFF
+# The programs and the skins only, without debug information (a cold build takes about a
+# quarter less), in a folder of their own; scripts/test.sh builds the tests and benchmarks
+# into build/.
+R36_TARGETS="r36plus r36ctl r36_default_skin" bash scripts/build.sh build-run -DR36_BUILD_TESTS=OFF \
+  -DR36_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display (DISPLAY is not set), so r36plus cannot show its window;" \
        "showing the virtual keyboard with r36ctl instead" >&2
-  exec build/src/cli/r36ctl --virtual info
+  exec build-run/src/cli/r36ctl --virtual info
 fi
-if build/src/cli/r36ctl devices | grep -q '^No keyboard found'; then
+if build-run/src/cli/r36ctl devices | grep -q '^No keyboard found'; then
   echo "run: no keyboard attached; r36plus uses the virtual keyboard" >&2
   set -- --virtual "$@"
 fi
-exec build/r36plus "$@"
+exec build-run/r36plus "$@"

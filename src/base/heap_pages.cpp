@@ -16,9 +16,12 @@ constexpr int HEAP_BLOCK_LIMIT_BYTES = 32 * 1024 * 1024;
 
 }  // namespace
 
-void KeepLargeBlocksInHeap() {
+void SetUpHeap() {
 #ifdef __GLIBC__
   mallopt(M_MMAP_THRESHOLD, HEAP_BLOCK_LIMIT_BYTES);
+  // A heap of its own for the thread that decodes the pictures would keep what that thread
+  // freed out of the others' reach (0.5 MiB more at the start).
+  mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -84,7 +84,7 @@ void ListenForRequests(QtHost& host, SingleInstance& instance, TForm1& window) {
 }
 
 int Run(int argc, char** argv) {
-  KeepLargeBlocksInHeap();
+  SetUpHeap();
   const StartArguments words = ReadStartArguments(std::vector<std::string>(argv + 1, argv + argc));
   switch (words.What) {
     case StartArguments::Action::HELP:
