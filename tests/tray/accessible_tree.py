@@ -7,6 +7,7 @@
 #                   there are at least LEAST of them (20 unless given); prints them, one
 #                   "role: name" a line
 #   focused         the name of the control that has the keyboard focus
+#   typed           the text that the control with the keyboard focus holds
 #   beside LABEL    the name of the control to the right of the label LABEL on its row
 #   do ROLE NAME ACTION
 #                   runs the accessible action of the shown control of that role and name
@@ -99,6 +100,14 @@ def focused():
         print(control.name)
         return
     print("")
+
+
+def typed():
+    for control in shown_controls(main_window()):
+        if control.getState().contains(pyatspi.STATE_FOCUSED) and control.getRole() == pyatspi.ROLE_TEXT:
+            print(control.queryText().getText(0, -1))
+            return
+    fail("no text field has the focus")
 
 
 def beside(label_name):
@@ -211,8 +220,8 @@ def menu(*path):
     subprocess.run(["xdotool", "key", "Return"], check=True)
 
 
-COMMANDS = {"check": check, "focused": focused, "beside": beside, "do": do, "has": has, "menu": menu,
+COMMANDS = {"check": check, "focused": focused, "typed": typed, "beside": beside, "do": do, "has": has, "menu": menu,
             "progress": progress}
 if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS:
-    fail(__doc__ or "usage: accessible_tree.py check|focused|beside|do|has|menu|progress ...")
+    fail(__doc__ or "usage: accessible_tree.py check|focused|typed|beside|do|has|menu|progress ...")
 COMMANDS[sys.argv[1]](*sys.argv[2:])

@@ -66,10 +66,16 @@ read_tree
 expect_in_tree 'radio button: Racing'
 xdotool key Return
 until_true 50 test -n "$(other_window)" || fail "no program chooser"
-sleep 0.5
+until_true 50 test "$(in_dialog tree focused)" = "File name:" \
+  || fail "the program chooser's focus is on '$(in_dialog tree focused)', not on its file name"
 xdotool type --delay 20 "$linked"
+until_true 30 test "$(in_dialog tree typed)" = "$linked" \
+  || fail "the chooser's file name holds '$(in_dialog tree typed)' after typing $linked"
 keys Return
-until_true 50 test -z "$(other_window)" || fail "the program chooser stayed"
+until_true 50 test -z "$(other_window)" || {
+  "$grab" "$shots/r36plus-keyboard-program-chooser-stayed.png"
+  fail "the program chooser stayed, holding '$(in_dialog tree typed)'; the windows: $(in_dialog tree check 0 | paste -sd';')"
+}
 "$grab" "$shots/r36plus-keyboard-profile-manager.png" "$dialog"
 in_dialog tab_to OK
 xdotool key Return
