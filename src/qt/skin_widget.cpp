@@ -28,12 +28,12 @@ QRegion RegionOf(const std::vector<RegionRect>& rects) {
 
 SkinRect ToSkinRect(const QRect& rect) { return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}; }
 
-// The picture's pixels as colours (0x00BBGGRR) with the given colour as the key.
+// Where the picture shows the colour key (0x00BBGGRR).
 KeyedPixels KeyedPicture(const Picture& picture, std::uint32_t key) {
-  KeyedPixels pixels{picture.Width, picture.Height, 24, {}, key};
-  pixels.Values.reserve(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height));
+  KeyedPixels pixels{picture.Width, picture.Height, {}};
+  pixels.Keyed.reserve(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height));
   for (int y = 0; y < picture.Height; ++y)
-    for (int x = 0; x < picture.Width; ++x) pixels.Values.push_back(picture.ColorAt(x, y));
+    for (int x = 0; x < picture.Width; ++x) pixels.Keyed.push_back(picture.ColorAt(x, y) == key ? 1 : 0);
   return pixels;
 }
 

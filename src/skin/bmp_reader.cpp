@@ -99,15 +99,14 @@ Result<KeyedPixels> DecodeKeyedPixels(std::span<const std::uint8_t> bytes, std::
   KeyedPixels pixels;
   pixels.Width = layout.Width;
   pixels.Height = layout.Height;
-  pixels.BitsPerPixel = layout.BitsPerPixel;
-  pixels.Key = ConvertKey(layout, keyColour);
-  pixels.Values.resize(PixelCount(layout));
-  std::uint32_t* out = pixels.Values.data();
+  const std::uint32_t key = ConvertKey(layout, keyColour);
+  pixels.Keyed.resize(PixelCount(layout));
+  std::uint8_t* out = pixels.Keyed.data();
   for (int y = 0; y < layout.Height; ++y) {
     const auto row = BmpRow(bytes, layout, y);
     if (layout.BitsPerPixel == 24) {
       const std::uint8_t* in = row.data();
-      for (int x = 0; x < layout.Width; ++x, in += 3) *out++ = PackedBgr(in[0], in[1], in[2]);
+      for (int x = 0; x < layout.Width; ++x, in += 3) *out++ = PackedBgr(in[0], in[1], in[2]) == key ? 1 : 0;
       continue;
     }
     for (int x = 0; x < layout.Width; ++x) {
@@ -117,7 +116,7 @@ Result<KeyedPixels> DecodeKeyedPixels(std::span<const std::uint8_t> bytes, std::
         const BmpPaletteEntry& entry = layout.Palette[value];
         value = PackedBgr(entry.Blue, entry.Green, entry.Red);
       }
-      *out++ = value;
+      *out++ = value == key ? 1 : 0;
     }
   }
   return pixels;

@@ -17,23 +17,21 @@ namespace r36 {
 // messages. A width or height of 0 gives an empty picture.
 Result<Picture> DecodeBmp(std::span<const std::uint8_t> bytes, std::string_view name);
 
-// A bitmap's pixels as values of its own pixel format, together with a colour key
-// converted to the same format, so that a pixel shows the key exactly when its value
-// equals Key:
-//  - 8 bits per pixel: the pixel's palette entry, B | G << 8 | R << 16;
-//  - 16 bits: the 16-bit pixel; the key is packed into the file's channel layout (5-6-5
-//    for 5-6-5 masks, 5-5-5 for plain 16-bit files);
-//  - 24 bits: the three pixel bytes, B | G << 8 | R << 16;
+// Which pixels of a bitmap show a colour key, one byte a pixel rather than the pixel
+// itself, so that a window-sized mask costs a quarter of its 32-bit pixels. A pixel shows
+// the key when its value in the file's own pixel format equals the key converted to it:
+//  - 8 bits per pixel: the pixel's palette entry, so two entries of one colour both match;
+//  - 16 bits: the 16-bit pixel against the key packed into the file's channel layout
+//    (5-6-5 for 5-6-5 masks, 5-5-5 for plain 16-bit files);
+//  - 24 bits: the three pixel bytes;
 //  - 32 bits: the whole 32-bit pixel, including the byte that carries no colour.
 struct KeyedPixels {
   int Width = 0;
   int Height = 0;
-  int BitsPerPixel = 0;
-  std::vector<std::uint32_t> Values;  // rows from the top down, Width values each
-  std::uint32_t Key = 0;
+  std::vector<std::uint8_t> Keyed;  // rows from the top down, Width a row; 1 where the key shows
 
   bool IsKey(int x, int y) const {
-    return Values[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)] == Key;
+    return Keyed[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)] != 0;
   }
 };
 

@@ -1,7 +1,10 @@
 #include "skin/state_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "skin/picture_blit.h"
 
@@ -20,6 +23,21 @@ std::size_t PixelOffset(const Picture& picture, int x, int y) {
 
 // The end of the run of row pixels from x that lies in one tile, at most `right`.
 int TileRunEnd(int x, int right) { return std::min(right, (x / TILE + 1) * TILE); }
+
+using TileBytes = std::array<std::uint8_t, TILE_BYTES>;
+
+// The tile's pixels laid out as a kept copy is: rows of TILE pixels, zeros past the picture.
+void ReadTile(const Picture& source, int left, int top, TileBytes& out) {
+  out.fill(0);
+  const auto bytes = static_cast<std::size_t>(std::min(source.Width, left + TILE) - left) * 3;
+  for (int row = 0; row < TILE && top + row < source.Height; ++row)
+    std::memcpy(&out[static_cast<std::size_t>(row) * TILE_ROW_BYTES], &source.Bgr[PixelOffset(source, left, top + row)],
+                bytes);
+}
+
+std::size_t HashOf(const TileBytes& tile) {
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(tile.data()), tile.size()));
+}
 
 bool TileDiffers(const Picture& a, const Picture& b, int left, int top) {
   const int right = std::min(a.Width, left + TILE);
@@ -46,15 +64,45 @@ StatePicture StatePicture::SameAs(const Picture& normal) {
 void StatePicture::Compact(const Picture& normal) {
   if (whole_.Empty() || whole_.Width != normal.Width || whole_.Height != normal.Height) return;
   StatePicture compact = SameAs(normal);
-  std::vector<std::size_t> differing;
+  // First which tiles need a copy and which repeat an earlier one, then exactly the room
+  // for the copies: growing by doubling would hold up to twice the tiles.
+  std::unordered_multimap<std::size_t, std::size_t> firstWithHash;  // hash of the pixels -> the tile with the copy
+  std::vector<std::size_t> copied;
+  TileBytes pixels{};
+  TileBytes earlier{};
   for (std::size_t tile = 0; tile < compact.slots_.size(); ++tile) {
-    const int left = static_cast<int>(tile % static_cast<std::size_t>(compact.tilesAcross_)) * TILE;
-    const int top = static_cast<int>(tile / static_cast<std::size_t>(compact.tilesAcross_)) * TILE;
-    if (TileDiffers(whole_, normal, left, top)) differing.push_back(tile);
+    const auto [left, top] = compact.TileCorner(tile);
+    if (!TileDiffers(whole_, normal, left, top)) continue;
+    ReadTile(whole_, left, top, pixels);
+    const std::size_t hash = HashOf(pixels);
+    const auto [first, last] = firstWithHash.equal_range(hash);
+    const auto same = std::find_if(first, last, [&](const auto& entry) {
+      const auto [earlierLeft, earlierTop] = compact.TileCorner(entry.second);
+      ReadTile(whole_, earlierLeft, earlierTop, earlier);
+      return earlier == pixels;
+    });
+    if (same != last) {
+      compact.slots_[tile] = compact.slots_[same->second];
+      ++compact.shares_[static_cast<std::size_t>(compact.slots_[tile])];
+      continue;
+    }
+    compact.slots_[tile] = static_cast<std::int32_t>(copied.size());
+    compact.shares_.push_back(1);
+    copied.push_back(tile);
+    firstWithHash.emplace(hash, tile);
   }
-  compact.tiles_.reserve(differing.size() * TILE_BYTES);
-  for (const std::size_t tile : differing) compact.OwnTile(tile, whole_);
+  compact.tiles_.resize(copied.size() * TILE_BYTES);
+  for (std::size_t slot = 0; slot < copied.size(); ++slot) {
+    const auto [left, top] = compact.TileCorner(copied[slot]);
+    ReadTile(whole_, left, top, pixels);
+    std::memcpy(&compact.tiles_[slot * TILE_BYTES], pixels.data(), TILE_BYTES);
+  }
   *this = std::move(compact);
+}
+
+std::pair<int, int> StatePicture::TileCorner(std::size_t tile) const {
+  return {static_cast<int>(tile % static_cast<std::size_t>(tilesAcross_)) * TILE,
+          static_cast<int>(tile / static_cast<std::size_t>(tilesAcross_)) * TILE};
 }
 
 std::size_t StatePicture::TileIndex(int x, int y) const {
@@ -62,18 +110,30 @@ std::size_t StatePicture::TileIndex(int x, int y) const {
          static_cast<std::size_t>(x / TILE);
 }
 
-// Gives a tile that reads normal's pixels its own copy of source's pixels there.
-void StatePicture::OwnTile(std::size_t tile, const Picture& source) {
-  if (slots_[tile] != NORMAL_TILE) return;
+// A new copy, not yet filled, that only this tile reads.
+std::uint8_t* StatePicture::NewSlot(std::size_t tile) {
   const std::size_t slot = tiles_.size() / TILE_BYTES;
   tiles_.resize(tiles_.size() + TILE_BYTES);
-  const int left = static_cast<int>(tile % static_cast<std::size_t>(tilesAcross_)) * TILE;
-  const int top = static_cast<int>(tile / static_cast<std::size_t>(tilesAcross_)) * TILE;
-  const auto bytes = static_cast<std::size_t>(std::min(width_, left + TILE) - left) * 3;
-  for (int row = 0; row < TILE && top + row < height_; ++row)
-    std::memcpy(&tiles_[slot * TILE_BYTES + static_cast<std::size_t>(row) * TILE_ROW_BYTES],
-                &source.Bgr[PixelOffset(source, left, top + row)], bytes);
+  shares_.push_back(1);
   slots_[tile] = static_cast<std::int32_t>(slot);
+  return &tiles_[slot * TILE_BYTES];
+}
+
+void StatePicture::OwnTile(std::size_t tile, const Picture& source) {
+  if (slots_[tile] != NORMAL_TILE) return;
+  const auto [left, top] = TileCorner(tile);
+  TileBytes pixels{};
+  ReadTile(source, left, top, pixels);
+  std::memcpy(NewSlot(tile), pixels.data(), TILE_BYTES);
+}
+
+void StatePicture::UnshareTile(std::size_t tile) {
+  if (slots_[tile] == NORMAL_TILE) return;
+  const auto shared = static_cast<std::size_t>(slots_[tile]);
+  if (shares_[shared] < 2) return;
+  --shares_[shared];
+  std::uint8_t* copy = NewSlot(tile);
+  std::memcpy(copy, &tiles_[shared * TILE_BYTES], TILE_BYTES);
 }
 
 const std::uint8_t* StatePicture::PixelAt(int x, int y, const Picture& normal) const {
@@ -121,13 +181,21 @@ void StatePicture::PasteRect(const SkinRect& dstRect, const Picture& src, int sr
 void StatePicture::Detach(const SkinRect& rect, const Picture& normal) {
   if (!Tiled()) return;
   const SkinRect cut = Intersect(rect, Bounds());
-  std::vector<std::size_t> shared;
-  for (int y = cut.Top; y < cut.Bottom; y = (y / TILE + 1) * TILE)
-    for (int x = cut.Left; x < cut.Right; x = TileRunEnd(x, cut.Right))
-      if (slots_[TileIndex(x, y)] == NORMAL_TILE) shared.push_back(TileIndex(x, y));
+  std::vector<std::size_t> readingOthers;
+  for (int y = cut.Top; y < cut.Bottom; y = (y / TILE + 1) * TILE) {
+    for (int x = cut.Left; x < cut.Right; x = TileRunEnd(x, cut.Right)) {
+      const std::int32_t slot = slots_[TileIndex(x, y)];
+      if (slot == NORMAL_TILE || shares_[static_cast<std::size_t>(slot)] > 1) readingOthers.push_back(TileIndex(x, y));
+    }
+  }
   // Exactly the room needed: growing by doubling would hold up to twice the tiles.
-  tiles_.reserve(tiles_.size() + shared.size() * TILE_BYTES);
-  for (const std::size_t tile : shared) OwnTile(tile, normal);
+  tiles_.reserve(tiles_.size() + readingOthers.size() * TILE_BYTES);
+  for (const std::size_t tile : readingOthers) {
+    if (slots_[tile] == NORMAL_TILE)
+      OwnTile(tile, normal);
+    else
+      UnshareTile(tile);
+  }
 }
 
 std::uint32_t StatePicture::ColorAt(int x, int y, const Picture& normal) const {

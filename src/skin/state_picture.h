@@ -2,7 +2,9 @@
 // A state picture of a screen (Over, Down, Disable, Hide): the look its controls copy from
 // in that state. A skin's state pictures differ from its Normal picture only around the
 // controls, so a compacted one keeps just the tiles in which it differs and reads the
-// rest from Normal; every operation gives the same pixels as the whole picture would.
+// rest from Normal, and tiles of the same pixels (a button's face, its edges) share one
+// copy until one of them is written; every operation gives the same pixels as the whole
+// picture would.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +26,8 @@ class StatePicture {
   static StatePicture SameAs(const Picture& normal);
 
   bool Empty() const { return whole_.Empty() && slots_.empty(); }
-  // Drops the tiles equal to normal's. A picture of another size than normal stays whole.
+  // Drops the tiles equal to normal's and keeps one copy of tiles equal to each other. A
+  // picture of another size than normal stays whole.
   void Compact(const Picture& normal);
   // Bytes of pixels held by this picture itself.
   std::size_t OwnBytes() const { return whole_.Bgr.size() + tiles_.size(); }
@@ -33,7 +36,8 @@ class StatePicture {
   void CopyRectTo(Picture& dst, const SkinRect& rect, const Picture& normal) const;
   // Writes src's part at (srcX, srcY) over dstRect, cut to both pictures.
   void PasteRect(const SkinRect& dstRect, const Picture& src, int srcX, int srcY, const Picture& normal);
-  // Takes its own copy of the tiles under rect; called before normal changes there.
+  // Gives the tiles under rect copies of their own, not shared with normal or with other
+  // tiles; called before normal changes there, and before pixels are written there.
   void Detach(const SkinRect& rect, const Picture& normal);
   // COLORREF of a pixel inside the picture.
   std::uint32_t ColorAt(int x, int y, const Picture& normal) const;
@@ -41,16 +45,21 @@ class StatePicture {
  private:
   bool Tiled() const { return !slots_.empty(); }
   std::size_t TileIndex(int x, int y) const;
+  std::pair<int, int> TileCorner(std::size_t tile) const;  // its left and top pixel
   const std::uint8_t* PixelAt(int x, int y, const Picture& normal) const;
+  // Gives the tile a new copy of its own, of source's pixels there or of its shared copy.
   void OwnTile(std::size_t tile, const Picture& source);
+  void UnshareTile(std::size_t tile);
+  std::uint8_t* NewSlot(std::size_t tile);
   SkinRect Bounds() const { return {0, 0, width_, height_}; }
 
   Picture whole_;
   int width_ = 0;
   int height_ = 0;
   int tilesAcross_ = 0;
-  std::vector<std::int32_t> slots_;  // per tile: its index in tiles_, or -1 when it is normal's
-  std::vector<std::uint8_t> tiles_;  // TILE_BYTES a tile, rows of TILE pixels
+  std::vector<std::int32_t> slots_;    // per tile: its copy's index in tiles_, or -1 when it is normal's
+  std::vector<std::uint32_t> shares_;  // per copy: how many tiles read it
+  std::vector<std::uint8_t> tiles_;    // TILE_BYTES a copy, rows of TILE pixels
 };
 
 }  // namespace r36

@@ -81,6 +81,31 @@ TEST(StatePictureTest, PastesAndChangesOfNormalAreTheWholePicturesToo) {
   EXPECT_EQ(actual.Bgr, expected.Bgr);
 }
 
+// Two buttons of one flat colour, each two whole tiles: four tiles of the same pixels.
+TEST(StatePictureTest, TilesOfTheSamePixelsShareOneCopyUntilOneIsWritten) {
+  Picture normal = Pattern(WIDTH, HEIGHT, 0);
+  Picture whole = normal;
+  FillRect(whole, {0, 0, 32, 16}, 0x2040F0);
+  FillRect(whole, {16, 16, 48, 32}, 0x2040F0);
+  StatePicture compact(whole);
+  compact.Compact(normal);
+  EXPECT_EQ(compact.OwnBytes(), 16u * 16u * 3u) << "one copy for the four flat tiles";
+
+  // Written in one tile: the other three keep the flat colour; Normal changing under
+  // the picture changes nothing it shows.
+  const Picture piece = Pattern(8, 8, 0x654321);
+  CopyRectFrom(whole, {20, 20, 28, 28}, piece, 0, 0);
+  compact.PasteRect({20, 20, 28, 28}, piece, 0, 0, normal);
+  compact.Detach({0, 0, WIDTH, HEIGHT}, normal);
+  CopyRect(normal, Pattern(WIDTH, HEIGHT, 0xABCDEF), {0, 0, WIDTH, HEIGHT});
+
+  Picture expected = Blank();
+  Picture actual = Blank();
+  CopyRect(expected, whole, {0, 0, WIDTH, HEIGHT});
+  compact.CopyRectTo(actual, {0, 0, WIDTH, HEIGHT}, normal);
+  EXPECT_EQ(actual.Bgr, expected.Bgr);
+}
+
 TEST(StatePictureTest, LooksOfNormalAndPicturesOfAnotherSize) {
   const Picture normal = Pattern(WIDTH, HEIGHT, 0);
   const StatePicture same = StatePicture::SameAs(normal);
