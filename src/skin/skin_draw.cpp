@@ -80,14 +80,14 @@ void TSkin::DrawFace(const TSkinButton& button) {
 
 void TSkin::DrawSpin(const TSkinButton& button) {
   const SpinFields& spin = button.Spin;
-  CopyRect(work_, pictures_.Normal, spin.TextPart.Rect());
+  pictures_.Normal.CopyRectTo(work_, spin.TextPart.Rect());
   CopyFrom(PictureFor(button, spin.UpPart), spin.UpPart.Rect());
   CopyFrom(PictureFor(button, spin.DownPart), spin.DownPart.Rect());
 }
 
 void TSkin::DrawSlider(const TSkinButton& button) {
   const SliderFields& slider = button.Slider;
-  CopyRect(work_, pictures_.Normal, slider.Track.Rect());
+  pictures_.Normal.CopyRectTo(work_, slider.Track.Rect());
   const bool enabled = button.EffectivelyEnabled();
   if (!enabled && !slider.ThumbWhenDisabled) return;
   CopyFrom(Available(pictures_.Down), SliderFill(button));
@@ -99,7 +99,7 @@ void TSkin::DrawSlider(const TSkinButton& button) {
 
 void TSkin::DrawProgress(const TSkinButton& button) {
   const ProgressFields& progress = button.Progress;
-  CopyRect(work_, pictures_.Normal, button.BaseRect);
+  pictures_.Normal.CopyRectTo(work_, button.BaseRect);
   const StatePicture& fillPicture =
       progress.Threshold < ProgressFillPercent(progress) ? pictures_.Over : pictures_.Down;
   CopyFrom(Available(fillPicture), ProgressFill(progress, button.MainArea.Rect()));

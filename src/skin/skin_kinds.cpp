@@ -144,7 +144,7 @@ void TSkin::SetPicture(TSkinButton& button, std::string_view folder, std::string
   SkinRect dest = button.MainArea.Rect();
   const Result<Picture> loaded = LoadPicture(path, 0, 0);
   if (!loaded || loaded.Value().Empty()) {
-    CopyRect(work_, pictures_.Normal, dest);
+    pictures_.Normal.CopyRectTo(work_, dest);
     Present(true);
     return;
   }
@@ -194,7 +194,7 @@ bool TSkin::SetButtonPictures(TSkinButton& button, std::string_view folder, std:
       // The state pictures read Normal where they equal it, so they keep the old pixels first.
       for (StatePicture* look : {&pictures_.Over, &pictures_.Down, &pictures_.Disable, &pictures_.Hide})
         look->Detach(area, pictures_.Normal);
-      CopyRectFrom(pictures_.Normal, area, loaded.Value(), fromX, fromY);
+      pictures_.Normal.PasteRect(area, loaded.Value(), fromX, fromY);
     } else {
       if (looks[state]->Empty()) continue;
       looks[state]->PasteRect(area, loaded.Value(), fromX, fromY, pictures_.Normal);

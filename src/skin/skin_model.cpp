@@ -52,7 +52,7 @@ void ApplyTextPosition(TSkinButton& button, const ButtonPosFields& line) {
 }
 
 // Captions stand out from the button face: every bit of the face's colour inverted.
-std::uint32_t DefaultTextColor(const SkinRect& rect, const Picture& normal) {
+std::uint32_t DefaultTextColor(const SkinRect& rect, const TiledPicture& normal) {
   const int x = rect.Left + rect.Width() / 2;
   const int y = rect.Top + rect.Height() / 2;
   return (normal.ColorAt(x, y) ^ SKIN_RGB_MASK) & SKIN_RGB_MASK;
@@ -60,11 +60,11 @@ std::uint32_t DefaultTextColor(const SkinRect& rect, const Picture& normal) {
 
 }  // namespace
 
-SkinRect ControlRect(const ButtonPosFields& line, int offsetX, int offsetY, const Picture& normal) {
+SkinRect ControlRect(const ButtonPosFields& line, int offsetX, int offsetY, const TiledPicture& normal) {
   const long long left = static_cast<long long>(line.X) + offsetX;
   const long long top = static_cast<long long>(line.Y) + offsetY;
-  const int lastX = normal.Width - 1;
-  const int lastY = normal.Height - 1;
+  const int lastX = normal.Width() - 1;
+  const int lastY = normal.Height() - 1;
   SkinRect rect;
   rect.Left = ClampTo(left, 0, lastX);
   rect.Top = ClampTo(top, 0, lastY);
@@ -73,7 +73,7 @@ SkinRect ControlRect(const ButtonPosFields& line, int offsetX, int offsetY, cons
   return rect;
 }
 
-TSkinButton MakeSkinButton(const ButtonPosFields& line, int offsetX, int offsetY, const Picture& normal) {
+TSkinButton MakeSkinButton(const ButtonPosFields& line, int offsetX, int offsetY, const TiledPicture& normal) {
   TSkinButton button;
   button.Name = line.Name;
   button.Once = line.Once();
@@ -125,7 +125,7 @@ Result<std::unique_ptr<TSkin>> TSkin::Create(SkinFile file, SkinPictures picture
   skin->file_ = std::move(file);
   for (int index = 0; index < ARROW_PICTURE_COUNT; ++index)
     skin->arrowKeyColors_[index] = ArrowKeyColor(pictures.Arrows[index], index / 2);
-  skin->work_ = pictures.Normal;
+  skin->work_ = pictures.Normal.Whole();
   for (StatePicture* look : {&pictures.Over, &pictures.Down, &pictures.Disable, &pictures.Hide})
     look->Compact(pictures.Normal);
   skin->pictures_ = std::move(pictures);

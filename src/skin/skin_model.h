@@ -24,6 +24,7 @@
 #include "skin/skin_slider.h"
 #include "skin/state_picture.h"
 #include "skin/text_renderer.h"
+#include "skin/tiled_picture.h"
 
 namespace r36 {
 
@@ -32,12 +33,12 @@ inline constexpr int ARROW_PICTURE_COUNT = 8;
 // The control rectangle of a line, moved by the screen's offsets and cut to the picture:
 // right and bottom at most width - 1 and height - 1, left and top within the picture, and
 // never narrower than empty.
-SkinRect ControlRect(const ButtonPosFields& line, int offsetX, int offsetY, const Picture& normal);
+SkinRect ControlRect(const ButtonPosFields& line, int offsetX, int offsetY, const TiledPicture& normal);
 
 // A control as its line creates it: rectangles, slants, Once, and the default text colour
 // (the inverse of the Normal pixel at the rectangle's centre) in all four fonts. `normal`
 // must not be empty.
-TSkinButton MakeSkinButton(const ButtonPosFields& line, int offsetX, int offsetY, const Picture& normal);
+TSkinButton MakeSkinButton(const ButtonPosFields& line, int offsetX, int offsetY, const TiledPicture& normal);
 
 // The arrow pictures serve as slider thumbs; they live in the skins folder itself under
 // fixed names, index = direction * 2 + (1 for the disabled look).
@@ -57,7 +58,7 @@ using SkinEventHandler = std::function<void(TSkin&, TSkinButton&)>;
 // The pictures of a screen as loaded from its skin file; any but Normal may be empty. The
 // state pictures are compacted against Normal when the screen is created.
 struct SkinPictures {
-  Picture Normal;
+  TiledPicture Normal;
   StatePicture Over;
   StatePicture Down;
   StatePicture Disable;

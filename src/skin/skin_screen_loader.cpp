@@ -30,7 +30,11 @@ Result<SkinScreenFiles> ReadSkinScreen(const std::filesystem::path& iniPath) {
   SkinScreenFiles screen{std::move(file).Value(), {}};
   const SkinPictureFiles& names = screen.File.Pictures;
   SkinPictures& pictures = screen.Pictures;
-  if (Status status = LoadInto(pictures.Normal, names.Normal); !status) return Error{status.ErrorText()};
+  {
+    Picture normal;  // whole only until its tiles are made
+    if (Status status = LoadInto(normal, names.Normal); !status) return Error{status.ErrorText()};
+    pictures.Normal = TiledPicture(normal);
+  }
   // Each state picture is compacted at once, so that only one whole one is held at a time.
   for (const auto& [look, path] : {std::pair{&pictures.Over, &names.Over},
                                    {&pictures.Down, &names.Down},

@@ -22,9 +22,9 @@ void ExpectSameScreen(const Result<SkinScreenFiles>& preloaded, const std::files
   ASSERT_TRUE(preloaded) << preloaded.ErrorText();
   EXPECT_EQ(preloaded.Value().File.Location.IniPath, read.Value().File.Location.IniPath);
   EXPECT_EQ(preloaded.Value().File.Ini.Buttons.size(), read.Value().File.Ini.Buttons.size());
-  const Picture& normal = preloaded.Value().Pictures.Normal;
-  EXPECT_EQ(normal.Width, read.Value().Pictures.Normal.Width);
-  EXPECT_EQ(normal.Bgr, read.Value().Pictures.Normal.Bgr);
+  const Picture normal = preloaded.Value().Pictures.Normal.Whole();
+  EXPECT_EQ(normal.Width, read.Value().Pictures.Normal.Width());
+  EXPECT_EQ(normal.Bgr, read.Value().Pictures.Normal.Whole().Bgr);
   EXPECT_EQ(preloaded.Value().Pictures.ColorMask.Bgr, read.Value().Pictures.ColorMask.Bgr);
 }
 

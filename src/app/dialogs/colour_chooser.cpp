@@ -201,10 +201,10 @@ void ColourChooser::AppendToUser() {
 void ColourChooser::ChooseGridCell(int cell) {
   gridCell_ = cell;
   const TSkinButton* button = screen_ != nullptr ? screen_->FindButton(GridCellName(cell)) : nullptr;
-  const Picture& normal = screen_ != nullptr ? screen_->Pictures().Normal : Picture{};
-  if (button != nullptr && !normal.Empty()) {
+  if (button != nullptr && !screen_->Pictures().Normal.Empty()) {
     const SkinRect area = button->TextRect;
-    current_ = normal.ColorAt(area.Left + area.Width() / 2, area.Top + area.Height() / 2) & SKIN_RGB_MASK;
+    current_ =
+        screen_->Pictures().Normal.ColorAt(area.Left + area.Width() / 2, area.Top + area.Height() / 2) & SKIN_RGB_MASK;
   }
   Refresh(true, true);
   Notify();
