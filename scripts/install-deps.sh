@@ -17,9 +17,10 @@ build=(
   libwayland-dev libwayland-bin libxkbcommon-dev
 )
 run=(
-  # Qt's native Wayland backend (without it Qt falls back to XWayland), and the fonts in
-  # which the language menu names its languages.
-  qt6-wayland fonts-noto-cjk
+  # Qt's native Wayland backend (without it Qt falls back to XWayland), and a font with the
+  # Chinese, Japanese and Korean glyphs in which the language menu names those languages
+  # (1.8 MB to fetch; Noto CJK would be 57 MB).
+  qt6-wayland fonts-droid-fallback
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
