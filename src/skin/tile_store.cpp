@@ -27,27 +27,23 @@ void TileStore::Reset(std::size_t tileCount) {
 
 void TileStore::Fill(const std::vector<std::size_t>& tiles, const std::function<void(std::size_t, TileBytes&)>& read) {
   // First which tiles repeat an earlier one, then exactly the room for the others' copies.
-  std::unordered_multimap<std::string_view, std::size_t> earlier;  // pixels -> the first tile with them
-  std::deque<TileBytes> firsts;  // the new copies' pixels; a deque keeps the views into it valid
-  std::vector<std::size_t> newCopies;
-  const std::size_t base = shares_.size();
+  std::deque<TileBytes> copies;  // a deque keeps the views into it valid as it grows
+  std::unordered_map<std::string_view, std::int32_t> slotOf;
   for (const std::size_t tile : tiles) {
-    firsts.emplace_back();
-    read(tile, firsts.back());
-    const std::string_view pixels(reinterpret_cast<const char*>(firsts.back().data()), TILE_BYTES);
-    if (const auto same = earlier.find(pixels); same != earlier.end()) {
-      slots_[tile] = slots_[same->second];
+    read(tile, copies.emplace_back());
+    const std::string_view pixels(reinterpret_cast<const char*>(copies.back().data()), TILE_BYTES);
+    if (const auto same = slotOf.find(pixels); same != slotOf.end()) {
+      copies.pop_back();
+      slots_[tile] = same->second;
       ++shares_[Slot(tile)];
-      firsts.pop_back();
       continue;
     }
-    slots_[tile] = static_cast<std::int32_t>(base + newCopies.size());
+    slots_[tile] = static_cast<std::int32_t>(shares_.size());
     shares_.push_back(1);
-    newCopies.push_back(tile);
-    earlier.emplace(std::string_view(reinterpret_cast<const char*>(firsts.back().data()), TILE_BYTES), tile);
+    slotOf.emplace(pixels, slots_[tile]);
   }
-  Reserve(newCopies.size());
-  for (const TileBytes& pixels : firsts) tiles_.insert(tiles_.end(), pixels.begin(), pixels.end());
+  Reserve(copies.size());
+  for (const TileBytes& pixels : copies) tiles_.insert(tiles_.end(), pixels.begin(), pixels.end());
 }
 
 std::uint8_t* TileStore::NewCopy(std::size_t tile) {

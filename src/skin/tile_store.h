@@ -18,6 +18,9 @@ constexpr std::size_t TILE_ROW_BYTES = TILE * 3;
 constexpr std::size_t TILE_BYTES = TILE * TILE_ROW_BYTES;
 using TileBytes = std::array<std::uint8_t, TILE_BYTES>;
 
+// The end of the run of row pixels from x that lies in one tile, at most `right`.
+inline int TileRunEnd(int x, int right) { return right < (x / TILE + 1) * TILE ? right : (x / TILE + 1) * TILE; }
+
 // A picture's tile with its top-left pixel at (left, top) laid out as a kept copy is: rows
 // of TILE pixels, B, G, R, zeros past the picture's edges.
 void ReadTile(const Picture& source, int left, int top, TileBytes& out);

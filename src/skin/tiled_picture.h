@@ -48,7 +48,4 @@ class TiledPicture {
   TileStore store_;
 };
 
-// The end of the run of row pixels from x that lies in one tile, at most `right`.
-inline int TileRunEnd(int x, int right) { return right < (x / TILE + 1) * TILE ? right : (x / TILE + 1) * TILE; }
-
 }  // namespace r36
