@@ -14,6 +14,17 @@ frames=$work/frames settings=$R36PLUS_CONFIG_DIR/lightSyncData.bin linked=$work/
 cp "$program" "$linked" || fail "cannot copy the test program"
 
 racing_saved() { ctl profile list | grep -Eq "^ +(\* )?2 +Racing +on +$linked\$"; }
+gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# windows_besides WINDOW: a shown window of r36plus, at least 100 px wide, other than the
+# main window, the dialog and WINDOW.
+windows_besides() {
+  local window
+  for window in $(visible_windows); do
+    [ "$window" = "$(main_window)" ] || [ "$window" = "${dialog:-}" ] || [ "$window" = "$1" ] && continue
+    [ "$(width_of "$window")" -ge 100 ] && { echo "$window"; return; }
+  done
+}
+describe_windows() { for window in "$@"; do echo "$window $(xwininfo -id "$window" | grep -E 'geometry|xwininfo' | tr -s ' \n' ' ')"; done; }
 last_frame_is() { [[ "$(tail -n 1 "$frames" 2>/dev/null)" == $1 ]]; }
 # in_dialog COMMAND...: a tree command or tab_to on the dialog rather than the main window.
 in_dialog() { R36_WINDOW=active "$@"; }
@@ -66,16 +77,21 @@ read_tree
 expect_in_tree 'radio button: Racing'
 xdotool key Return
 until_true 50 test -n "$(other_window)" || fail "no program chooser"
+chooser=$(other_window)
 until_true 50 test "$(in_dialog tree focused)" = "File name:" \
   || fail "the program chooser's focus is on '$(in_dialog tree focused)', not on its file name"
 xdotool type --delay 20 "$linked"
 until_true 30 test "$(in_dialog tree typed)" = "$linked" \
   || fail "the chooser's file name holds '$(in_dialog tree typed)' after typing $linked"
+# The file name's completion list opens once the chooser has read the folder; Enter before
+# that can leave the list open after the chooser has gone. Without a list, Enter goes on.
+until_true 20 test -n "$(windows_besides "$chooser")" || true
 keys Return
-until_true 50 test -z "$(other_window)" || {
+until_true 50 gone "$chooser" || {
   "$grab" "$shots/r36plus-keyboard-program-chooser-stayed.png"
   fail "the program chooser stayed, holding '$(in_dialog tree typed)'; the windows: $(in_dialog tree check 0 | paste -sd';')"
 }
+until_true 30 test -z "$(other_window)" || fail "a window stayed after the chooser: $(describe_windows $(other_window))"
 "$grab" "$shots/r36plus-keyboard-profile-manager.png" "$dialog"
 in_dialog tab_to OK
 xdotool key Return
