@@ -83,6 +83,17 @@ click_page() {  # CONTROL of the keyboard's page
   [ -n "${x:-}" ] || fail "no control $1 in R36/skin_assignment.ini"
   click_at "$(main_window)" "$x" "$y"
 }
+window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# windows_besides WINDOW: a shown window of r36plus, at least 100 px wide, other than the
+# main window, the dialog and WINDOW.
+windows_besides() {
+  local window
+  for window in $(visible_windows); do
+    [ "$window" = "$(main_window)" ] || [ "$window" = "${dialog:-}" ] || [ "$window" = "$1" ] && continue
+    [ "$(width_of "$window")" -ge 100 ] && { echo "$window"; return; }
+  done
+}
+describe_windows() { for window in "$@"; do echo "$window $(xwininfo -id "$window" | grep -E 'geometry|xwininfo' | tr -s ' \n' ' ')"; done; }
 keys() { for key in "$@"; do xdotool key "$key"; sleep 0.1; done; }
 # click_skin WINDOW SKIN CONTROL: clicks a control of a dialog's screen.
 click_skin() {

@@ -14,17 +14,6 @@ frames=$work/frames settings=$R36PLUS_CONFIG_DIR/lightSyncData.bin linked=$work/
 cp "$program" "$linked" || fail "cannot copy the test program"
 
 racing_saved() { ctl profile list | grep -Eq "^ +(\* )?2 +Racing +on +$linked\$"; }
-gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-# windows_besides WINDOW: a shown window of r36plus, at least 100 px wide, other than the
-# main window, the dialog and WINDOW.
-windows_besides() {
-  local window
-  for window in $(visible_windows); do
-    [ "$window" = "$(main_window)" ] || [ "$window" = "${dialog:-}" ] || [ "$window" = "$1" ] && continue
-    [ "$(width_of "$window")" -ge 100 ] && { echo "$window"; return; }
-  done
-}
-describe_windows() { for window in "$@"; do echo "$window $(xwininfo -id "$window" | grep -E 'geometry|xwininfo' | tr -s ' \n' ' ')"; done; }
 last_frame_is() { [[ "$(tail -n 1 "$frames" 2>/dev/null)" == $1 ]]; }
 # in_dialog COMMAND...: a tree command or tab_to on the dialog rather than the main window.
 in_dialog() { R36_WINDOW=active "$@"; }
@@ -87,7 +76,7 @@ until_true 30 test "$(in_dialog tree typed)" = "$linked" \
 # that can leave the list open after the chooser has gone. Without a list, Enter goes on.
 until_true 20 test -n "$(windows_besides "$chooser")" || true
 keys Return
-until_true 50 gone "$chooser" || {
+until_true 50 window_gone "$chooser" || {
   "$grab" "$shots/r36plus-keyboard-program-chooser-stayed.png"
   fail "the program chooser stayed, holding '$(in_dialog tree typed)'; the windows: $(in_dialog tree check 0 | paste -sd';')"
 }

@@ -153,11 +153,17 @@ sleep 0.3
 # Export, then Import of the same file through the file chooser: "Greeting#1".
 choose_file() {  # PATH: types it into the file chooser that opens
   until_true 50 test -n "$(other_window)" || fail "no file chooser"
+  local chooser
+  chooser=$(other_window)
   sleep 0.5
   keys ctrl+a
   xdotool type --delay 20 "$1"
+  # Enter once the file name's completion list is open (or after 2 s without one): before
+  # the chooser has read the folder, Enter can leave the list open.
+  until_true 20 test -n "$(windows_besides "$chooser")" || true
   keys Return
-  until_true 50 test -z "$(other_window)" || fail "the file chooser stayed"
+  until_true 50 window_gone "$chooser" || fail "the file chooser stayed"
+  until_true 30 test -z "$(other_window)" || fail "a window stayed after the file chooser: $(describe_windows $(other_window))"
   sleep 0.3
 }
 click_skin "$dialog" skin_macro_manager.ini BUTTON_ExportMacro
